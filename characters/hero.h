@@ -1,0 +1,30 @@
+// The hero record and the hero status file.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kHeroNameSize = 16;
+constexpr int kStatCount = 6;
+constexpr int kHeroMiscCount = 10;
+
+struct HeroRecord {
+  char name[kHeroNameSize];
+  uint16_t stats[kStatCount];  // [0] max hp, [1] attack, [2] defense, [4] damage divisor factor
+  uint32_t nextLevelExp;
+  uint32_t exp;
+  uint16_t level;
+  uint16_t misc[kHeroMiscCount];
+  uint16_t x;  // console column of the glyph's left half
+  uint16_t y;  // console row
+  uint16_t area;
+  int16_t hp;
+};
+
+extern HeroRecord gHero;
+
+// 1 when the file was opened, whatever it held; 0 when it could not be.
+int LoadHeroStatus();
+// 1 when the record was written in full; 0 otherwise, leaving any earlier file.
+int SaveHeroStatus();
+
+void ResetHero();

@@ -1,0 +1,94 @@
+// The console operations: the shared console variables and the routing of
+// drawing to the emulated buffer and of keys, pauses and exits to the device.
+#include "console/console.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/device.h"
+#include "console/screen_buffer.h"
+
+ConsoleHandle gConsoleHandle = nullptr;
+Coord gCursorPosition = {0, 0};
+uint16_t gTextAttribute = 0;
+
+namespace {
+
+ScreenBuffer gScreen = [] {
+  ScreenBuffer screen{};
+  ClearScreenBuffer(screen);
+  return screen;
+}();
+
+// Without an installed device there is no keyboard and time does not pass.
+class NullDevice final : public ConsoleDevice {
+ public:
+  bool KeyWaiting() override { return false; }
+  int ReadKey() override { return -1; }
+  bool WaitForKey() override { return false; }
+  void Sleep(int) override {}
+  void PresentFrame() override {}
+  void Present() override {}
+  int64_t WallClockSeconds() override { return 0; }
+  void LeaveFarewellText(const char*) override {}
+  [[noreturn]] void Exit(int status) override { std::exit(status); }
+};
+
+NullDevice gNullDevice;
+ConsoleDevice* gDevice = &gNullDevice;
+
+}  // namespace
+
+void InstallConsoleDevice(ConsoleDevice* device) { gDevice = device ? device : &gNullDevice; }
+
+ScreenBuffer& EmulatedScreen() { return gScreen; }
+
+ConsoleHandle GetOutputHandle() { return &gScreen; }
+
+bool SetCursorPosition(ConsoleHandle handle, Coord position) {
+  if (handle == nullptr) return false;
+  return MoveScreenCursor(*handle, position.X, position.Y);
+}
+
+bool SetTextAttribute(ConsoleHandle handle, uint16_t attribute) {
+  if (handle == nullptr) return false;
+  SetScreenAttribute(*handle, attribute);
+  return true;
+}
+
+void PutText(const char* text) { WriteToScreen(gScreen, text, std::strlen(text)); }
+
+void PutLine(const char* text) {
+  WriteToScreen(gScreen, text, std::strlen(text));
+  WriteToScreen(gScreen, "\n", 1);
+}
+
+void FetchConsoleHandle() { gConsoleHandle = GetOutputHandle(); }
+
+void MoveCursorTo(int x, int y) {
+  gCursorPosition.X = static_cast<int16_t>(x);
+  gCursorPosition.Y = static_cast<int16_t>(y);
+  SetCursorPosition(gConsoleHandle, gCursorPosition);
+}
+
+void ApplyTextAttribute(uint16_t value) {
+  gTextAttribute = value;
+  SetTextAttribute(gConsoleHandle, gTextAttribute);
+}
+
+bool KeyWaiting() { return gDevice->KeyWaiting(); }
+int ReadKey() { return gDevice->ReadKey(); }
+bool WaitForKey() { return gDevice->WaitForKey(); }
+void SleepMilliseconds(int milliseconds) { gDevice->Sleep(milliseconds); }
+void PresentFrame() { gDevice->PresentFrame(); }
+void PresentScreen() { gDevice->Present(); }
+int64_t WallClockSeconds() { return gDevice->WallClockSeconds(); }
+void LeaveFarewellText(const char* shiftJisText) { gDevice->LeaveFarewellText(shiftJisText); }
+void ExitGame(int status) { gDevice->Exit(status); }
+
+void ResetConsoleState() {
+  gConsoleHandle = nullptr;
+  gCursorPosition = {0, 0};
+  gTextAttribute = 0;
+  ClearScreenBuffer(gScreen);
+}

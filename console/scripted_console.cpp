@@ -1,0 +1,49 @@
+// Scripted console device used by the unit tests.
+#include "console/scripted_console.h"
+
+#include <cstring>
+
+ScriptedConsole::ScriptedConsole() { InstallConsoleDevice(this); }
+
+ScriptedConsole::~ScriptedConsole() { InstallConsoleDevice(nullptr); }
+
+void ScriptedConsole::PushKeys(std::initializer_list<int> codes) {
+  for (int code : codes) PushKey(code);
+}
+
+void ScriptedConsole::PushKey(int code) {
+  if (keyCount_ < kMaxKeys) keys_[keyCount_++] = code;
+}
+
+bool ScriptedConsole::KeyWaiting() {
+  ++keyWaitingCalls;
+  return keyNext_ < keyCount_;
+}
+
+int ScriptedConsole::ReadKey() { return keyNext_ < keyCount_ ? keys_[keyNext_++] : -1; }
+
+bool ScriptedConsole::WaitForKey() { return keyNext_ < keyCount_; }
+
+void ScriptedConsole::Sleep(int milliseconds) {
+  ++sleepCount;
+  sleptMs += milliseconds;
+  nowMs += milliseconds;
+  if (onSleep) onSleep(hookContext, milliseconds);
+}
+
+void ScriptedConsole::PresentFrame() {
+  ++frameCount;
+  if (onFrame) onFrame(hookContext);
+}
+
+void ScriptedConsole::Present() { ++presentCount; }
+
+int64_t ScriptedConsole::WallClockSeconds() { return wallClockBase + nowMs / 1000; }
+
+void ScriptedConsole::LeaveFarewellText(const char* shiftJisText) {
+  size_t used = std::strlen(farewell);
+  size_t room = kMaxFarewell - 1 - used;
+  std::strncat(farewell, shiftJisText, room);
+}
+
+void ScriptedConsole::Exit(int status) { throw GameExitRequest{status}; }

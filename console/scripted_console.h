@@ -1,0 +1,60 @@
+// A console device for tests: a scripted keyboard, a fake clock that only
+// moves when the game sleeps, and counters of what the game presented.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "console/device.h"
+
+// Thrown by ScriptedConsole::Exit so a test can see the status without the
+// process ending.
+struct GameExitRequest {
+  int status;
+};
+
+class ScriptedConsole final : public ConsoleDevice {
+ public:
+  static constexpr size_t kMaxKeys = 1024;
+  static constexpr size_t kMaxFarewell = 2048;
+
+  ScriptedConsole();
+  ~ScriptedConsole() override;  // uninstalls itself
+
+  // Queues key codes, read in order.
+  void PushKeys(std::initializer_list<int> codes);
+  void PushKey(int code);
+  size_t PendingKeys() const { return keyCount_ - keyNext_; }
+
+  bool KeyWaiting() override;
+  int ReadKey() override;
+  bool WaitForKey() override;
+  void Sleep(int milliseconds) override;
+  void PresentFrame() override;
+  void Present() override;
+  int64_t WallClockSeconds() override;
+  void LeaveFarewellText(const char* shiftJisText) override;
+  [[noreturn]] void Exit(int status) override;
+
+  // The fake clock, in milliseconds since the test began.
+  int64_t nowMs = 0;
+  // Wall-clock seconds at nowMs == 0.
+  int64_t wallClockBase = 1'000'000;
+  int sleepCount = 0;
+  int64_t sleptMs = 0;
+  int frameCount = 0;
+  int presentCount = 0;
+  int keyWaitingCalls = 0;
+  char farewell[kMaxFarewell] = {};
+
+  // Called after each frame and each sleep, with `hookContext`.
+  void (*onFrame)(void* context) = nullptr;
+  void (*onSleep)(void* context, int milliseconds) = nullptr;
+  void* hookContext = nullptr;
+
+ private:
+  int keys_[kMaxKeys] = {};
+  size_t keyCount_ = 0;
+  size_t keyNext_ = 0;
+};

@@ -1,0 +1,14 @@
+// Resets every subsystem's global state.
+#include "frame/game_state.h"
+
+#include "characters/enemies.h"
+#include "characters/hero.h"
+#include "console/console.h"
+#include "world/world_grid.h"
+
+void ResetGameState() {
+  ResetConsoleState();
+  ResetWorld();
+  ResetHero();
+  ResetEnemies();
+}

@@ -1,0 +1,7 @@
+// One reset for all of the game's global state, for tests.
+#pragma once
+
+// Puts every global of the game back to its value at program start: console
+// variables and screen, world grid and placements, records, random state and
+// status effects.
+void ResetGameState();

@@ -1,0 +1,2 @@
+// Process entry: the terminal console, then the game.
+int main() { return 0; }
