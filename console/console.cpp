@@ -65,10 +65,10 @@ void PutLine(const char* text) {
 
 void FetchConsoleHandle() { gConsoleHandle = GetOutputHandle(); }
 
-void MoveCursorTo(int x, int y) {
+bool MoveCursorTo(int x, int y) {
   gCursorPosition.X = static_cast<int16_t>(x);
   gCursorPosition.Y = static_cast<int16_t>(y);
-  SetCursorPosition(gConsoleHandle, gCursorPosition);
+  return SetCursorPosition(gConsoleHandle, gCursorPosition);
 }
 
 void ApplyTextAttribute(uint16_t value) {
@@ -84,7 +84,10 @@ void PresentFrame() { gDevice->PresentFrame(); }
 void PresentScreen() { gDevice->Present(); }
 int64_t WallClockSeconds() { return gDevice->WallClockSeconds(); }
 void LeaveFarewellText(const char* shiftJisText) { gDevice->LeaveFarewellText(shiftJisText); }
-void ExitGame(int status) { gDevice->Exit(status); }
+void ExitGame(int status) {
+  gDevice->Exit(status);
+  std::exit(status);  // a device's Exit does not come back; this keeps the promise regardless
+}
 
 void ResetConsoleState() {
   gConsoleHandle = nullptr;

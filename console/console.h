@@ -40,7 +40,7 @@ void PutLine(const char* text);
 
 // The game's idioms on top of the above.
 void FetchConsoleHandle();                // gConsoleHandle = GetOutputHandle()
-void MoveCursorTo(int x, int y);          // store in gCursorPosition, then move
+bool MoveCursorTo(int x, int y);          // store in gCursorPosition, then move
 void ApplyTextAttribute(uint16_t value);  // store in gTextAttribute, then apply
 
 // Keyboard: whether a key code can be read without waiting, and the next code

@@ -14,6 +14,11 @@ constexpr int kEndOfFileMark = 26;  // Ctrl-Z ends a text file
 constexpr size_t kMaxTokenBytes = 256;
 
 int RawChar(DataFile& data) {
+  if (data.rawAhead != kNoPushBack) {
+    int c = data.rawAhead;
+    data.rawAhead = kNoPushBack;
+    return c;
+  }
   if (data.ended || data.file == nullptr) return kEndOfData;
   int c = std::fgetc(data.file);
   if (c == EOF) {
@@ -40,6 +45,7 @@ int SkipSpace(DataFile& data) {
 bool OpenDataFile(DataFile& data, const char* path) {
   data.file = std::fopen(path, "rb");
   data.pushedBack = kNoPushBack;
+  data.rawAhead = kNoPushBack;
   data.ended = false;
   return data.file != nullptr;
 }
@@ -66,8 +72,8 @@ int ReadDataChar(DataFile& data) {
     if (next == kLineFeed) return kLineFeed;
     if (next == kEndOfFileMark) {
       data.ended = true;
-    } else {
-      PushBack(data, next);
+    } else if (next != kEndOfData) {
+      data.rawAhead = next;
     }
   }
   return c;

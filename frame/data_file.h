@@ -10,7 +10,8 @@ constexpr int kEndOfData = -1;
 
 struct DataFile {
   FILE* file;
-  int pushedBack;  // a character read ahead, or kNoPushBack
+  int pushedBack;  // a character the scanner read ahead, or none
+  int rawAhead;    // a raw byte read to look past a carriage return, or none
   bool ended;
 };
 

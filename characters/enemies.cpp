@@ -1,0 +1,71 @@
+// Enemy templates, their status files and the HP pools.
+#include "characters/enemies.h"
+
+#include "frame/data_file.h"
+
+EnemyRecord gEnemyTemplates[kEnemyKindCount];
+uint16_t gHpPools[kPooledKindCount][kHpPoolSize];
+
+namespace {
+
+// In load order, the order of EnemyKind.
+constexpr const char* kEnemyPaths[kEnemyKindCount] = {
+    "Enemy_Info/Pawn_Status_Info.txt",   "Enemy_Info/Knight_Status_Info.txt",
+    "Enemy_Info/Bishop_Status_Info.txt", "Enemy_Info/Rook_Status_Info.txt",
+    "Enemy_Info/Queen_Status_Info.txt",  "Enemy_Info/King_Status_Info.txt",
+};
+
+bool ScanNarrow(DataFile& data, int16_t& field) {
+  int32_t value;
+  if (!ScanDataInt(data, value)) return false;
+  field = static_cast<int16_t>(static_cast<uint16_t>(value));
+  return true;
+}
+
+bool ScanNarrow(DataFile& data, uint16_t& field) {
+  int32_t value;
+  if (!ScanDataInt(data, value)) return false;
+  field = static_cast<uint16_t>(value);
+  return true;
+}
+
+// The twelve tokens: name, valueA, symbol, valueB, valueC, six stats, valueD.
+// Reading stops at the first token that is missing or not a number.
+void ReadEnemyTokens(DataFile& data, EnemyRecord& enemy) {
+  if (!ScanDataToken(data, enemy.name, sizeof enemy.name)) return;
+  if (!ScanNarrow(data, enemy.valueA)) return;
+  if (!ScanDataToken(data, enemy.symbol, sizeof enemy.symbol)) return;
+  if (!ScanNarrow(data, enemy.valueB)) return;
+  if (!ScanNarrow(data, enemy.valueC)) return;
+  for (uint16_t& stat : enemy.stats) {
+    if (!ScanNarrow(data, stat)) return;
+  }
+  ScanNarrow(data, enemy.valueD);
+}
+
+}  // namespace
+
+int LoadEnemyFile(EnemyRecord& enemy, const char* path) {
+  DataFile data;
+  if (!OpenDataFile(data, path)) return 0;
+  ReadEnemyTokens(data, enemy);
+  CloseDataFile(data);
+  return 1;
+}
+
+int LoadEnemyTemplates() {
+  for (int kind = 0; kind < kEnemyKindCount; ++kind) {
+    if (!LoadEnemyFile(gEnemyTemplates[kind], kEnemyPaths[kind])) return 0;
+    if (kind < kPooledKindCount) {
+      for (uint16_t& hp : gHpPools[kind]) hp = gEnemyTemplates[kind].stats[0];
+    }
+  }
+  return 1;
+}
+
+void ResetEnemies() {
+  for (EnemyRecord& enemy : gEnemyTemplates) enemy = EnemyRecord{};
+  for (auto& pool : gHpPools) {
+    for (uint16_t& hp : pool) hp = 0;
+  }
+}

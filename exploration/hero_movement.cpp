@@ -1,0 +1,116 @@
+// Hero movement: the collision rules and the key handler.
+#include "exploration/hero_movement.h"
+
+#include "characters/hero.h"
+#include "console/console.h"
+#include "exploration/area_transitions.h"
+#include "world/world_grid.h"
+
+namespace {
+
+// The hero's edge positions and the columns it may stand on: its glyph is
+// two columns wide, so its left half stays within 0..58.
+constexpr int kTopEdgeY = 0;
+constexpr int kBottomEdgeY = kAreaHeight - 1;
+constexpr int kLeftEdgeX = 0;
+constexpr int kRightEdgeX = kAreaWidth - 3;  // covers columns 57 and 58
+constexpr int kLastHeroX = kAreaWidth - 2;
+
+// Whether the cell at (dx, dy) from the hero is free.
+bool Free(int dx, int dy) {
+  const int16_t area = static_cast<int16_t>(gHero.area);
+  return IsFreeCell(AreaRowBase(area) + gHero.y + dy, AreaColumnBase(area) + gHero.x + dx);
+}
+
+MoveResult CheckVertical(int dy, bool atEdge) {
+  if (!Free(0, dy) || !Free(1, dy)) return MoveResult::Blocked;
+  return atEdge ? MoveResult::ChangeArea : MoveResult::Step;
+}
+
+MoveResult CheckLeft() {
+  const int x = gHero.x;
+  if (!Free(-1, 0)) return MoveResult::Blocked;
+  if (!Free(-2, 0) || x == kLeftEdgeX + 1) return MoveResult::HalfStep;
+  if (x == kLeftEdgeX) return MoveResult::ChangeArea;
+  return MoveResult::Step;
+}
+
+MoveResult CheckRight() {
+  const int x = gHero.x;
+  if (!Free(2, 0)) return MoveResult::Blocked;
+  if (!Free(3, 0) || x == kRightEdgeX - 1) return MoveResult::HalfStep;
+  if (x == kRightEdgeX) return MoveResult::ChangeArea;
+  return MoveResult::Step;
+}
+
+// A step that would take the hero's left half off the columns 0..58 does not
+// happen: nothing else could draw or erase it there.
+MoveResult KeepInWindow(MoveResult result, int dx) {
+  const int x = gHero.x + dx;
+  if (x < 0 || x > kLastHeroX) return MoveResult::Blocked;
+  return result;
+}
+
+MoveResult CheckHorizontal(MoveResult result, int direction) {
+  switch (result) {
+    case MoveResult::Step:
+      return KeepInWindow(result, 2 * direction);
+    case MoveResult::HalfStep:
+      return KeepInWindow(result, direction);
+    default:
+      return result;
+  }
+}
+
+int HorizontalDistance(MoveResult result) { return result == MoveResult::Step ? 2 : 1; }
+
+}  // namespace
+
+MoveResult CheckHeroMove(int key) {
+  switch (key) {
+    case kKeyUp:
+      return CheckVertical(-1, gHero.y == kTopEdgeY);
+    case kKeyDown:
+      return CheckVertical(1, gHero.y == kBottomEdgeY);
+    case kKeyLeft:
+      return CheckHorizontal(CheckLeft(), -1);
+    case kKeyRight:
+      return CheckHorizontal(CheckRight(), 1);
+    default:
+      return MoveResult::Step;
+  }
+}
+
+void HandleKey(int key) {
+  FetchConsoleHandle();
+  const MoveResult result = CheckHeroMove(key);
+  if (result == MoveResult::Blocked) return;
+
+  MoveCursorTo(gHero.x, gHero.y);
+  PutLine(kGlyphEraser);
+
+  const bool leaving = result == MoveResult::ChangeArea;
+  switch (key) {
+    case kKeyUp:
+      if (leaving) return EnterAreaAbove();
+      --gHero.y;
+      break;
+    case kKeyDown:
+      if (leaving) return EnterAreaBelow();
+      ++gHero.y;
+      break;
+    case kKeyLeft:
+      if (leaving) return EnterAreaLeft();
+      gHero.x = static_cast<uint16_t>(gHero.x - HorizontalDistance(result));
+      break;
+    case kKeyRight:
+      if (leaving) return EnterAreaRight();
+      gHero.x = static_cast<uint16_t>(gHero.x + HorizontalDistance(result));
+      break;
+    default:
+      break;
+  }
+
+  MoveCursorTo(gHero.x, gHero.y);
+  PutLine(kHeroGlyph);
+}

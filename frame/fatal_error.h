@@ -1,0 +1,13 @@
+// The one error the game reports: a map file that cannot be opened.
+#pragma once
+
+// Shows the four lines of the data error, leaves them and the missing file's
+// path for the user's own screen, waits out the whole-second clock's 30
+// seconds and ends the run with status -1.
+[[noreturn]] void FatalDataError(const char* missingPath);
+
+// How long the fatal wait lasts, by the whole-second clock.
+constexpr int kFatalWaitSeconds = 30;
+// How often the wait looks at the clock; it sleeps in between.
+constexpr int kFatalWaitPollMs = 100;
+constexpr int kFatalExitStatus = -1;

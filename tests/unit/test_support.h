@@ -1,0 +1,69 @@
+// Shared helpers for the unit tests: a fresh game with a scripted console, a
+// scratch working directory for data files, and screen readers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_buffer.h"
+#include "console/scripted_console.h"
+#include "frame/game_state.h"
+
+namespace test {
+
+// Runs in a scratch directory that is removed afterwards, with the game's
+// state reset and a scripted console installed.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameState();
+    previous_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/kingsgate-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    scratch_ = pattern;
+    std::filesystem::current_path(scratch_);
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(scratch_);
+    ResetGameState();
+  }
+
+  // Writes bytes to a file below the scratch directory, making its folders.
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+  }
+
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  ScriptedConsole console_;
+  std::filesystem::path previous_;
+  std::filesystem::path scratch_;
+};
+
+// The bytes of `columns` cells of screen row y from column x.
+inline std::string ScreenText(int y, int x = 0, int columns = 60) {
+  char out[kScreenColumns + 1];
+  size_t n = ReadScreenRow(EmulatedScreen(), y, x, columns, out, sizeof out);
+  return std::string(out, n);
+}
+
+inline uint16_t ScreenAttribute(int x, int y) { return EmulatedScreen().cells[y][x].attribute; }
+
+inline const std::string kHero = "\x81\x9c";  // ●
+
+}  // namespace test

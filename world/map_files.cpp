@@ -1,0 +1,72 @@
+// Area files and the map info file.
+#include "world/map_files.h"
+
+#include <cstdio>
+
+#include "frame/data_file.h"
+#include "frame/fatal_error.h"
+#include "world/world_grid.h"
+
+namespace {
+
+constexpr char kAreaFolderPrefix[] = "map_form/map";
+constexpr char kMapInfoPrefix[] = "map_info/map";
+constexpr char kTextSuffix[] = ".txt";
+constexpr int kPathSize = 64;
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kEndOfDataByte = 0xFF;  // what the end of the file leaves in a cell
+
+char Digit(int value) { return static_cast<char>('0' + value); }
+
+// Reads the three numbers of one placement; false once the text stops being
+// numbers, so the later placements are left as they are.
+bool ReadPlacement(DataFile& data, Placement& placement) {
+  int16_t* fields[] = {&placement.area, &placement.x, &placement.y};
+  for (int16_t* field : fields) {
+    int32_t value;
+    if (!ScanDataInt(data, value)) return false;
+    *field = static_cast<int16_t>(static_cast<uint16_t>(value));
+  }
+  return true;
+}
+
+}  // namespace
+
+void LoadMap(int16_t n) {
+  char prefix[kPathSize];
+  std::snprintf(prefix, sizeof prefix, "%s%c/", kAreaFolderPrefix, Digit(n));
+  for (int16_t k = 1; k <= kAreaCount; ++k) LoadAreaFile(prefix, k);
+  char infoPath[kPathSize];
+  std::snprintf(infoPath, sizeof infoPath, "%s%c%s", kMapInfoPrefix, Digit(n), kTextSuffix);
+  LoadMapInfo(infoPath);
+}
+
+void LoadAreaFile(const char* prefix, int16_t k) {
+  char path[kPathSize];
+  std::snprintf(path, sizeof path, "%s%c%s", prefix, Digit(k), kTextSuffix);
+  DataFile data;
+  if (!OpenDataFile(data, path)) FatalDataError(path);
+  int32_t rowBase = AreaRowBase(k);
+  int32_t columnBase = AreaColumnBase(k);
+  // An area number that names no area has nowhere to go in the grid.
+  if (rowBase >= 0 && columnBase >= 0) {
+    for (int32_t r = rowBase; r < rowBase + kAreaHeight; ++r) {
+      for (int32_t c = columnBase; c < columnBase + kAreaWidth; ++c) {
+        auto cell = static_cast<uint8_t>(ReadDataChar(data));
+        if (cell == kLineFeed || cell == kEndOfDataByte) cell = kFreeCell;
+        gWorldGrid[r * kWorldColumns + c] = cell;
+      }
+    }
+  }
+  CloseDataFile(data);
+}
+
+void LoadMapInfo(const char* path) {
+  DataFile data;
+  if (!OpenDataFile(data, path)) FatalDataError(path);
+  Placement* placements[] = {&gQueenPlacement, &gKingPlacement, &gGatePlacement};
+  for (Placement* placement : placements) {
+    if (!ReadPlacement(data, *placement)) break;
+  }
+  CloseDataFile(data);
+}
