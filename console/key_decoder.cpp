@@ -1,0 +1,467 @@
+// The key decoder: terminal byte sequences (xterm, rxvt, the Linux console)
+// and UTF-8 text become the key codes a Windows console program reads.
+#include "console/key_decoder.h"
+
+#include <iconv.h>
+
+#include <cstddef>
+
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kBel = 0x07;
+constexpr uint8_t kBackspace = 0x08;
+constexpr uint8_t kLineFeed = 0x0A;
+constexpr uint8_t kCarriageReturn = 0x0D;
+constexpr uint8_t kDelete = 0x7F;
+
+// Codes the game reads.
+constexpr int kPrefixExtended = 224;  // keys of the separate cursor block
+constexpr int kPrefixFunction = 0;    // function keys, Alt combinations
+constexpr int kCodeEscape = 27;
+constexpr int kCodeEnter = 13;
+constexpr int kCodeBackspace = 8;
+constexpr int kCodeShiftTab = 15;  // second code after kPrefixFunction
+constexpr int kCodeHome = 71;
+constexpr int kCodePageUp = 73;
+constexpr int kCodeEnd = 79;
+constexpr int kCodePageDown = 81;
+constexpr int kCodeInsert = 82;
+constexpr int kCodeDelete = 83;
+constexpr int kCodeF1 = 59;  // F1..F10 are 59..68
+
+// Modifier mask carried by "ESC [ 1 ; m X" as m - 1.
+constexpr int kModShift = 1;
+constexpr int kModAlt = 2;
+constexpr int kModCtrl = 4;
+constexpr int kModAll = kModShift | kModAlt | kModCtrl;
+
+// Arrow codes in the order of their final bytes A (up), B (down), C (right), D (left).
+struct ArrowCodes {
+  int plain;
+  int ctrl;  // after kPrefixExtended
+  int alt;   // after kPrefixFunction
+};
+constexpr ArrowCodes kArrows[4] = {
+    {72, 141, 152},  // up
+    {80, 145, 160},  // down
+    {77, 116, 157},  // right
+    {75, 115, 155},  // left
+};
+
+// "ESC [ n ~" keys by n (1 and 7 are Home, 4 and 8 End, as terminals differ).
+struct TildeKey {
+  int number;
+  int prefix;
+  int code;
+};
+constexpr TildeKey kTildeKeys[] = {
+    {1, kPrefixExtended, kCodeHome},    {2, kPrefixExtended, kCodeInsert},
+    {3, kPrefixExtended, kCodeDelete},  {4, kPrefixExtended, kCodeEnd},
+    {5, kPrefixExtended, kCodePageUp},  {6, kPrefixExtended, kCodePageDown},
+    {7, kPrefixExtended, kCodeHome},    {8, kPrefixExtended, kCodeEnd},
+    {11, kPrefixFunction, kCodeF1},     {12, kPrefixFunction, kCodeF1 + 1},
+    {13, kPrefixFunction, kCodeF1 + 2}, {14, kPrefixFunction, kCodeF1 + 3},
+    {15, kPrefixFunction, kCodeF1 + 4}, {17, kPrefixFunction, kCodeF1 + 5},
+    {18, kPrefixFunction, kCodeF1 + 6}, {19, kPrefixFunction, kCodeF1 + 7},
+    {20, kPrefixFunction, kCodeF1 + 8}, {21, kPrefixFunction, kCodeF1 + 9},
+};
+
+// The synchronized-output mode and the DECRPM answers that mean "the terminal knows it".
+constexpr int kSyncOutputMode = 2026;
+constexpr int kModeNotRecognized = 0;
+constexpr int kModeSet = 1;
+constexpr int kModePermanentlyReset = 4;
+constexpr int kSyncSupported = 1;
+constexpr int kSyncUnsupported = 2;
+
+constexpr int kMouseX10Bytes = 3;  // button, column, row after "ESC [ M"
+constexpr int kMaxCsiParams = 4;
+constexpr int kDefaultParam = -1;  // parameter left empty
+constexpr int kMaxParamValue = 65535;
+
+bool IsSequenceByte(uint8_t b) { return b >= 0x20 && b <= 0x7E; }
+bool IsCsiParamOrIntermediate(uint8_t b) { return b >= 0x20 && b <= 0x3F; }
+bool IsUtf8Continuation(uint8_t b) { return b >= 0x80 && b <= 0xBF; }
+
+// Continuation bytes after a UTF-8 lead byte; 0 for bytes that cannot start a character.
+int Utf8Continuations(uint8_t b) {
+  if (b >= 0xC2 && b <= 0xDF) return 1;
+  if (b >= 0xE0 && b <= 0xEF) return 2;
+  if (b >= 0xF0 && b <= 0xF4) return 3;
+  return 0;
+}
+
+int Emit2(int* out, int prefix, int code) {
+  out[0] = prefix;
+  out[1] = code;
+  return 2;
+}
+
+void ClearPending(KeyDecoder& d) {
+  d.state = KeySequenceState::kIdle;
+  d.length = 0;
+  d.remaining = 0;
+  d.discardCharacter = false;
+}
+
+// Converts one complete, valid UTF-8 character to its code page 932 bytes. The descriptor
+// is opened once and kept, so typing during play allocates nothing.
+int Utf8ToCp932(const uint8_t* bytes, int length, int* out) {
+  static iconv_t converter = iconv_open("CP932", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return 0;
+  char in[4];
+  for (int i = 0; i < length; ++i) in[i] = static_cast<char>(bytes[i]);
+  char converted[4];
+  char* inPtr = in;
+  char* outPtr = converted;
+  size_t inLeft = static_cast<size_t>(length);
+  size_t outLeft = sizeof converted;
+  if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    return 0;
+  }
+  int count = static_cast<int>(sizeof converted - outLeft);
+  for (int i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(converted[i]);
+  return count;
+}
+
+// Checks what the byte classes let through: overlong forms, surrogates and code points
+// past U+10FFFF are not characters.
+bool IsValidUtf8(const uint8_t* b, int length) {
+  uint32_t cp;
+  uint32_t minimum;
+  if (length == 2) {
+    cp = b[0] & 0x1Fu;
+    minimum = 0x80;
+  } else if (length == 3) {
+    cp = b[0] & 0x0Fu;
+    minimum = 0x800;
+  } else {
+    cp = b[0] & 0x07u;
+    minimum = 0x10000;
+  }
+  for (int i = 1; i < length; ++i) cp = (cp << 6) | (b[i] & 0x3Fu);
+  if (cp < minimum || cp > 0x10FFFF) return false;
+  return !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+// A CSI sequence split into its parts.
+struct CsiParts {
+  uint8_t marker;  // private marker '<' '=' '>' '?' before the parameters, or 0
+  int params[kMaxCsiParams];
+  int paramCount;
+  uint8_t intermediate;  // one intermediate byte, or 0
+  bool malformed;
+};
+
+CsiParts SplitCsi(const uint8_t* bytes, int length) {
+  CsiParts p{};
+  bool inParam = false;
+  for (int i = 0; i < length && !p.malformed; ++i) {
+    uint8_t b = bytes[i];
+    if (b >= '<' && b <= '?') {
+      if (i != 0) p.malformed = true;
+      p.marker = b;
+    } else if (b >= 0x20 && b <= 0x2F) {
+      if (p.intermediate != 0) p.malformed = true;
+      p.intermediate = b;
+    } else if (p.intermediate != 0 || b == ':') {
+      p.malformed = true;  // parameters after an intermediate; sub-parameters mean nothing here
+    } else if (b == ';') {
+      if (!inParam) {
+        if (p.paramCount == kMaxCsiParams) {
+          p.malformed = true;
+          break;
+        }
+        p.params[p.paramCount++] = kDefaultParam;
+      }
+      inParam = false;
+    } else {  // a digit
+      if (!inParam) {
+        if (p.paramCount == kMaxCsiParams) {
+          p.malformed = true;
+          break;
+        }
+        p.params[p.paramCount++] = 0;
+        inParam = true;
+      }
+      int& v = p.params[p.paramCount - 1];
+      v = v * 10 + (b - '0');
+      if (v > kMaxParamValue) p.malformed = true;
+    }
+  }
+  // A trailing ';' leaves one more empty parameter.
+  if (length > 0 && bytes[length - 1] == ';' && !p.malformed) {
+    if (p.paramCount == kMaxCsiParams)
+      p.malformed = true;
+    else
+      p.params[p.paramCount++] = kDefaultParam;
+  }
+  return p;
+}
+
+// The modifier mask of the second parameter; -1 when it is none the keyboard can give.
+int ModifierMask(const CsiParts& p) {
+  if (p.paramCount < 2 || p.params[1] == kDefaultParam) return 0;
+  int mask = p.params[1] - 1;
+  return (mask >= 0 && mask <= kModAll) ? mask : -1;
+}
+
+// The first parameter of a cursor key is 1 or left out.
+bool FirstParamIsOne(const CsiParts& p) {
+  return p.paramCount == 0 || p.params[0] == kDefaultParam || p.params[0] == 1;
+}
+
+int EmitArrow(int index, int mask, int* out) {
+  const ArrowCodes& a = kArrows[index];
+  // Alt wins over Ctrl and Ctrl over Shift, as in the console runtime's key tables.
+  if (mask & kModAlt) return Emit2(out, kPrefixFunction, a.alt);
+  if (mask & kModCtrl) return Emit2(out, kPrefixExtended, a.ctrl);
+  return Emit2(out, kPrefixExtended, a.plain);
+}
+
+void RecordSyncOutputReply(KeyDecoder& d, const CsiParts& p) {
+  if (p.paramCount != 2 || p.params[0] != kSyncOutputMode) return;
+  int value = p.params[1];
+  if (value >= kModeSet && value <= kModePermanentlyReset)
+    d.syncOutputReport = kSyncSupported;
+  else if (value == kModeNotRecognized)
+    d.syncOutputReport = kSyncUnsupported;
+}
+
+// A complete CSI sequence: a key, the synchronized-output reply, or nothing.
+int FinishCsi(KeyDecoder& d, uint8_t final, int* out) {
+  CsiParts p = SplitCsi(d.bytes, d.length);
+  if (p.malformed) return 0;
+  if (p.marker == '?' && p.intermediate == '$' && final == 'y') {
+    RecordSyncOutputReply(d, p);
+    return 0;
+  }
+  if (p.marker != 0 || p.intermediate != 0 || p.paramCount > 2) return 0;
+  int mask = ModifierMask(p);
+  if (mask < 0) return 0;
+  if (final >= 'A' && final <= 'D') {
+    if (!FirstParamIsOne(p)) return 0;
+    return EmitArrow(final - 'A', mask, out);
+  }
+  // Modified Home, End, F-keys and the rest have codes of their own that are left out.
+  if (mask != 0) return 0;
+  if (final == 'H' || final == 'F') {
+    if (!FirstParamIsOne(p)) return 0;
+    return Emit2(out, kPrefixExtended, final == 'H' ? kCodeHome : kCodeEnd);
+  }
+  if (final == '~' && p.paramCount >= 1) {
+    for (const TildeKey& k : kTildeKeys)
+      if (k.number == p.params[0]) return Emit2(out, k.prefix, k.code);
+    return 0;
+  }
+  if (p.paramCount != 0) return 0;
+  if (final == 'Z') return Emit2(out, kPrefixFunction, kCodeShiftTab);
+  if (final >= 'a' && final <= 'd') return EmitArrow(final - 'a', kModShift, out);  // rxvt Shift
+  return 0;
+}
+
+// "ESC O x": cursor and function keys in application mode, and the keypad's own keys.
+int FinishSs3(uint8_t b, int* out) {
+  if (b >= 'A' && b <= 'D') return EmitArrow(b - 'A', 0, out);
+  if (b >= 'a' && b <= 'd') return EmitArrow(b - 'a', kModCtrl, out);  // rxvt Ctrl
+  if (b == 'H') return Emit2(out, kPrefixExtended, kCodeHome);
+  if (b == 'F') return Emit2(out, kPrefixExtended, kCodeEnd);
+  if (b >= 'P' && b <= 'S') return Emit2(out, kPrefixFunction, kCodeF1 + (b - 'P'));
+  if (b == 'M') {
+    out[0] = kCodeEnter;
+    return 1;
+  }
+  // Keypad application keys "* + , - . / 0-9" come as j..y, and "=" as X.
+  if (b >= 'j' && b <= 'y') {
+    out[0] = '*' + (b - 'j');
+    return 1;
+  }
+  if (b == 'X') {
+    out[0] = '=';
+    return 1;
+  }
+  return 0;
+}
+
+int FeedIdle(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
+  bool lineFeedEndsEnter = d.afterCarriageReturn && nowMs - d.carriageReturnMs < kEscapeTimeoutMs;
+  d.afterCarriageReturn = false;
+  if (b == kEsc) {
+    d.state = KeySequenceState::kEscape;
+    return 0;
+  }
+  if (b == kCarriageReturn) {
+    d.afterCarriageReturn = true;
+    d.carriageReturnMs = nowMs;
+    out[0] = kCodeEnter;
+    return 1;
+  }
+  if (b == kLineFeed) {
+    if (lineFeedEndsEnter) return 0;
+    out[0] = kCodeEnter;
+    return 1;
+  }
+  if (b == kDelete || b == kBackspace) {
+    out[0] = kCodeBackspace;
+    return 1;
+  }
+  if (b == 0) return 0;  // Ctrl+Space: no code of its own here
+  if (b < 0x80) {
+    out[0] = b;  // Ctrl+letters, Tab and printable ASCII are their own codes
+    return 1;
+  }
+  int continuations = Utf8Continuations(b);
+  if (continuations == 0) return 0;  // a stray continuation or a byte UTF-8 never uses
+  d.state = KeySequenceState::kUtf8;
+  d.bytes[0] = b;
+  d.length = 1;
+  d.remaining = continuations;
+  return 0;
+}
+
+int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out);
+
+// A byte that cannot continue the pending sequence: the sequence is dropped and the byte
+// read afresh, so an Enter or a new Esc is not lost with it.
+int Restart(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
+  ClearPending(d);
+  return FeedByte(d, b, nowMs, out);
+}
+
+int FeedEscape(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
+  switch (b) {
+    case '[':
+      d.state = KeySequenceState::kCsi;
+      d.length = 0;
+      return 0;
+    case 'O':
+      d.state = KeySequenceState::kSs3;
+      return 0;
+    case 'P':
+    case ']':
+    case '_':
+    case '^':
+    case 'X':
+      d.state = KeySequenceState::kString;
+      return 0;
+    case kEsc:
+      out[0] = kCodeEscape;  // the first Esc stood alone; the second starts anew
+      return 1;
+    default:
+      break;
+  }
+  if (b >= 0x80) {
+    // Alt with a non-ASCII character: swallow the whole character.
+    ClearPending(d);
+    int n = FeedIdle(d, b, nowMs, out);
+    if (d.state == KeySequenceState::kUtf8) d.discardCharacter = true;
+    return n;
+  }
+  ClearPending(d);  // Alt with a printable or control key has no code: drop both bytes
+  return 0;
+}
+
+int FeedCsi(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
+  if (d.length == 0 && b == '[') {
+    d.state = KeySequenceState::kLinuxFunction;
+    return 0;
+  }
+  if (IsCsiParamOrIntermediate(b)) {
+    if (d.length == kMaxKeySequenceBytes) {
+      d.state = KeySequenceState::kCsiOverlong;
+      return 0;
+    }
+    d.bytes[d.length++] = b;
+    return 0;
+  }
+  if (!IsSequenceByte(b)) return Restart(d, b, nowMs, out);
+  if (d.length == 0 && b == 'M') {
+    d.state = KeySequenceState::kMouseX10;
+    d.remaining = kMouseX10Bytes;
+    return 0;
+  }
+  int n = FinishCsi(d, b, out);
+  ClearPending(d);
+  return n;
+}
+
+int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
+  switch (d.state) {
+    case KeySequenceState::kIdle:
+      return FeedIdle(d, b, nowMs, out);
+    case KeySequenceState::kEscape:
+      return FeedEscape(d, b, nowMs, out);
+    case KeySequenceState::kCsi:
+      return FeedCsi(d, b, nowMs, out);
+    case KeySequenceState::kCsiOverlong:
+      if (IsCsiParamOrIntermediate(b)) return 0;
+      if (!IsSequenceByte(b)) return Restart(d, b, nowMs, out);
+      ClearPending(d);
+      return 0;
+    case KeySequenceState::kLinuxFunction:
+      if (!IsSequenceByte(b)) return Restart(d, b, nowMs, out);
+      ClearPending(d);
+      if (b >= 'A' && b <= 'E') return Emit2(out, kPrefixFunction, kCodeF1 + (b - 'A'));
+      return 0;
+    case KeySequenceState::kSs3:
+      if (!IsSequenceByte(b)) return Restart(d, b, nowMs, out);
+      ClearPending(d);
+      return FinishSs3(b, out);
+    case KeySequenceState::kMouseX10:
+      if (--d.remaining == 0) ClearPending(d);
+      return 0;
+    case KeySequenceState::kString:
+      if (b == kBel) ClearPending(d);
+      if (b == kEsc) d.state = KeySequenceState::kStringEscape;
+      return 0;
+    case KeySequenceState::kStringEscape:
+      if (b == '\\') {
+        ClearPending(d);
+        return 0;
+      }
+      // Any other escape ends the string and begins a sequence of its own.
+      ClearPending(d);
+      d.state = KeySequenceState::kEscape;
+      return FeedEscape(d, b, nowMs, out);
+    case KeySequenceState::kUtf8: {
+      if (!IsUtf8Continuation(b)) return Restart(d, b, nowMs, out);
+      d.bytes[d.length++] = b;
+      if (--d.remaining > 0) return 0;
+      int n = 0;
+      if (!d.discardCharacter && IsValidUtf8(d.bytes, d.length))
+        n = Utf8ToCp932(d.bytes, d.length, out);
+      ClearPending(d);
+      return n;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void ResetKeyDecoder(KeyDecoder& decoder) { decoder = KeyDecoder{}; }
+
+int FeedKeyByte(KeyDecoder& decoder, uint8_t byte, int64_t nowMs, int* out) {
+  // Silence long enough ends whatever was pending before this byte is read.
+  int n = FlushKeyDecoder(decoder, nowMs, out);
+  n += FeedByte(decoder, byte, nowMs, out + n);
+  if (decoder.state != KeySequenceState::kIdle) decoder.lastByteMs = nowMs;
+  return n;
+}
+
+int FlushKeyDecoder(KeyDecoder& decoder, int64_t nowMs, int* out) {
+  if (KeyDecoderTimeout(decoder, nowMs) != 0) return 0;
+  bool loneEscape = decoder.state == KeySequenceState::kEscape;
+  ClearPending(decoder);
+  if (!loneEscape) return 0;
+  out[0] = kCodeEscape;
+  return 1;
+}
+
+int KeyDecoderTimeout(const KeyDecoder& decoder, int64_t nowMs) {
+  if (decoder.state == KeySequenceState::kIdle) return -1;
+  int64_t left = decoder.lastByteMs + kEscapeTimeoutMs - nowMs;
+  return left > 0 ? static_cast<int>(left) : 0;
+}

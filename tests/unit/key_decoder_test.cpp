@@ -1,0 +1,247 @@
+// Tests of the key decoder: terminal byte sequences in, console key codes out.
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Feeds bytes gapMs apart starting at startMs, then lets the decoder go silent long
+// enough to settle, and collects every code it produced.
+std::vector<int> Decode(KeyDecoder& decoder, const std::string& bytes, int64_t startMs = 0,
+                        int64_t gapMs = 1) {
+  std::vector<int> codes;
+  int out[kMaxKeysPerByte];
+  int64_t now = startMs;
+  for (char c : bytes) {
+    int n = FeedKeyByte(decoder, static_cast<uint8_t>(c), now, out);
+    EXPECT_GE(n, 0);
+    EXPECT_LE(n, kMaxKeysPerByte);
+    codes.insert(codes.end(), out, out + n);
+    now += gapMs;
+  }
+  int n = FlushKeyDecoder(decoder, now + 10 * kEscapeTimeoutMs, out);
+  codes.insert(codes.end(), out, out + n);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, now + 10 * kEscapeTimeoutMs), -1);
+  return codes;
+}
+
+std::vector<int> Decode(const std::string& bytes) {
+  KeyDecoder decoder;
+  ResetKeyDecoder(decoder);
+  return Decode(decoder, bytes);
+}
+
+struct KeyCase {
+  const char* name;
+  std::string bytes;
+  std::vector<int> codes;
+};
+
+// "\033" rather than "\x1b": an octal escape stops after three digits, a hex one does not.
+const KeyCase kKeyCases[] = {
+    // Arrows in both forms, with Shift the same, then Ctrl and Alt.
+    {"up", "\033[A", {224, 72}},
+    {"down", "\033[B", {224, 80}},
+    {"right", "\033[C", {224, 77}},
+    {"left", "\033[D", {224, 75}},
+    {"up application", "\033OA", {224, 72}},
+    {"down application", "\033OB", {224, 80}},
+    {"right application", "\033OC", {224, 77}},
+    {"left application", "\033OD", {224, 75}},
+    {"up with explicit no modifier", "\033[1;1A", {224, 72}},
+    {"shift up", "\033[1;2A", {224, 72}},
+    {"shift left", "\033[1;2D", {224, 75}},
+    {"ctrl up", "\033[1;5A", {224, 141}},
+    {"ctrl down", "\033[1;5B", {224, 145}},
+    {"ctrl right", "\033[1;5C", {224, 116}},
+    {"ctrl left", "\033[1;5D", {224, 115}},
+    {"ctrl shift up counts as ctrl", "\033[1;6A", {224, 141}},
+    {"alt up", "\033[1;3A", {0, 152}},
+    {"alt down", "\033[1;3B", {0, 160}},
+    {"alt right", "\033[1;3C", {0, 157}},
+    {"alt left", "\033[1;3D", {0, 155}},
+    {"ctrl alt up counts as alt", "\033[1;7A", {0, 152}},
+    {"rxvt shift up", "\033[a", {224, 72}},
+    {"rxvt ctrl left", "\033Od", {224, 115}},
+    {"meta modifier dropped", "\033[1;9A", {}},
+    {"arrow with other first parameter dropped", "\033[2;5A", {}},
+    // The cursor block.
+    {"home csi", "\033[H", {224, 71}},
+    {"end csi", "\033[F", {224, 79}},
+    {"home ss3", "\033OH", {224, 71}},
+    {"end ss3", "\033OF", {224, 79}},
+    {"home 1~", "\033[1~", {224, 71}},
+    {"home 7~", "\033[7~", {224, 71}},
+    {"end 4~", "\033[4~", {224, 79}},
+    {"end 8~", "\033[8~", {224, 79}},
+    {"insert", "\033[2~", {224, 82}},
+    {"delete", "\033[3~", {224, 83}},
+    {"page up", "\033[5~", {224, 73}},
+    {"page down", "\033[6~", {224, 81}},
+    {"ctrl home dropped", "\033[1;5H", {}},
+    {"shift delete dropped", "\033[3;2~", {}},
+    // Function keys.
+    {"f1 ss3", "\033OP", {0, 59}},
+    {"f2 ss3", "\033OQ", {0, 60}},
+    {"f3 ss3", "\033OR", {0, 61}},
+    {"f4 ss3", "\033OS", {0, 62}},
+    {"f1 11~", "\033[11~", {0, 59}},
+    {"f4 14~", "\033[14~", {0, 62}},
+    {"f1 linux", "\033[[A", {0, 59}},
+    {"f5 linux", "\033[[E", {0, 63}},
+    {"f5", "\033[15~", {0, 63}},
+    {"f6", "\033[17~", {0, 64}},
+    {"f7", "\033[18~", {0, 65}},
+    {"f8", "\033[19~", {0, 66}},
+    {"f9", "\033[20~", {0, 67}},
+    {"f10", "\033[21~", {0, 68}},
+    {"f11 dropped", "\033[23~", {}},
+    {"shift f1 dropped", "\033[1;2P", {}},
+    {"linux unknown dropped", "\033[[Z", {}},
+    {"shift tab", "\033[Z", {0, 15}},
+    // Keys with a character of their own.
+    {"enter", "\r", {13}},
+    {"line feed as enter", "\n", {13}},
+    {"cr lf is one enter", "\r\n", {13}},
+    {"two lone line feeds", "\n\n", {13, 13}},
+    {"backspace del", "\x7f", {8}},
+    {"backspace bs", "\b", {8}},
+    {"tab", "\t", {9}},
+    {"ctrl a and ctrl z", "\x01\x1a", {1, 26}},
+    {"nul dropped", std::string(1, '\0'), {}},
+    {"capital hkmp", "HKMP", {72, 75, 77, 80}},
+    {"digits and space", "0 9", {48, 32, 57}},
+    {"keypad application keys", "\033Op\033Oy\033Oj\033OM", {'0', '9', '*', 13}},
+    // Esc.
+    {"lone esc", "\033", {27}},
+    {"esc esc", "\033\033", {27, 27}},
+    {"esc esc arrow", "\033\033[A", {27, 224, 72}},
+    // UTF-8 text arrives as code page 932 bytes.
+    {"hiragana a", "あ", {0x82, 0xA0}},
+    {"black circle", "●", {0x81, 0x9C}},
+    {"half-width katakana", "ｱ", {0xB1}},
+    {"nec row circled one", "①", {0x87, 0x40}},
+    {"text mixed with keys", "aあ\033[Ab", {'a', 0x82, 0xA0, 224, 72, 'b'}},
+    {"no cp932 form dropped", "😀x", {'x'}},
+    {"stray continuation dropped", "\x80x", {'x'}},
+    {"overlong form dropped", "\xc0\xafx", {'x'}},
+    {"encoded surrogate dropped", "\xed\xa0\x80x", {'x'}},
+    {"cut character dropped, next byte kept", "\xe3\x81x", {'x'}},
+    {"cut character before esc", "\xe3\033[A", {224, 72}},
+    // Everything else is dropped whole.
+    {"alt letter", "\033ax", {'x'}},
+    {"alt capital", "\033Hx", {'x'}},
+    {"alt enter", "\033\rx", {'x'}},
+    {"alt non-ascii", "\033あx", {'x'}},
+    {"unknown csi", "\033[99;99;99qx", {'x'}},
+    {"unknown ss3", "\033OZx", {'x'}},
+    {"focus in and out", "\033[I\033[Ox", {'x'}},
+    {"cursor position report", "\033[12;40Rx", {'x'}},
+    {"shift f3 shaped report", "\033[1;2Rx", {'x'}},
+    {"sgr mouse", "\033[<0;120;40Mx", {'x'}},
+    {"x10 mouse", "\033[M \xff\x80x", {'x'}},
+    {"device attributes", "\033[?62;22cx", {'x'}},
+    {"other mode report", "\033[?25;1$yx", {'x'}},
+    {"osc reply ended by bel", "\033]11;rgb:0000/0000/0000\ax", {'x'}},
+    {"dcs reply ended by st", "\033P>|xterm(390)\033\\x", {'x'}},
+    {"colon parameters", "\033[1;5:1Ax", {'x'}},
+    {"too many parameters", "\033[1;1;1;1;1Ax", {'x'}},
+    {"overlong sequence", "\033[" + std::string(100, '1') + "Ax", {'x'}},
+    {"enter inside a sequence", "\033[1;\r", {13}},
+    {"esc inside a sequence", "\033[1\033[B", {224, 80}},
+    {"sequence cut short", "\033[1;", {}},
+};
+
+class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, Decodes) { EXPECT_EQ(Decode(GetParam().bytes), GetParam().codes); }
+
+std::string CaseName(const ::testing::TestParamInfo<KeyCase>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c) name += isalnum(*c) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyDecoder, KeyTable, ::testing::ValuesIn(kKeyCases), CaseName);
+
+class KeyDecoderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetKeyDecoder(decoder); }
+  int Feed(uint8_t byte, int64_t nowMs) { return FeedKeyByte(decoder, byte, nowMs, out); }
+  int Flush(int64_t nowMs) { return FlushKeyDecoder(decoder, nowMs, out); }
+  KeyDecoder decoder;
+  int out[kMaxKeysPerByte];
+};
+
+TEST_F(KeyDecoderTest, FlushReportsLoneEscOnlyAtTheLimit) {
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 1000), -1);
+  EXPECT_EQ(Feed(0x1B, 1000), 0);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 1000), kEscapeTimeoutMs);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 1000 + kEscapeTimeoutMs - 1), 1);
+  EXPECT_EQ(Flush(1000 + kEscapeTimeoutMs - 1), 0);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 1000 + kEscapeTimeoutMs), 0);
+  ASSERT_EQ(Flush(1000 + kEscapeTimeoutMs), 1);
+  EXPECT_EQ(out[0], 27);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 1000 + kEscapeTimeoutMs), -1);
+  EXPECT_EQ(Flush(2000), 0);
+}
+
+// The byte after Esc decides: just under the limit it continues a sequence, at the limit
+// the Esc was a key of its own and the rest is typed text.
+TEST_F(KeyDecoderTest, ByteAfterEscJustUnderAndAtTheLimit) {
+  EXPECT_EQ(Decode(decoder, "\033[A", 0, kEscapeTimeoutMs - 1), (std::vector<int>{224, 72}));
+  EXPECT_EQ(Decode(decoder, "\033[A", 0, kEscapeTimeoutMs), (std::vector<int>{27, '[', 'A'}));
+}
+
+// Silence is counted from the latest byte, so a slow link that delivers a long sequence in
+// pieces, each under the limit, still gives the key.
+TEST_F(KeyDecoderTest, SplitSequenceParsesWhileBytesKeepComing) {
+  int64_t gap = kEscapeTimeoutMs - 10;
+  EXPECT_EQ(Decode(decoder, "\033[1;5C", 0, gap), (std::vector<int>{224, 116}));
+  EXPECT_EQ(Decode(decoder, "あ", 0, gap), (std::vector<int>{0x82, 0xA0}));
+}
+
+TEST_F(KeyDecoderTest, StalledSequenceIsDroppedByFlush) {
+  Feed(0x1B, 0);
+  Feed('[', 1);
+  Feed('1', 2);
+  EXPECT_EQ(Flush(2 + kEscapeTimeoutMs - 1), 0);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 2 + kEscapeTimeoutMs - 1), 1);
+  EXPECT_EQ(Flush(2 + kEscapeTimeoutMs), 0);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 2 + kEscapeTimeoutMs), -1);
+}
+
+TEST_F(KeyDecoderTest, LineFeedLongAfterCarriageReturnIsItsOwnEnter) {
+  EXPECT_EQ(Decode(decoder, "\r\n", 0, kEscapeTimeoutMs), (std::vector<int>{13, 13}));
+}
+
+TEST_F(KeyDecoderTest, SynchronizedOutputReplySetsTheReport) {
+  struct Reply {
+    const char* bytes;
+    int report;
+  };
+  const Reply replies[] = {
+      {"\033[?2026;1$y", 1}, {"\033[?2026;2$y", 1}, {"\033[?2026;3$y", 1},
+      {"\033[?2026;4$y", 1}, {"\033[?2026;0$y", 2}, {"\033[?2027;1$y", 0},
+  };
+  for (const Reply& reply : replies) {
+    SCOPED_TRACE(reply.bytes);
+    ResetKeyDecoder(decoder);
+    EXPECT_TRUE(Decode(decoder, reply.bytes).empty());
+    EXPECT_EQ(decoder.syncOutputReport, reply.report);
+  }
+}
+
+TEST_F(KeyDecoderTest, ResetDropsPendingBytes) {
+  Feed(0x1B, 0);
+  Feed('[', 1);
+  ResetKeyDecoder(decoder);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 2), -1);
+  EXPECT_EQ(Decode(decoder, "A"), (std::vector<int>{'A'}));
+}
+
+}  // namespace
