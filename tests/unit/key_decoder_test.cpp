@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,9 @@ const KeyCase kKeyCases[] = {
     {"esc inside a sequence", "\033[1\033[B", {224, 80}},
     {"sequence cut short", "\033[1;", {}},
 };
+
+// Failures name the row instead of dumping the record's bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
