@@ -1,6 +1,9 @@
 // Resets every subsystem's global state.
 #include "frame/game_state.h"
 
+#include "battle/random.h"
+#include "battle/status_effects.h"
+#include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/console.h"
@@ -11,4 +14,7 @@ void ResetGameState() {
   ResetWorld();
   ResetHero();
   ResetEnemies();
+  ResetAbilities();
+  ResetRandom();
+  ResetStatusEffects();
 }
