@@ -1,0 +1,105 @@
+// Enemy movement and pursuit: the step checks, the four steps and the chase.
+#include "pursuit/enemy_pursuit.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "characters/hero.h"
+#include "console/console.h"
+#include "exploration/hero_movement.h"
+#include "world/world_grid.h"
+
+namespace {
+
+// The symbol is two columns wide, so a horizontal step moves it by two.
+constexpr int kColumnsPerStep = 2;
+constexpr char kEnemyEraser[] = "  ";
+
+// Whether the world cell at (dx, dy) from the enemy, in the hero's area, is free.
+bool Free(const EnemyRecord& enemy, int dx, int dy) {
+  const int16_t area = static_cast<int16_t>(gHero.area);
+  return IsFreeCell(AreaRowBase(area) + enemy.y + dy, AreaColumnBase(area) + enemy.x + dx);
+}
+
+// Erase at the old place, move, draw at the new one. A position the console
+// cannot reach gets no text, so nothing lands wherever the cursor happened to be.
+int Step(EnemyRecord& enemy, int key, int dx, int dy) {
+  FetchConsoleHandle();
+  if (CheckEnemyMove(key, enemy) == 0) return 0;
+  if (MoveCursorTo(enemy.x, enemy.y)) PutLine(kEnemyEraser);
+  enemy.x = static_cast<uint16_t>(enemy.x + dx);
+  enemy.y = static_cast<uint16_t>(enemy.y + dy);
+  if (MoveCursorTo(enemy.x, enemy.y)) PutLine(enemy.symbol);
+  return 1;
+}
+
+// Serves the keyboard exactly as the key loop does, one code per pass at most,
+// so the hero keeps moving while the enemy waits.
+void PursuitWait() {
+  for (int pass = 0; pass < kPursuitWaitPasses; ++pass) {
+    if (KeyWaiting()) HandleKey(ReadKey());
+    SleepMilliseconds(kPursuitPassMs);
+  }
+}
+
+// The horizontal step toward the hero for a signed distance; 0 tries nothing.
+int StepTowardX(EnemyRecord& enemy, int dx) {
+  if (dx > 0) return StepEnemyLeft(enemy);
+  if (dx < 0) return StepEnemyRight(enemy);
+  return 0;
+}
+
+int StepTowardY(EnemyRecord& enemy, int dy) {
+  if (dy > 0) return StepEnemyUp(enemy);
+  if (dy < 0) return StepEnemyDown(enemy);
+  return 0;
+}
+
+}  // namespace
+
+int CheckEnemyMove(int key, const EnemyRecord& enemy) {
+  switch (key) {
+    case kKeyUp:
+      // Row 0 is the top of the window: a step above it would wrap y.
+      if (enemy.y == 0) return 0;
+      return Free(enemy, 0, -1) && Free(enemy, 1, -1);
+    case kKeyDown:
+      if (enemy.y >= kEnemyLastY) return 0;
+      return Free(enemy, 0, 1) && Free(enemy, 1, 1);
+    case kKeyLeft:
+      if (enemy.x < kColumnsPerStep) return 0;
+      return Free(enemy, -1, 0) && Free(enemy, -2, 0);
+    case kKeyRight:
+      // Also refuses x = 60 itself, and keeps an enemy on an odd column from
+      // walking on past the window.
+      if (enemy.x + kColumnsPerStep > kEnemyLastX) return 0;
+      return Free(enemy, 2, 0) && Free(enemy, 3, 0);
+    default:
+      return 1;
+  }
+}
+
+int StepEnemyUp(EnemyRecord& enemy) { return Step(enemy, kKeyUp, 0, -1); }
+int StepEnemyDown(EnemyRecord& enemy) { return Step(enemy, kKeyDown, 0, 1); }
+int StepEnemyLeft(EnemyRecord& enemy) { return Step(enemy, kKeyLeft, -kColumnsPerStep, 0); }
+int StepEnemyRight(EnemyRecord& enemy) { return Step(enemy, kKeyRight, kColumnsPerStep, 0); }
+
+void PursueHero(EnemyRecord& enemy) {
+  // Taken once: the hero may move during the waits, the chase aims at where it stood.
+  const int dx = static_cast<int16_t>(enemy.x - gHero.x);
+  const int dy = static_cast<int16_t>(enemy.y - gHero.y);
+
+  if (dx != 0) {
+    PursuitWait();
+    if (StepTowardX(enemy, dx) == 0) StepTowardY(enemy, dy);
+  }
+
+  // The vertical step comes only when the hero is at least as far away in
+  // rows as in whole two-column steps.
+  const int wholeSteps = std::abs(dx) / kColumnsPerStep;
+  const bool chaseVertically = dx == 0 || (wholeSteps >= 1 && std::abs(dy) >= wholeSteps);
+  if (dy != 0 && chaseVertically) {
+    PursuitWait();
+    if (StepTowardY(enemy, dy) == 0) StepTowardX(enemy, dx);
+  }
+}
