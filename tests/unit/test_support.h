@@ -50,6 +50,8 @@ class GameTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  // Hooks of the scripted console reach these through a plain pointer.
+ public:
   ScriptedConsole console_;
   std::filesystem::path previous_;
   std::filesystem::path scratch_;
