@@ -14,7 +14,7 @@ tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
   tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$WORK"
+  rm -rf "$WORK" 2>/dev/null || { sleep 0.2; rm -rf "$WORK"; }
 }
 trap cleanup EXIT
 
@@ -32,7 +32,7 @@ use_fixture() { cp -r "$FIXTURE/." "$WORK/"; }
 start_shell() {
   local cols=${1:-80} rows=${2:-25}
   tm new-session -d -s "$SESSION" -x "$cols" -y "$rows" -c "$WORK" \
-    "env -i HOME=$WORK TERM=screen-256color LANG=C.UTF-8 PS1='PROMPT\$ ' bash --norc --noprofile"
+    "env -i HOME=$WORK HISTFILE=/dev/null TERM=screen-256color LANG=C.UTF-8 PS1='PROMPT\$ ' bash --norc --noprofile"
   wait_for 'PROMPT\$' || fail "shell did not start"
 }
 
