@@ -84,13 +84,3 @@ BENCHMARK(BM_CurtainWipe)
     ->Iterations(5);
 
 }  // namespace
-
-// The bench programs are linked into one executable; a file that brings its
-// own main takes precedence over this one.
-__attribute__((weak)) int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,2 +1,12 @@
-// Process entry: the terminal console, then the game.
-int main() { return 0; }
+// Process entry: the terminal console, then the game until the terminal goes.
+#include "console/console.h"
+#include "console/terminal_device.h"
+#include "frame/startup.h"
+
+int main() {
+  if (!StartTerminalConsole()) return 1;
+  StartUp();
+  RunKeyLoop();
+  // Input has ended (the terminal hung up): leave the terminal as it was.
+  ExitGame(0);
+}

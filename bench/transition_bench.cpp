@@ -1,0 +1,95 @@
+// What a horizontal transition costs on the terminal: the bytes the presenter
+// writes for its 60 frames, next to the bytes of the cells that changed.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "characters/hero.h"
+#include "console/console.h"
+#include "console/device.h"
+#include "console/presenter.h"
+#include "console/screen_buffer.h"
+#include "exploration/area_transitions.h"
+#include "frame/game_state.h"
+#include "frame/startup.h"
+
+namespace {
+
+Presenter gPresenter;
+
+// Presents every frame through a real presenter and tallies what changed.
+class CountingDevice final : public ConsoleDevice {
+ public:
+  bool KeyWaiting() override { return false; }
+  int ReadKey() override { return -1; }
+  bool WaitForKey() override { return false; }
+  void Sleep(int) override { Present(); }
+  void PresentFrame() override { Present(); }
+  void Present() override {
+    const ScreenBuffer& screen = EmulatedScreen();
+    for (int y = 0; y < kScreenRows; ++y) {
+      for (int x = 0; x < kScreenColumns; ++x) {
+        const ScreenCell& now = screen.cells[y][x];
+        const ScreenCell& before = previous.cells[y][x];
+        if (now.byte != before.byte || now.kind != before.kind ||
+            now.attribute != before.attribute) {
+          ++changedCells;  // one byte of Shift_JIS text per cell
+        }
+      }
+    }
+    previous = screen;
+    written += RenderPresentation(gPresenter, screen);
+    ++frames;
+  }
+  int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+  void LeaveFarewellText(const char*) override {}
+  [[noreturn]] void Exit(int status) override { std::exit(status); }
+
+  ScreenBuffer previous{};
+  size_t changedCells = 0;
+  size_t written = 0;
+  int frames = 0;
+};
+
+void EnterFixtureWorld() {
+  if (chdir(KINGSGATE_SOURCE_DIR "/tests/fixtures/e2e_world") != 0) std::abort();
+}
+
+void BM_HorizontalTransitionBytes(benchmark::State& state) {
+  EnterFixtureWorld();
+  OpenPresenter(gPresenter, "UTF-8");
+  size_t written = 0, changed = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetGameState();
+    CountingDevice device;
+    InstallConsoleDevice(&device);
+    StartUp();
+    ResizePresenter(gPresenter, 80, 25);
+    device.Present();
+    device.changedCells = device.written = 0;
+    device.frames = 0;
+    gHero.x = 57;
+    gHero.y = 12;
+    state.ResumeTiming();
+    EnterAreaRight();
+    state.PauseTiming();
+    written += device.written;
+    changed += device.changedCells;
+    frames += device.frames;
+    InstallConsoleDevice(nullptr);
+    state.ResumeTiming();
+  }
+  using benchmark::Counter;
+  state.counters["bytes_written"] = Counter(written, Counter::kAvgIterations);
+  state.counters["cell_bytes_changed"] = Counter(changed, Counter::kAvgIterations);
+  state.counters["frames"] = Counter(frames, Counter::kAvgIterations);
+  ClosePresenter(gPresenter);
+}
+BENCHMARK(BM_HorizontalTransitionBytes)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+}  // namespace
