@@ -270,7 +270,10 @@ void WaitUntil(int64_t deadlineMs) {
 
 class TerminalDevice final : public ConsoleDevice {
  public:
+  // The polling paths repaint after a resize too, so a game that polls
+  // instead of waiting still follows the terminal's size.
   bool KeyWaiting() override {
+    if (gResized) PresentNow();
     if (gKeyCount == 0) ReadAvailableInput();
     return gKeyCount > 0;
   }
@@ -307,7 +310,10 @@ class TerminalDevice final : public ConsoleDevice {
 
   void Present() override { PresentNow(); }
 
-  int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+  int64_t WallClockSeconds() override {
+    if (gResized) PresentNow();
+    return static_cast<int64_t>(std::time(nullptr));
+  }
 
   void LeaveFarewellText(const char* shiftJisText) override {
     size_t used = gFarewellLength.load();
