@@ -115,4 +115,3 @@ BENCHMARK(BM_NothingChanged);
 
 }  // namespace
 
-BENCHMARK_MAIN();
