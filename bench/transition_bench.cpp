@@ -54,12 +54,15 @@ class CountingDevice final : public ConsoleDevice {
   int frames = 0;
 };
 
-void EnterFixtureWorld() {
-  if (chdir(KINGSGATE_SOURCE_DIR "/tests/fixtures/e2e_world") != 0) std::abort();
+// Argument 0: the sparse test world; 1: the shipped world, dense with walls.
+void EnterWorld(int64_t which) {
+  const char* folder =
+      which == 0 ? KINGSGATE_SOURCE_DIR "/tests/fixtures/e2e_world" : KINGSGATE_SOURCE_DIR "/data";
+  if (chdir(folder) != 0) std::abort();
 }
 
 void BM_HorizontalTransitionBytes(benchmark::State& state) {
-  EnterFixtureWorld();
+  EnterWorld(state.range(0));
   OpenPresenter(gPresenter, "UTF-8");
   size_t written = 0, changed = 0;
   int frames = 0;
@@ -90,6 +93,10 @@ void BM_HorizontalTransitionBytes(benchmark::State& state) {
   state.counters["frames"] = Counter(frames, Counter::kAvgIterations);
   ClosePresenter(gPresenter);
 }
-BENCHMARK(BM_HorizontalTransitionBytes)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_HorizontalTransitionBytes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 }  // namespace
