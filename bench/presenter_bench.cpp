@@ -114,4 +114,3 @@ void BM_NothingChanged(benchmark::State& state) {
 BENCHMARK(BM_NothingChanged);
 
 }  // namespace
-
