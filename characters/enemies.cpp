@@ -15,32 +15,18 @@ constexpr const char* kEnemyPaths[kEnemyKindCount] = {
     "Enemy_Info/Queen_Status_Info.txt",  "Enemy_Info/King_Status_Info.txt",
 };
 
-bool ScanNarrow(DataFile& data, int16_t& field) {
-  int32_t value;
-  if (!ScanDataInt(data, value)) return false;
-  field = static_cast<int16_t>(static_cast<uint16_t>(value));
-  return true;
-}
-
-bool ScanNarrow(DataFile& data, uint16_t& field) {
-  int32_t value;
-  if (!ScanDataInt(data, value)) return false;
-  field = static_cast<uint16_t>(value);
-  return true;
-}
-
 // The twelve tokens: name, valueA, symbol, valueB, valueC, six stats, valueD.
 // Reading stops at the first token that is missing or not a number.
 void ReadEnemyTokens(DataFile& data, EnemyRecord& enemy) {
   if (!ScanDataToken(data, enemy.name, sizeof enemy.name)) return;
-  if (!ScanNarrow(data, enemy.valueA)) return;
+  if (!ScanDataLow16(data, enemy.valueA)) return;
   if (!ScanDataToken(data, enemy.symbol, sizeof enemy.symbol)) return;
-  if (!ScanNarrow(data, enemy.valueB)) return;
-  if (!ScanNarrow(data, enemy.valueC)) return;
+  if (!ScanDataLow16(data, enemy.valueB)) return;
+  if (!ScanDataLow16(data, enemy.valueC)) return;
   for (uint16_t& stat : enemy.stats) {
-    if (!ScanNarrow(data, stat)) return;
+    if (!ScanDataLow16(data, stat)) return;
   }
-  ScanNarrow(data, enemy.valueD);
+  ScanDataLow16(data, enemy.valueD);
 }
 
 }  // namespace

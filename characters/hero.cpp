@@ -98,12 +98,10 @@ int LoadHeroStatus() {
     ListNumericFields(fields);
     for (const NumericField& field : fields) {
       int32_t value;
-      if (!ScanDataInt(data, value)) break;
-      if (field.wide != nullptr) {
-        *field.wide = static_cast<uint32_t>(value);
-      } else {
-        *field.narrow = static_cast<uint16_t>(value);
-      }
+      const bool read =
+          field.wide != nullptr ? ScanDataInt(data, value) : ScanDataLow16(data, *field.narrow);
+      if (!read) break;
+      if (field.wide != nullptr) *field.wide = static_cast<uint32_t>(value);
     }
   }
   CloseDataFile(data);

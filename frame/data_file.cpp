@@ -100,6 +100,20 @@ bool ScanDataInt(DataFile& data, int32_t& value) {
   return true;
 }
 
+bool ScanDataLow16(DataFile& data, uint16_t& field) {
+  int32_t value;
+  if (!ScanDataInt(data, value)) return false;
+  field = static_cast<uint16_t>(value);
+  return true;
+}
+
+bool ScanDataLow16(DataFile& data, int16_t& field) {
+  uint16_t low;
+  if (!ScanDataLow16(data, low)) return false;
+  field = static_cast<int16_t>(low);
+  return true;
+}
+
 bool ScanDataToken(DataFile& data, char* field, size_t size) {
   int c = SkipSpace(data);
   if (c == kEndOfData) return false;

@@ -28,6 +28,11 @@ int ReadDataChar(DataFile& data);
 // beyond the 32-bit range keep the low 32 bits.
 bool ScanDataInt(DataFile& data, int32_t& value);
 
+// Reads a number into a 16-bit field, which keeps its low 16 bits (-1 gives
+// 65535). False, leaving the field, when no number starts there.
+bool ScanDataLow16(DataFile& data, uint16_t& field);
+bool ScanDataLow16(DataFile& data, int16_t& field);
+
 // Reads a white-space-delimited token as "%s" does into a field of `size`
 // bytes. What does not fit is cut at a character boundary and the rest of the
 // token is skipped. False, storing nothing, when the file ends first.

@@ -23,9 +23,7 @@ char Digit(int value) { return static_cast<char>('0' + value); }
 bool ReadPlacement(DataFile& data, Placement& placement) {
   int16_t* fields[] = {&placement.area, &placement.x, &placement.y};
   for (int16_t* field : fields) {
-    int32_t value;
-    if (!ScanDataInt(data, value)) return false;
-    *field = static_cast<int16_t>(static_cast<uint16_t>(value));
+    if (!ScanDataLow16(data, *field)) return false;
   }
   return true;
 }
