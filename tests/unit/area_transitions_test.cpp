@@ -25,16 +25,11 @@ class AreaTransitionsTest : public test::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    for (int k = 1; k <= kAreaCount; ++k) {
-      for (int y = 0; y < kAreaHeight; ++y) {
-        for (int x = 0; x < kAreaWidth; ++x) {
-          // The hero's paths along row 5 and column 10 are free everywhere.
-          bool path = y == 5 || x == 10 || x == 11;
-          gWorldGrid[(AreaRowBase(k) + y) * kWorldColumns + AreaColumnBase(k) + x] =
-              static_cast<uint8_t>(path ? ' ' : AreaLetter(k));
-        }
-      }
-    }
+    // The hero's paths along row 5 and column 10 are free everywhere.
+    test::FillAreas([](int area, int x, int y) {
+      bool path = y == 5 || x == 10 || x == 11;
+      return path ? ' ' : AreaLetter(area);
+    });
     console_.hookContext = this;
     console_.onFrame = [](void* self) {
       auto* test = static_cast<AreaTransitionsTest*>(self);
@@ -51,13 +46,7 @@ class AreaTransitionsTest : public test::GameTest {
   std::vector<std::pair<int, int>> cursorsAtFrames_;
 };
 
-std::string Row(int area, int y) {
-  std::string row(reinterpret_cast<const char*>(
-                      &gWorldGrid[(AreaRowBase(static_cast<int16_t>(area)) + y) * kWorldColumns +
-                                  AreaColumnBase(static_cast<int16_t>(area))]),
-                  kAreaWidth);
-  return row;
-}
+std::string Row(int area, int y) { return test::AreaRowText(area, y); }
 
 TEST_F(AreaTransitionsTest, EachDirectionScrollsItsFramesAndEntersOnTheFarEdge) {
   struct Case {

@@ -22,14 +22,7 @@ class AreaViewTest : public test::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    for (int k = 1; k <= kAreaCount; ++k) {
-      for (int y = 0; y < kAreaHeight; ++y) {
-        for (int x = 0; x < kAreaWidth; ++x) {
-          gWorldGrid[(AreaRowBase(k) + y) * kWorldColumns + AreaColumnBase(k) + x] =
-              static_cast<uint8_t>(PatternCell(k, y, x));
-        }
-      }
-    }
+    test::FillAreas([](int area, int x, int y) { return PatternCell(area, y, x); });
     FetchConsoleHandle();
   }
 

@@ -16,10 +16,7 @@ class BossMarkersTest : public test::GameTest {
     GameTest::SetUp();
     FetchConsoleHandle();
   }
-  static uint8_t Cell(int area, int y, int x) {
-    return gWorldGrid[(AreaRowBase(static_cast<int16_t>(area)) + y) * kWorldColumns +
-                      AreaColumnBase(static_cast<int16_t>(area)) + x];
-  }
+  static uint8_t Cell(int area, int y, int x) { return test::AreaCell(area, x, y); }
 };
 
 TEST_F(BossMarkersTest, MarkerIsBrightWhiteAtItsPlacementAndAttributeEndsAtSeven) {
@@ -36,7 +33,7 @@ TEST_F(BossMarkersTest, MarkerIsBrightWhiteAtItsPlacementAndAttributeEndsAtSeven
 
 TEST_F(BossMarkersTest, EmptySymbolStillOpensTheGate) {
   gGatePlacement = {5, 25, 7};
-  gWorldGrid[(AreaRowBase(5)) * kWorldColumns + AreaColumnBase(5) + 24] = '#';
+  test::AreaCell(5, 24, 0) = '#';
   DrawBossMarker("", Placement{9, 3, 3});
   EXPECT_EQ(Cell(5, 0, 24), ' ');
   EXPECT_EQ(gTextAttribute, kAttributeWhite);

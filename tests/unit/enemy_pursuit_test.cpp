@@ -52,10 +52,7 @@ class PursuitTest : public test::GameTest {
 
   // A wall at (x + dx, y + dy) of the given area's window, cells of the
   // neighbouring areas included.
-  static void Wall(int area, int x, int y) {
-    const int16_t k = static_cast<int16_t>(area);
-    gWorldGrid[(AreaRowBase(k) + y) * kWorldColumns + AreaColumnBase(k) + x] = 0;
-  }
+  static void Wall(int area, int x, int y) { test::AreaCell(area, x, y) = 0; }
 
   void WallNearEnemy(Cell cell) { Wall(gHero.area, enemy_.x + cell.dx, enemy_.y + cell.dy); }
 

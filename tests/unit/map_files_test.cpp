@@ -21,12 +21,7 @@ std::string AlignedArea(char fill) {
   return text;
 }
 
-std::string AreaRow(int16_t area, int y) {
-  int row = AreaRowBase(area) + y;
-  int column = AreaColumnBase(area);
-  return std::string(reinterpret_cast<const char*>(&gWorldGrid[row * kWorldColumns + column]),
-                     kAreaWidth);
-}
+std::string AreaRow(int16_t area, int y) { return test::AreaRowText(area, y); }
 
 class MapFilesTest : public test::GameTest {
  protected:

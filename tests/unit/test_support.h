@@ -15,6 +15,7 @@
 #include "console/screen_buffer.h"
 #include "console/scripted_console.h"
 #include "frame/game_state.h"
+#include "world/world_grid.h"
 
 namespace test {
 
@@ -65,6 +66,28 @@ inline std::string ScreenText(int y, int x = 0, int columns = 60) {
 }
 
 inline uint16_t ScreenAttribute(int x, int y) { return EmulatedScreen().cells[y][x].attribute; }
+
+// The world grid cell at window position (x, y) of an area. Positions past
+// the window's edges reach the neighbouring areas, as the game's checks do.
+inline uint8_t& AreaCell(int area, int x, int y) {
+  const auto k = static_cast<int16_t>(area);
+  return gWorldGrid[(AreaRowBase(k) + y) * kWorldColumns + AreaColumnBase(k) + x];
+}
+
+// Row y of an area as its 60 bytes.
+inline std::string AreaRowText(int area, int y) {
+  return std::string(reinterpret_cast<const char*>(&AreaCell(area, 0, y)), kAreaWidth);
+}
+
+// Fills every cell of the nine areas with cell(area, x, y).
+template <typename CellOf>
+void FillAreas(CellOf cell) {
+  for (int k = 1; k <= kAreaCount; ++k) {
+    for (int y = 0; y < kAreaHeight; ++y) {
+      for (int x = 0; x < kAreaWidth; ++x) AreaCell(k, x, y) = static_cast<uint8_t>(cell(k, x, y));
+    }
+  }
+}
 
 inline const std::string kHero = "\x81\x9c";  // ●
 
