@@ -14,11 +14,6 @@ constexpr double kSpreadScale = 10.0;
 constexpr double kSpreadShift = 4.0;
 constexpr double kInt32Limit = 2147483648.0;  // 2^31
 
-// stats indices that matter in a fight
-constexpr int kAttack = 1;
-constexpr int kDefense = 2;
-constexpr int kToughness = 4;
-
 // a * b + c of 16-bit fields, modulo 2^32, read as signed.
 int32_t SignedProduct(uint16_t a, uint16_t b, uint16_t c = 0) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) * b + c);
@@ -72,9 +67,9 @@ int DamageSpread(uint32_t roll, uint32_t span) {
 uint16_t HeroDamage(const HeroRecord& hero, const EnemyRecord& enemy,
                     const AbilityRecord& ability) {
   int r = NextRandom();  // drawn before anything is read
-  int32_t powered = SignedProduct(hero.stats[kAttack], ability.power, ability.bonus);
-  int32_t toughness = SignedProduct(enemy.stats[kDefense], enemy.stats[kToughness]);
-  return Damage(r, LevelSpan(hero.level), powered, enemy.stats[kDefense],
+  int32_t powered = SignedProduct(hero.stats[kStatAttack], ability.power, ability.bonus);
+  int32_t toughness = SignedProduct(enemy.stats[kStatDefense], enemy.stats[kStatToughness]);
+  return Damage(r, LevelSpan(hero.level), powered, enemy.stats[kStatDefense],
                 static_cast<double>(hero.exp), toughness);
 }
 
@@ -84,9 +79,9 @@ uint16_t EnemyDamage(const HeroRecord& hero, const EnemyRecord& enemy,
   // The enemy fights at two thirds of the hero's level and experience.
   uint32_t standInLevel = (2 * static_cast<uint32_t>(hero.level)) / 3;
   uint32_t standInExp = (2 * hero.exp) / 3;  // the doubling wraps modulo 2^32
-  int32_t powered = SignedProduct(enemy.stats[kAttack], ability.power, ability.bonus);
-  int32_t toughness = SignedProduct(hero.stats[kDefense], hero.stats[kToughness]);
-  return Damage(r, LevelSpan(standInLevel), powered, hero.stats[kDefense],
+  int32_t powered = SignedProduct(enemy.stats[kStatAttack], ability.power, ability.bonus);
+  int32_t toughness = SignedProduct(hero.stats[kStatDefense], hero.stats[kStatToughness]);
+  return Damage(r, LevelSpan(standInLevel), powered, hero.stats[kStatDefense],
                 static_cast<double>(standInExp), toughness);
 }
 

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kMaxHpStat = 0;
-constexpr int kSmallStatCount = 5;  // stats[1] .. stats[5]
-
 constexpr uint32_t kLowBitsMask = 0xFFFF;
 constexpr uint32_t kTensLimit = 100;
 constexpr uint32_t kTensFloor = 10;
@@ -55,7 +52,7 @@ int GrowthStep(int low, int spread, uint32_t difference) {
 void Heal() {
   int32_t hp = gHero.hp + kHealAmount;
   if (hp > kHpLimit) hp = kHpLimit;
-  int32_t maximum = gHero.stats[kMaxHpStat];
+  int32_t maximum = gHero.stats[kStatMaxHp];
   if (hp > maximum) hp = maximum > kHpLimit ? kHpLimit : maximum;
   gHero.hp = static_cast<int16_t>(hp);
 }
@@ -80,8 +77,8 @@ void NextLevelExp(HeroRecord& hero) {
 
 void LevelUpGrowth(HeroRecord& hero) {
   uint32_t difference = (hero.exp - hero.nextLevelExp) % kBonusRange;  // wraps when exp is less
-  AddHolding(hero.stats[kMaxHpStat], GrowthStep(kHpGrowthLow, kHpGrowthSpread, difference));
-  for (int i = 1; i <= kSmallStatCount; ++i) {
+  AddHolding(hero.stats[kStatMaxHp], GrowthStep(kHpGrowthLow, kHpGrowthSpread, difference));
+  for (int i = kStatMaxHp + 1; i < kStatCount; ++i) {
     int g = GrowthStep(kStatGrowthLow, kStatGrowthSpread, difference);
     if (g < kStatGrowthFloor) g = kStatGrowthFloor;
     AddHolding(hero.stats[i], g);

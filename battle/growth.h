@@ -9,7 +9,7 @@
 
 constexpr int16_t kHealAmount = 20;
 
-// Raises gHero.hp by kHealAmount, no higher than the maximum (stats[0]) nor
+// Raises gHero.hp by kHealAmount, no higher than the maximum (kStatMaxHp) nor
 // than 32767; an hp already above the maximum drops to it.
 void Heal();
 

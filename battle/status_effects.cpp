@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kAttackStat = 1;
-constexpr int kDefenseStat = 2;
 constexpr int16_t kNoSlot = -1;
 constexpr StatusSlot kFreeSlot = {kStatusFreeTurns, 0};
 
@@ -23,7 +21,6 @@ namespace {
 
 constexpr const char* kAttackUpLabel = "SA";
 constexpr const char* kDefenseUpLabel = "SD";
-constexpr const char* kBlankLabel = "  ";
 
 int FindSlot(const StatusSlot (&slots)[kStatusSlotCount], int16_t turns) {
   for (int i = 0; i < kStatusSlotCount; ++i) {
@@ -72,7 +69,7 @@ void Expire(StatusSlot (&slots)[kStatusSlotCount], uint16_t& stat) {
   if (slot.row >= 0 && slot.row < kStatusRowCount) {
     gStatusRowUsed[slot.row] = 0;
     MoveCursorTo(kStatusLabelColumn, kStatusLabelFirstRow + slot.row);
-    PutText(kBlankLabel);
+    PutText(kTwoColumnBlank);
   }
   slot = kFreeSlot;
 }
@@ -80,16 +77,16 @@ void Expire(StatusSlot (&slots)[kStatusSlotCount], uint16_t& stat) {
 }  // namespace
 
 void ApplyAttackUp() {
-  Apply(gAttackUpSlots, gLastAttackUpSlot, gHero.stats[kAttackStat], kAttackUpLabel);
+  Apply(gAttackUpSlots, gLastAttackUpSlot, gHero.stats[kStatAttack], kAttackUpLabel);
 }
 
-void ExpireAttackUp() { Expire(gAttackUpSlots, gHero.stats[kAttackStat]); }
+void ExpireAttackUp() { Expire(gAttackUpSlots, gHero.stats[kStatAttack]); }
 
 void ApplyDefenseUp() {
-  Apply(gDefenseUpSlots, gLastDefenseUpSlot, gHero.stats[kDefenseStat], kDefenseUpLabel);
+  Apply(gDefenseUpSlots, gLastDefenseUpSlot, gHero.stats[kStatDefense], kDefenseUpLabel);
 }
 
-void ExpireDefenseUp() { Expire(gDefenseUpSlots, gHero.stats[kDefenseStat]); }
+void ExpireDefenseUp() { Expire(gDefenseUpSlots, gHero.stats[kStatDefense]); }
 
 void ResetStatusEffects() {
   for (StatusSlot& slot : gAttackUpSlots) slot = kFreeSlot;

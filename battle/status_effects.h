@@ -28,14 +28,14 @@ extern int16_t gLastDefenseUpSlot;
 extern int16_t gStatusRowUsed[kStatusRowCount];
 
 // Books the first free slot for kStatusStartTurns turns, raises attack
-// (stats[1]) by kStatusBonus and shows "SA" in the first free label row, in
+// (kStatAttack) by kStatusBonus and shows "SA" in the first free label row, in
 // bright. With all three slots busy it does nothing; with all label rows in use
 // the effect gets no label.
 void ApplyAttackUp();
 // Ends the first slot whose turns reached 0: takes the bonus back, frees the
 // slot and blanks its label. Does nothing when no slot is at 0.
 void ExpireAttackUp();
-// As ApplyAttackUp for defense (stats[2]) with "SD".
+// As ApplyAttackUp for defense (kStatDefense) with "SD".
 void ApplyDefenseUp();
 void ExpireDefenseUp();
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "console/presenter.h"
 #include "console/screen_buffer.h"
+#include "terminal/presenter.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Scene {
       }
     }
     Put(kHeroX, kHeroY, kHero);
-    RenderPresentation(*presenter, *screen);
+    RenderScreen(*presenter, *screen);
   }
   ~Scene() { ClosePresenter(*presenter); }
 
@@ -65,7 +65,7 @@ void BM_FullRepaint(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     ResizePresenter(*scene.presenter, kScreenColumns, kScreenRows);
-    bytes = RenderPresentation(*scene.presenter, *scene.screen);
+    bytes = RenderScreen(*scene.presenter, *scene.screen);
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -80,7 +80,7 @@ void BM_OneCellChange(benchmark::State& state) {
   for (auto _ : state) {
     flip = !flip;
     scene.Put(5, 5, flip ? "a" : "b");
-    bytes = RenderPresentation(*scene.presenter, *scene.screen);
+    bytes = RenderScreen(*scene.presenter, *scene.screen);
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -97,7 +97,7 @@ void BM_HeroStep(benchmark::State& state) {
     scene.Put(x, kHeroY, kBlank2);
     x = x == kHeroX ? kHeroX + 1 : kHeroX;
     scene.Put(x, kHeroY, kHero);
-    bytes = RenderPresentation(*scene.presenter, *scene.screen);
+    bytes = RenderScreen(*scene.presenter, *scene.screen);
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -108,7 +108,7 @@ BENCHMARK(BM_HeroStep);
 void BM_NothingChanged(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RenderPresentation(*scene.presenter, *scene.screen));
+    benchmark::DoNotOptimize(RenderScreen(*scene.presenter, *scene.screen));
   }
 }
 BENCHMARK(BM_NothingChanged);

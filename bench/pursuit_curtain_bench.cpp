@@ -20,19 +20,11 @@ namespace {
 // No keyboard and no presenting, but pauses that take their full time.
 class SleepingDevice final : public ConsoleDevice {
  public:
-  bool KeyWaiting() override { return false; }
-  int ReadKey() override { return -1; }
-  bool WaitForKey() override { return false; }
-  void Sleep(int milliseconds) override {
+  void SleepMilliseconds(int milliseconds) override {
     timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
     while (nanosleep(&pause, &pause) != 0) {
     }
   }
-  void PresentFrame() override {}
-  void Present() override {}
-  int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
-  void LeaveFarewellText(const char*) override {}
-  [[noreturn]] void Exit(int status) override { std::exit(status); }
 };
 
 // The enemy two steps right and two rows below the hero on an open grid, so

@@ -10,11 +10,11 @@
 #include "characters/hero.h"
 #include "console/console.h"
 #include "console/device.h"
-#include "console/presenter.h"
 #include "console/screen_buffer.h"
 #include "exploration/area_transitions.h"
 #include "frame/game_state.h"
 #include "frame/startup.h"
+#include "terminal/presenter.h"
 
 namespace {
 
@@ -23,30 +23,20 @@ Presenter gPresenter;
 // Presents every frame through a real presenter and tallies what changed.
 class CountingDevice final : public ConsoleDevice {
  public:
-  bool KeyWaiting() override { return false; }
-  int ReadKey() override { return -1; }
-  bool WaitForKey() override { return false; }
-  void Sleep(int) override { Present(); }
-  void PresentFrame() override { Present(); }
-  void Present() override {
+  void SleepMilliseconds(int) override { Show(); }
+  void EndFrame() override { Show(); }
+  void Show() {
     const ScreenBuffer& screen = EmulatedScreen();
     for (int y = 0; y < kScreenRows; ++y) {
       for (int x = 0; x < kScreenColumns; ++x) {
-        const ScreenCell& now = screen.cells[y][x];
-        const ScreenCell& before = previous.cells[y][x];
-        if (now.byte != before.byte || now.kind != before.kind ||
-            now.attribute != before.attribute) {
-          ++changedCells;  // one byte of Shift_JIS text per cell
-        }
+        // One byte of Shift_JIS text per changed cell.
+        if (CellsDiffer(screen.cells[y][x], previous.cells[y][x])) ++changedCells;
       }
     }
     previous = screen;
-    written += RenderPresentation(gPresenter, screen);
+    written += RenderScreen(gPresenter, screen);
     ++frames;
   }
-  int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
-  void LeaveFarewellText(const char*) override {}
-  [[noreturn]] void Exit(int status) override { std::exit(status); }
 
   ScreenBuffer previous{};
   size_t changedCells = 0;
@@ -73,7 +63,7 @@ void BM_HorizontalTransitionBytes(benchmark::State& state) {
     InstallConsoleDevice(&device);
     StartUp();
     ResizePresenter(gPresenter, 80, 25);
-    device.Present();
+    device.Show();
     device.changedCells = device.written = 0;
     device.frames = 0;
     gHero.x = 57;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frame/data_file.h"
+#include "files/data_file.h"
 
 AbilityRecord gAbilities[kAbilityCount];
 

@@ -1,7 +1,7 @@
 // Enemy templates, their status files and the HP pools.
 #include "characters/enemies.h"
 
-#include "frame/data_file.h"
+#include "files/data_file.h"
 
 EnemyRecord gEnemyTemplates[kEnemyKindCount];
 uint16_t gHpPools[kPooledKindCount][kHpPoolSize];
@@ -43,7 +43,7 @@ int LoadEnemyTemplates() {
   for (int kind = 0; kind < kEnemyKindCount; ++kind) {
     if (!LoadEnemyFile(gEnemyTemplates[kind], kEnemyPaths[kind])) return 0;
     if (kind < kPooledKindCount) {
-      for (uint16_t& hp : gHpPools[kind]) hp = gEnemyTemplates[kind].stats[0];
+      for (uint16_t& hp : gHpPools[kind]) hp = gEnemyTemplates[kind].stats[kStatMaxHp];
     }
   }
   return 1;

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "characters/stats.h"
+
 constexpr int kEnemyNameSize = 20;
 constexpr int kEnemySymbolSize = 4;
-constexpr int kEnemyStatCount = 6;
 constexpr int kEnemyKindCount = 6;
 constexpr int kPooledKindCount = 4;
 constexpr int kHpPoolSize = 7;
@@ -19,7 +20,7 @@ struct EnemyRecord {
   char symbol[kEnemySymbolSize];
   int16_t valueB;
   int16_t valueC;
-  uint16_t stats[kEnemyStatCount];
+  uint16_t stats[kStatCount];  // indexed by StatIndex
   int16_t valueD;
   uint16_t x;
   uint16_t y;

@@ -1,21 +1,17 @@
 // The hero record and its status file.
 #include "characters/hero.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
-#include "frame/data_file.h"
+#include "console/device.h"
+#include "files/data_file.h"
 
 HeroRecord gHero;
 
 namespace {
 
 constexpr char kHeroStatusPath[] = "Hero_Info/Hero_Status_Info.txt";
-// The new file is written here first and renamed over the old one, so a
-// failed save never leaves a cut-off status file behind.
-constexpr char kHeroStatusTempPath[] = "Hero_Info/Hero_Status_Info.txt.new";
 // Written for a hero without a name (as a failed load leaves it): an empty
 // first line would make the next load read every number one field early.
 // 名無し, "nameless".
@@ -111,17 +107,8 @@ int LoadHeroStatus() {
 int SaveHeroStatus() {
   StatusText text;
   BuildStatusText(text);
-  FILE* file = std::fopen(kHeroStatusTempPath, "wb");
-  if (file == nullptr) return 0;
-  bool written = std::fwrite(text.bytes, 1, text.length, file) == text.length;
-  written = std::fflush(file) == 0 && written;
-  written = fsync(fileno(file)) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (!written || std::rename(kHeroStatusTempPath, kHeroStatusPath) != 0) {
-    std::remove(kHeroStatusTempPath);
-    return 0;
-  }
-  return 1;
+  // Replaced whole or not at all: a failed save never leaves a cut-off status file.
+  return WriteFileAtomically(kHeroStatusPath, text.bytes, text.length) ? 1 : 0;
 }
 
 void ResetHero() { gHero = HeroRecord{}; }

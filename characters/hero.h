@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
+#include "characters/stats.h"
+
 constexpr int kHeroNameSize = 16;
-constexpr int kStatCount = 6;
 constexpr int kHeroMiscCount = 10;
 
 struct HeroRecord {
   char name[kHeroNameSize];
-  uint16_t stats[kStatCount];  // [0] max hp, [1] attack, [2] defense, [4] damage divisor factor
+  uint16_t stats[kStatCount];  // indexed by StatIndex
   uint32_t nextLevelExp;
   uint32_t exp;
   uint16_t level;

@@ -21,25 +21,14 @@ ScreenBuffer gScreen = [] {
 }();
 
 // Without an installed device there is no keyboard and time does not pass.
-class NullDevice final : public ConsoleDevice {
- public:
-  bool KeyWaiting() override { return false; }
-  int ReadKey() override { return -1; }
-  bool WaitForKey() override { return false; }
-  void Sleep(int) override {}
-  void PresentFrame() override {}
-  void Present() override {}
-  int64_t WallClockSeconds() override { return 0; }
-  void LeaveFarewellText(const char*) override {}
-  [[noreturn]] void Exit(int status) override { std::exit(status); }
-};
-
-NullDevice gNullDevice;
-ConsoleDevice* gDevice = &gNullDevice;
+ConsoleDevice gSilentDevice;
+ConsoleDevice* gDevice = &gSilentDevice;
 
 }  // namespace
 
-void InstallConsoleDevice(ConsoleDevice* device) { gDevice = device ? device : &gNullDevice; }
+void ConsoleDevice::ExitGame(int status) { std::exit(status); }
+
+void InstallConsoleDevice(ConsoleDevice* device) { gDevice = device ? device : &gSilentDevice; }
 
 ScreenBuffer& EmulatedScreen() { return gScreen; }
 
@@ -79,14 +68,13 @@ void ApplyTextAttribute(uint16_t value) {
 bool KeyWaiting() { return gDevice->KeyWaiting(); }
 int ReadKey() { return gDevice->ReadKey(); }
 bool WaitForKey() { return gDevice->WaitForKey(); }
-void SleepMilliseconds(int milliseconds) { gDevice->Sleep(milliseconds); }
-void PresentFrame() { gDevice->PresentFrame(); }
-void PresentScreen() { gDevice->Present(); }
+void SleepMilliseconds(int milliseconds) { gDevice->SleepMilliseconds(milliseconds); }
+void EndFrame() { gDevice->EndFrame(); }
 int64_t WallClockSeconds() { return gDevice->WallClockSeconds(); }
 void LeaveFarewellText(const char* shiftJisText) { gDevice->LeaveFarewellText(shiftJisText); }
 void ExitGame(int status) {
-  gDevice->Exit(status);
-  std::exit(status);  // a device's Exit does not come back; this keeps the promise regardless
+  gDevice->ExitGame(status);
+  std::exit(status);  // a device's ExitGame does not come back; this keeps the promise regardless
 }
 
 void ResetConsoleState() {

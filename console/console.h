@@ -33,6 +33,10 @@ bool SetCursorPosition(ConsoleHandle handle, Coord position);
 // Text written afterwards takes this attribute; fails with a null handle.
 bool SetTextAttribute(ConsoleHandle handle, uint16_t attribute);
 
+// Two single-byte blanks: what erases one two-column glyph (the hero, an
+// enemy, a curtain square, a status label).
+inline constexpr char kTwoColumnBlank[] = "  ";
+
 // Writes the NUL-terminated Shift_JIS text at the cursor.
 void PutText(const char* text);
 // Writes the text and then a line break.
@@ -53,9 +57,7 @@ bool WaitForKey();
 // Pauses, showing what was drawn first.
 void SleepMilliseconds(int milliseconds);
 // Ends one frame of an animation: shows it whole and paces the next.
-void PresentFrame();
-// Shows everything drawn so far.
-void PresentScreen();
+void EndFrame();
 
 // Wall-clock time in whole seconds.
 int64_t WallClockSeconds();

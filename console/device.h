@@ -1,24 +1,84 @@
-// What the console needs from whatever stands behind the emulated buffer: the
-// real terminal during play, a scripted keyboard and clock in tests.
+// The platform contract: what the game needs from the system it runs on. A
+// backend (the POSIX terminal, the Windows console, the tests' scripted
+// console) provides it; nothing above the backends touches the system itself.
+//
+// Two halves: the console device, an object installed at run time that shows
+// the emulated screen buffer and supplies keys, time and the process's end;
+// and the file operations, free functions each platform's backend defines
+// once at link time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-struct ScreenBuffer;
-
+// ---------------------------------------------------------------------------
+// The console device
+// ---------------------------------------------------------------------------
+//
+// The game draws only into the emulated screen buffer (console.h); the device
+// decides when and how that buffer reaches a real screen. Every entry is
+// called by the console operation of the same name in console.cpp, on the
+// game's one thread, and never re-entered. Each has a silent default: no
+// keys, no screen, time that does not pass, so a device overrides only what it
+// has.
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
-  virtual bool KeyWaiting() = 0;
-  virtual int ReadKey() = 0;
-  virtual bool WaitForKey() = 0;
-  virtual void Sleep(int milliseconds) = 0;
-  virtual void PresentFrame() = 0;
-  virtual void Present() = 0;
-  virtual int64_t WallClockSeconds() = 0;
-  virtual void LeaveFarewellText(const char* shiftJisText) = 0;
-  [[noreturn]] virtual void Exit(int status) = 0;
+
+  // Called by the key loop and the pursuit wait before every read. Answers at
+  // once, never waiting, whether ReadKey can return a code without blocking;
+  // consumes nothing. A device may read pending input into its queue here.
+  virtual bool KeyWaiting() { return false; }
+
+  // Called after KeyWaiting said yes, or when the game wants a code anyway.
+  // Returns the next code of the key table (key_codes.h), 0..255, one per
+  // call: a two-code key gives its prefix, then its second code on the next
+  // call. Blocks only when nothing is queued; -1 once no input can come.
+  virtual int ReadKey() { return -1; }
+
+  // Called by the key loop when KeyWaiting said no. Shows what was drawn,
+  // then blocks without using the processor until a code is waiting (true)
+  // or no input can ever come (false: the game then ends).
+  virtual bool WaitForKey() { return false; }
+
+  // Called for the game's fixed pauses (pursuit, curtains, the fatal wait).
+  // Shows what was drawn, then returns after at least `milliseconds`; keys
+  // arriving meanwhile are queued, not lost.
+  virtual void SleepMilliseconds(int /*milliseconds*/) {}
+
+  // Called once after each frame of a scrolling transition. Shows the buffer
+  // as one whole picture (no half-drawn frame on screen) and may pace frames
+  // so a scroll is seen, not skipped.
+  virtual void EndFrame() {}
+
+  // Called by the fatal wait. Wall-clock time in whole seconds, fractions cut.
+  virtual int64_t WallClockSeconds() { return 0; }
+
+  // Called by the fatal error with each of its lines. Keeps the Shift_JIS
+  // text to be shown on the user's own screen after the game's screen has
+  // gone; it must survive every way out, a signal included.
+  virtual void LeaveFarewellText(const char* /*shiftJisText*/) {}
+
+  // Called once to end the process with `status` (the fatal error, the end of
+  // input). Shows the last picture, restores whatever the device changed,
+  // shows the farewell text, and never returns.
+  [[noreturn]] virtual void ExitGame(int status);
 };
 
-// Installs the device; null restores a silent one with no keys.
+// Installs the device the console operations go to; null puts back the
+// silent default.
 void InstallConsoleDevice(ConsoleDevice* device);
+
+// ---------------------------------------------------------------------------
+// File operations
+// ---------------------------------------------------------------------------
+//
+// Defined by the platform's backend. Paths are relative to the working
+// directory and use '/' between folders.
+
+// Replaces the file at `path` with `length` bytes so that, whatever happens
+// midway (a full disk, a crash, a power cut), the file holds either its old
+// content or the new one whole: the bytes are written to a new file beside
+// it, made durable, then renamed over it. True when the new content is in
+// place; false leaves the old file untouched and no temporary file behind.
+bool WriteFileAtomically(const char* path, const void* bytes, size_t length);

@@ -34,6 +34,12 @@ struct ScreenBuffer {
 
 void ClearScreenBuffer(ScreenBuffer& screen);
 
+// Whether two cells show something different: another character, another
+// half of one, or another colour.
+inline bool CellsDiffer(const ScreenCell& a, const ScreenCell& b) {
+  return a.byte != b.byte || a.kind != b.kind || a.attribute != b.attribute;
+}
+
 // Writes bytes at the cursor and advances it. A line feed goes to column 0 of
 // the next row; text past the right edge wraps; past the last row the buffer
 // scrolls up. Every other byte, control bytes included, is one character.

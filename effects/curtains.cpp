@@ -14,7 +14,6 @@ constexpr int kRightBandStartX = kAreaWidth - kGlyphColumns;
 constexpr int kRightBandFirstRow = kAreaHeight - 2;
 
 constexpr char kCurtainSquare[] = "\x81\xa1";  // ■
-constexpr char kCurtainBlank[] = "  ";
 
 // Which frame value each frame uses.
 int CloseValue(int frame) { return frame + 1; }
@@ -52,4 +51,4 @@ int CurtainBandLength(int k) {
 
 void CloseCurtain() { RunWipe(kCurtainSquare, CloseValue); }
 
-void OpenCurtain() { RunWipe(kCurtainBlank, OpenValue); }
+void OpenCurtain() { RunWipe(kTwoColumnBlank, OpenValue); }

@@ -28,7 +28,7 @@ void ScrollIn(int areaChange, FrameDrawer drawFrame, int16_t firstShift) {
   for (int16_t shift = firstShift;; shift = static_cast<int16_t>(shift + direction)) {
     drawFrame(shift);
     MoveCursorTo(0, 0);
-    PresentFrame();
+    EndFrame();
     if (shift == 0) break;
   }
 }

@@ -17,10 +17,7 @@ constexpr int kRightEdgeX = kAreaWidth - 3;  // covers columns 57 and 58
 constexpr int kLastHeroX = kAreaWidth - 2;
 
 // Whether the cell at (dx, dy) from the hero is free.
-bool Free(int dx, int dy) {
-  const int16_t area = static_cast<int16_t>(gHero.area);
-  return IsFreeCell(AreaRowBase(area) + gHero.y + dy, AreaColumnBase(area) + gHero.x + dx);
-}
+bool Free(int dx, int dy) { return IsFreeAreaCell(gHero.x + dx, gHero.y + dy); }
 
 MoveResult CheckVertical(int dy, bool atEdge) {
   if (!Free(0, dy) || !Free(1, dy)) return MoveResult::Blocked;
@@ -87,7 +84,7 @@ void HandleKey(int key) {
   if (result == MoveResult::Blocked) return;
 
   MoveCursorTo(gHero.x, gHero.y);
-  PutLine(kGlyphEraser);
+  PutLine(kTwoColumnBlank);
 
   const bool leaving = result == MoveResult::ChangeArea;
   switch (key) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "console/key_codes.h"
+
 enum class MoveResult : int16_t {
   Blocked = 0,
   Step = 1,
@@ -10,14 +12,8 @@ enum class MoveResult : int16_t {
   ChangeArea = 3,
 };
 
-constexpr int kKeyUp = 72;
-constexpr int kKeyLeft = 75;
-constexpr int kKeyRight = 77;
-constexpr int kKeyDown = 80;
-
-// The hero glyph "●" and the two blanks that erase a two-column glyph.
+// The hero glyph "●", two columns wide.
 inline constexpr char kHeroGlyph[] = "\x81\x9c";
-inline constexpr char kGlyphEraser[] = "  ";
 
 MoveResult CheckHeroMove(int key);
 void HandleKey(int key);

@@ -1,7 +1,7 @@
 // Process entry: the terminal console, then the game until the terminal goes.
 #include "console/console.h"
-#include "console/terminal_device.h"
 #include "frame/startup.h"
+#include "terminal/terminal_device.h"
 
 int main() {
   if (!StartTerminalConsole()) return 1;

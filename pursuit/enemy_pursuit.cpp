@@ -6,6 +6,7 @@
 
 #include "characters/hero.h"
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "exploration/hero_movement.h"
 #include "world/world_grid.h"
 
@@ -13,12 +14,10 @@ namespace {
 
 // The symbol is two columns wide, so a horizontal step moves it by two.
 constexpr int kColumnsPerStep = 2;
-constexpr char kEnemyEraser[] = "  ";
 
 // Whether the world cell at (dx, dy) from the enemy, in the hero's area, is free.
 bool Free(const EnemyRecord& enemy, int dx, int dy) {
-  const int16_t area = static_cast<int16_t>(gHero.area);
-  return IsFreeCell(AreaRowBase(area) + enemy.y + dy, AreaColumnBase(area) + enemy.x + dx);
+  return IsFreeAreaCell(enemy.x + dx, enemy.y + dy);
 }
 
 // Erase at the old place, move, draw at the new one. A position the console
@@ -26,7 +25,7 @@ bool Free(const EnemyRecord& enemy, int dx, int dy) {
 int Step(EnemyRecord& enemy, int key, int dx, int dy) {
   FetchConsoleHandle();
   if (CheckEnemyMove(key, enemy) == 0) return 0;
-  if (MoveCursorTo(enemy.x, enemy.y)) PutLine(kEnemyEraser);
+  if (MoveCursorTo(enemy.x, enemy.y)) PutLine(kTwoColumnBlank);
   enemy.x = static_cast<uint16_t>(enemy.x + dx);
   enemy.y = static_cast<uint16_t>(enemy.y + dy);
   if (MoveCursorTo(enemy.x, enemy.y)) PutLine(enemy.symbol);

@@ -36,15 +36,8 @@ void WriteLine(const Line& line) { PutLine(line.bytes); }
 
 }  // namespace
 
-void DrawArea() {
-  const int32_t rowBase = CurrentRowBase();
-  const int32_t columnBase = CurrentColumnBase();
-  Line line;
-  for (int32_t r = rowBase; r < rowBase + kAreaHeight; ++r) {
-    CopyLine(line, r * kWorldColumns + columnBase);
-    WriteLine(line);
-  }
-}
+// The area itself is the horizontal scroll's frame with no shift.
+void DrawArea() { DrawAreaShiftedColumns(0); }
 
 void DrawAreaShiftedColumns(int16_t a) {
   const int32_t rowBase = CurrentRowBase();

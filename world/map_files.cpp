@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "frame/data_file.h"
-#include "frame/fatal_error.h"
+#include "files/data_file.h"
+#include "files/fatal_error.h"
 #include "world/world_grid.h"
 
 namespace {

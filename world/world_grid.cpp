@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "characters/hero.h"
+
 uint8_t gWorldGrid[kWorldCells];
 Placement gQueenPlacement;
 Placement gKingPlacement;
@@ -45,6 +47,11 @@ uint8_t WorldCell(int row, int column) {
 }
 
 bool IsFreeCell(int row, int column) { return WorldCell(row, column) == kFreeCell; }
+
+bool IsFreeAreaCell(int x, int y) {
+  const auto area = static_cast<int16_t>(gHero.area);
+  return IsFreeCell(AreaRowBase(area) + y, AreaColumnBase(area) + x);
+}
 
 void ResetWorld() {
   std::memset(gWorldGrid, 0, sizeof gWorldGrid);

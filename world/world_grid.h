@@ -34,6 +34,10 @@ int32_t AreaColumnBase(int16_t k);
 uint8_t WorldCell(int row, int column);
 // Whether world cell (row, column) is free to stand on.
 bool IsFreeCell(int row, int column);
+// Whether the cell at window position (x, y) of the hero's current area is
+// free. Positions past the window's edges reach the neighbouring areas' cells,
+// as the movement checks of the hero and of an enemy need.
+bool IsFreeAreaCell(int x, int y);
 
 // Grid and placements back to zero.
 void ResetWorld();

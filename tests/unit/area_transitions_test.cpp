@@ -9,7 +9,7 @@
 #include "characters/hero.h"
 #include "exploration/hero_movement.h"
 #include "frame/startup.h"
-#include "test_support.h"
+#include "support/test_support.h"
 #include "world/world_grid.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "characters/hero.h"
-#include "test_support.h"
+#include "support/test_support.h"
 #include "world/world_grid.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/screen_buffer.h"
-#include "test_support.h"
+#include "support/test_support.h"
 #include "world/world_grid.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Data files read by the game's own text-mode rules and scanf-like tokens.
-#include "frame/data_file.h"
+#include "files/data_file.h"
 
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

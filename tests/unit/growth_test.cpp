@@ -47,7 +47,7 @@ EnemyRecord EnemyWithStats(uint16_t s0, uint16_t s1, uint16_t s2, uint16_t s3, u
                            uint16_t s5) {
   EnemyRecord enemy{};
   const uint16_t stats[] = {s0, s1, s2, s3, s4, s5};
-  for (int i = 0; i < kEnemyStatCount; ++i) enemy.stats[i] = stats[i];
+  for (int i = 0; i < kStatCount; ++i) enemy.stats[i] = stats[i];
   return enemy;
 }
 

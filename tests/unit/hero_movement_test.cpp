@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "characters/hero.h"
-#include "test_support.h"
+#include "support/test_support.h"
 #include "world/world_grid.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the key decoder: terminal byte sequences in, console key codes out.
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,10 @@ std::vector<int> Decode(KeyDecoder& decoder, const std::string& bytes, int64_t s
 
 std::vector<int> Decode(const std::string& bytes) {
   KeyDecoder decoder;
-  ResetKeyDecoder(decoder);
-  return Decode(decoder, bytes);
+  OpenKeyDecoder(decoder);
+  std::vector<int> codes = Decode(decoder, bytes);
+  CloseKeyDecoder(decoder);
+  return codes;
 }
 
 struct KeyCase {
@@ -174,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(KeyDecoder, KeyTable, ::testing::ValuesIn(kKeyCases), C
 
 class KeyDecoderTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetKeyDecoder(decoder); }
+  void SetUp() override { OpenKeyDecoder(decoder); }
+  void TearDown() override { CloseKeyDecoder(decoder); }
   int Feed(uint8_t byte, int64_t nowMs) { return FeedKeyByte(decoder, byte, nowMs, out); }
   int Flush(int64_t nowMs) { return FlushKeyDecoder(decoder, nowMs, out); }
   KeyDecoder decoder;
@@ -226,17 +229,22 @@ TEST_F(KeyDecoderTest, LineFeedLongAfterCarriageReturnIsItsOwnEnter) {
 TEST_F(KeyDecoderTest, SynchronizedOutputReplySetsTheReport) {
   struct Reply {
     const char* bytes;
-    int report;
+    SyncOutputReply report;
   };
+  constexpr auto kSupported = SyncOutputReply::kSupported;
   const Reply replies[] = {
-      {"\033[?2026;1$y", 1}, {"\033[?2026;2$y", 1}, {"\033[?2026;3$y", 1},
-      {"\033[?2026;4$y", 1}, {"\033[?2026;0$y", 2}, {"\033[?2027;1$y", 0},
+      {"\033[?2026;1$y", kSupported},
+      {"\033[?2026;2$y", kSupported},
+      {"\033[?2026;3$y", kSupported},
+      {"\033[?2026;4$y", kSupported},
+      {"\033[?2026;0$y", SyncOutputReply::kUnsupported},
+      {"\033[?2027;1$y", SyncOutputReply::kNone},
   };
   for (const Reply& reply : replies) {
     SCOPED_TRACE(reply.bytes);
     ResetKeyDecoder(decoder);
     EXPECT_TRUE(Decode(decoder, reply.bytes).empty());
-    EXPECT_EQ(decoder.syncOutputReport, reply.report);
+    EXPECT_EQ(decoder.syncOutput, reply.report);
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "frame/fatal_error.h"
-#include "test_support.h"
+#include "files/fatal_error.h"
+#include "support/test_support.h"
 #include "world/world_grid.h"
 
 namespace {

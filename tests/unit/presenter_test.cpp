@@ -1,7 +1,7 @@
 // Presenter tests: the bytes sent to the terminal are replayed on a small model
 // terminal (one that draws ambiguous-width glyphs one column wide, and one that
 // draws them two wide) and checked against the emulated buffer.
-#include "console/presenter.h"
+#include "terminal/presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,7 @@ class PresenterTest : public ::testing::Test {
     WriteToScreen(*screen, text, std::strlen(text));
   }
   std::string Render() {
-    size_t n = RenderPresentation(*presenter, *screen);
+    size_t n = RenderScreen(*presenter, *screen);
     return std::string(presenter->out, n);
   }
   // The glyph the terminal must show for the cell, "" for the right half of a

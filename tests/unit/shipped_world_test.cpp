@@ -13,7 +13,7 @@
 #include "characters/hero.h"
 #include "console/shift_jis.h"
 #include "exploration/hero_movement.h"
-#include "test_support.h"
+#include "support/test_support.h"
 #include "world/boss_markers.h"
 #include "world/map_files.h"
 #include "world/world_grid.h"

@@ -5,8 +5,8 @@
 
 #include "characters/enemies.h"
 #include "characters/hero.h"
-#include "frame/fatal_error.h"
-#include "test_support.h"
+#include "files/fatal_error.h"
+#include "support/test_support.h"
 #include "world/world_grid.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "console/console.h"
 #include "console/screen_buffer.h"
-#include "console/scripted_console.h"
 #include "frame/game_state.h"
+#include "support/scripted_console.h"
 #include "world/world_grid.h"
 
 namespace test {

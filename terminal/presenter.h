@@ -68,7 +68,7 @@ void ResizePresenter(Presenter& presenter, int columns, int rows);
 
 // Fills presenter.out with the bytes that show `screen` and returns their
 // count; 0 when the terminal already shows it.
-size_t RenderPresentation(Presenter& presenter, const ScreenBuffer& screen);
+size_t RenderScreen(Presenter& presenter, const ScreenBuffer& screen);
 
 // Converts Shift_JIS text to the terminal's encoding for plain output after the
 // game's screen has gone: line feeds are kept, other control bytes and

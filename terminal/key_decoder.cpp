@@ -1,10 +1,10 @@
 // The key decoder: terminal byte sequences (xterm, rxvt, the Linux console)
 // and UTF-8 text become the key codes a Windows console program reads.
-#include "console/key_decoder.h"
-
-#include <iconv.h>
+#include "terminal/key_decoder.h"
 
 #include <cstddef>
+
+#include "console/key_codes.h"
 
 namespace {
 
@@ -15,21 +15,6 @@ constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kDelete = 0x7F;
 
-// Codes the game reads.
-constexpr int kPrefixExtended = 224;  // keys of the separate cursor block
-constexpr int kPrefixFunction = 0;    // function keys, Alt combinations
-constexpr int kCodeEscape = 27;
-constexpr int kCodeEnter = 13;
-constexpr int kCodeBackspace = 8;
-constexpr int kCodeShiftTab = 15;  // second code after kPrefixFunction
-constexpr int kCodeHome = 71;
-constexpr int kCodePageUp = 73;
-constexpr int kCodeEnd = 79;
-constexpr int kCodePageDown = 81;
-constexpr int kCodeInsert = 82;
-constexpr int kCodeDelete = 83;
-constexpr int kCodeF1 = 59;  // F1..F10 are 59..68
-
 // Modifier mask carried by "ESC [ 1 ; m X" as m - 1.
 constexpr int kModShift = 1;
 constexpr int kModAlt = 2;
@@ -39,14 +24,14 @@ constexpr int kModAll = kModShift | kModAlt | kModCtrl;
 // Arrow codes in the order of their final bytes A (up), B (down), C (right), D (left).
 struct ArrowCodes {
   int plain;
-  int ctrl;  // after kPrefixExtended
-  int alt;   // after kPrefixFunction
+  int ctrl;  // after kKeyPrefixExtended
+  int alt;   // after kKeyPrefixFunction
 };
 constexpr ArrowCodes kArrows[4] = {
-    {72, 141, 152},  // up
-    {80, 145, 160},  // down
-    {77, 116, 157},  // right
-    {75, 115, 155},  // left
+    {kKeyUp, kKeyCtrlUp, kKeyAltUp},
+    {kKeyDown, kKeyCtrlDown, kKeyAltDown},
+    {kKeyRight, kKeyCtrlRight, kKeyAltRight},
+    {kKeyLeft, kKeyCtrlLeft, kKeyAltLeft},
 };
 
 // "ESC [ n ~" keys by n (1 and 7 are Home, 4 and 8 End, as terminals differ).
@@ -56,15 +41,15 @@ struct TildeKey {
   int code;
 };
 constexpr TildeKey kTildeKeys[] = {
-    {1, kPrefixExtended, kCodeHome},    {2, kPrefixExtended, kCodeInsert},
-    {3, kPrefixExtended, kCodeDelete},  {4, kPrefixExtended, kCodeEnd},
-    {5, kPrefixExtended, kCodePageUp},  {6, kPrefixExtended, kCodePageDown},
-    {7, kPrefixExtended, kCodeHome},    {8, kPrefixExtended, kCodeEnd},
-    {11, kPrefixFunction, kCodeF1},     {12, kPrefixFunction, kCodeF1 + 1},
-    {13, kPrefixFunction, kCodeF1 + 2}, {14, kPrefixFunction, kCodeF1 + 3},
-    {15, kPrefixFunction, kCodeF1 + 4}, {17, kPrefixFunction, kCodeF1 + 5},
-    {18, kPrefixFunction, kCodeF1 + 6}, {19, kPrefixFunction, kCodeF1 + 7},
-    {20, kPrefixFunction, kCodeF1 + 8}, {21, kPrefixFunction, kCodeF1 + 9},
+    {1, kKeyPrefixExtended, kKeyHome},    {2, kKeyPrefixExtended, kKeyInsert},
+    {3, kKeyPrefixExtended, kKeyDelete},  {4, kKeyPrefixExtended, kKeyEnd},
+    {5, kKeyPrefixExtended, kKeyPageUp},  {6, kKeyPrefixExtended, kKeyPageDown},
+    {7, kKeyPrefixExtended, kKeyHome},    {8, kKeyPrefixExtended, kKeyEnd},
+    {11, kKeyPrefixFunction, kKeyF1},     {12, kKeyPrefixFunction, kKeyF1 + 1},
+    {13, kKeyPrefixFunction, kKeyF1 + 2}, {14, kKeyPrefixFunction, kKeyF1 + 3},
+    {15, kKeyPrefixFunction, kKeyF1 + 4}, {17, kKeyPrefixFunction, kKeyF1 + 5},
+    {18, kKeyPrefixFunction, kKeyF1 + 6}, {19, kKeyPrefixFunction, kKeyF1 + 7},
+    {20, kKeyPrefixFunction, kKeyF1 + 8}, {21, kKeyPrefixFunction, kKeyF1 + 9},
 };
 
 // The synchronized-output mode and the DECRPM answers that mean "the terminal knows it".
@@ -72,8 +57,6 @@ constexpr int kSyncOutputMode = 2026;
 constexpr int kModeNotRecognized = 0;
 constexpr int kModeSet = 1;
 constexpr int kModePermanentlyReset = 4;
-constexpr int kSyncSupported = 1;
-constexpr int kSyncUnsupported = 2;
 
 constexpr int kMouseX10Bytes = 3;  // button, column, row after "ESC [ M"
 constexpr int kMaxCsiParams = 4;
@@ -105,11 +88,11 @@ void ClearPending(KeyDecoder& d) {
   d.discardCharacter = false;
 }
 
-// Converts one complete, valid UTF-8 character to its code page 932 bytes. The descriptor
-// is opened once and kept, so typing during play allocates nothing.
-int Utf8ToCp932(const uint8_t* bytes, int length, int* out) {
-  static iconv_t converter = iconv_open("CP932", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return 0;
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Converts one complete, valid UTF-8 character to its code page 932 bytes.
+int Utf8ToCp932(iconv_t converter, const uint8_t* bytes, int length, int* out) {
+  if (converter == kNoConverter) return 0;
   char in[4];
   for (int i = 0; i < length; ++i) in[i] = static_cast<char>(bytes[i]);
   char converted[4];
@@ -216,18 +199,18 @@ bool FirstParamIsOne(const CsiParts& p) {
 int EmitArrow(int index, int mask, int* out) {
   const ArrowCodes& a = kArrows[index];
   // Alt wins over Ctrl and Ctrl over Shift, as in the console runtime's key tables.
-  if (mask & kModAlt) return Emit2(out, kPrefixFunction, a.alt);
-  if (mask & kModCtrl) return Emit2(out, kPrefixExtended, a.ctrl);
-  return Emit2(out, kPrefixExtended, a.plain);
+  if (mask & kModAlt) return Emit2(out, kKeyPrefixFunction, a.alt);
+  if (mask & kModCtrl) return Emit2(out, kKeyPrefixExtended, a.ctrl);
+  return Emit2(out, kKeyPrefixExtended, a.plain);
 }
 
 void RecordSyncOutputReply(KeyDecoder& d, const CsiParts& p) {
   if (p.paramCount != 2 || p.params[0] != kSyncOutputMode) return;
   int value = p.params[1];
   if (value >= kModeSet && value <= kModePermanentlyReset)
-    d.syncOutputReport = kSyncSupported;
+    d.syncOutput = SyncOutputReply::kSupported;
   else if (value == kModeNotRecognized)
-    d.syncOutputReport = kSyncUnsupported;
+    d.syncOutput = SyncOutputReply::kUnsupported;
 }
 
 // A complete CSI sequence: a key, the synchronized-output reply, or nothing.
@@ -249,7 +232,7 @@ int FinishCsi(KeyDecoder& d, uint8_t final, int* out) {
   if (mask != 0) return 0;
   if (final == 'H' || final == 'F') {
     if (!FirstParamIsOne(p)) return 0;
-    return Emit2(out, kPrefixExtended, final == 'H' ? kCodeHome : kCodeEnd);
+    return Emit2(out, kKeyPrefixExtended, final == 'H' ? kKeyHome : kKeyEnd);
   }
   if (final == '~' && p.paramCount >= 1) {
     for (const TildeKey& k : kTildeKeys)
@@ -257,7 +240,7 @@ int FinishCsi(KeyDecoder& d, uint8_t final, int* out) {
     return 0;
   }
   if (p.paramCount != 0) return 0;
-  if (final == 'Z') return Emit2(out, kPrefixFunction, kCodeShiftTab);
+  if (final == 'Z') return Emit2(out, kKeyPrefixFunction, kKeyShiftTab);
   if (final >= 'a' && final <= 'd') return EmitArrow(final - 'a', kModShift, out);  // rxvt Shift
   return 0;
 }
@@ -266,11 +249,11 @@ int FinishCsi(KeyDecoder& d, uint8_t final, int* out) {
 int FinishSs3(uint8_t b, int* out) {
   if (b >= 'A' && b <= 'D') return EmitArrow(b - 'A', 0, out);
   if (b >= 'a' && b <= 'd') return EmitArrow(b - 'a', kModCtrl, out);  // rxvt Ctrl
-  if (b == 'H') return Emit2(out, kPrefixExtended, kCodeHome);
-  if (b == 'F') return Emit2(out, kPrefixExtended, kCodeEnd);
-  if (b >= 'P' && b <= 'S') return Emit2(out, kPrefixFunction, kCodeF1 + (b - 'P'));
+  if (b == 'H') return Emit2(out, kKeyPrefixExtended, kKeyHome);
+  if (b == 'F') return Emit2(out, kKeyPrefixExtended, kKeyEnd);
+  if (b >= 'P' && b <= 'S') return Emit2(out, kKeyPrefixFunction, kKeyF1 + (b - 'P'));
   if (b == 'M') {
-    out[0] = kCodeEnter;
+    out[0] = kKeyEnter;
     return 1;
   }
   // Keypad application keys "* + , - . / 0-9" come as j..y, and "=" as X.
@@ -295,16 +278,16 @@ int FeedIdle(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
   if (b == kCarriageReturn) {
     d.afterCarriageReturn = true;
     d.carriageReturnMs = nowMs;
-    out[0] = kCodeEnter;
+    out[0] = kKeyEnter;
     return 1;
   }
   if (b == kLineFeed) {
     if (lineFeedEndsEnter) return 0;
-    out[0] = kCodeEnter;
+    out[0] = kKeyEnter;
     return 1;
   }
   if (b == kDelete || b == kBackspace) {
-    out[0] = kCodeBackspace;
+    out[0] = kKeyBackspace;
     return 1;
   }
   if (b == 0) return 0;  // Ctrl+Space: no code of its own here
@@ -347,7 +330,7 @@ int FeedEscape(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
       d.state = KeySequenceState::kString;
       return 0;
     case kEsc:
-      out[0] = kCodeEscape;  // the first Esc stood alone; the second starts anew
+      out[0] = kKeyEscape;  // the first Esc stood alone; the second starts anew
       return 1;
     default:
       break;
@@ -403,7 +386,7 @@ int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
     case KeySequenceState::kLinuxFunction:
       if (!IsSequenceByte(b)) return Restart(d, b, nowMs, out);
       ClearPending(d);
-      if (b >= 'A' && b <= 'E') return Emit2(out, kPrefixFunction, kCodeF1 + (b - 'A'));
+      if (b >= 'A' && b <= 'E') return Emit2(out, kKeyPrefixFunction, kKeyF1 + (b - 'A'));
       return 0;
     case KeySequenceState::kSs3:
       if (!IsSequenceByte(b)) return Restart(d, b, nowMs, out);
@@ -431,7 +414,7 @@ int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
       if (--d.remaining > 0) return 0;
       int n = 0;
       if (!d.discardCharacter && IsValidUtf8(d.bytes, d.length))
-        n = Utf8ToCp932(d.bytes, d.length, out);
+        n = Utf8ToCp932(d.toCp932, d.bytes, d.length, out);
       ClearPending(d);
       return n;
     }
@@ -441,7 +424,25 @@ int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
 
 }  // namespace
 
-void ResetKeyDecoder(KeyDecoder& decoder) { decoder = KeyDecoder{}; }
+void OpenKeyDecoder(KeyDecoder& decoder) {
+  decoder = KeyDecoder{};
+  decoder.toCp932 = iconv_open("CP932", "UTF-8");
+}
+
+void ResetKeyDecoder(KeyDecoder& decoder) {
+  const iconv_t converter = decoder.toCp932;
+  decoder = KeyDecoder{};
+  decoder.toCp932 = converter;
+}
+
+void CloseKeyDecoder(KeyDecoder& decoder) {
+  // A failed open, or a decoder never opened, has nothing to close; closing an
+  // open descriptor cannot fail.
+  if (decoder.toCp932 != kNoConverter && decoder.toCp932 != nullptr) {
+    (void)iconv_close(decoder.toCp932);
+  }
+  decoder.toCp932 = kNoConverter;
+}
 
 int FeedKeyByte(KeyDecoder& decoder, uint8_t byte, int64_t nowMs, int* out) {
   // Silence long enough ends whatever was pending before this byte is read.
@@ -456,7 +457,7 @@ int FlushKeyDecoder(KeyDecoder& decoder, int64_t nowMs, int* out) {
   bool loneEscape = decoder.state == KeySequenceState::kEscape;
   ClearPending(decoder);
   if (!loneEscape) return 0;
-  out[0] = kCodeEscape;
+  out[0] = kKeyEscape;
   return 1;
 }
 

@@ -1,5 +1,5 @@
 // Text-mode reading and token scanning for the data files.
-#include "frame/data_file.h"
+#include "files/data_file.h"
 
 #include "console/shift_jis.h"
 

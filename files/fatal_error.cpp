@@ -1,5 +1,5 @@
 // The fatal data error.
-#include "frame/fatal_error.h"
+#include "files/fatal_error.h"
 
 #include <cstdint>
 

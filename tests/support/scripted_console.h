@@ -1,5 +1,5 @@
 // A console device for tests: a scripted keyboard, a fake clock that only
-// moves when the game sleeps, and counters of what the game presented.
+// moves when the game sleeps, and counters of the frames the game ended.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 
 #include "console/device.h"
 
-// Thrown by ScriptedConsole::Exit so a test can see the status without the
+// Thrown by ScriptedConsole::ExitGame so a test can see the status without the
 // process ending.
 struct GameExitRequest {
   int status;
@@ -30,12 +30,11 @@ class ScriptedConsole final : public ConsoleDevice {
   bool KeyWaiting() override;
   int ReadKey() override;
   bool WaitForKey() override;
-  void Sleep(int milliseconds) override;
-  void PresentFrame() override;
-  void Present() override;
+  void SleepMilliseconds(int milliseconds) override;
+  void EndFrame() override;
   int64_t WallClockSeconds() override;
   void LeaveFarewellText(const char* shiftJisText) override;
-  [[noreturn]] void Exit(int status) override;
+  [[noreturn]] void ExitGame(int status) override;
 
   // The fake clock, in milliseconds since the test began.
   int64_t nowMs = 0;
@@ -44,7 +43,6 @@ class ScriptedConsole final : public ConsoleDevice {
   int sleepCount = 0;
   int64_t sleptMs = 0;
   int frameCount = 0;
-  int presentCount = 0;
   int keyWaitingCalls = 0;
   char farewell[kMaxFarewell] = {};
 

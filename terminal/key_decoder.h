@@ -1,7 +1,9 @@
 // Turns the bytes a terminal sends for key presses into the key codes of the
-// Windows console keyboard (224 or 0 prefixes for keys without a character).
-// Pure functions over a fixed-size record: the caller reads the bytes and the clock.
+// Windows console keyboard (key_codes.h). Functions over a fixed-size record
+// that owns its one converter: the caller reads the bytes and the clock.
 #pragma once
+
+#include <iconv.h>
 
 #include <cstdint>
 
@@ -25,6 +27,13 @@ enum class KeySequenceState : uint8_t {
   kUtf8,           // a UTF-8 character not yet complete
 };
 
+// What the terminal answered to the synchronized-output query, if anything.
+enum class SyncOutputReply : uint8_t {
+  kNone,         // no answer (yet)
+  kSupported,    // the terminal knows the mode
+  kUnsupported,  // the terminal says it does not
+};
+
 struct KeyDecoder {
   KeySequenceState state;
   uint8_t bytes[kMaxKeySequenceBytes];  // CSI parameter/intermediate bytes or UTF-8 bytes so far
@@ -34,10 +43,14 @@ struct KeyDecoder {
   int64_t lastByteMs;                   // when the latest pending byte arrived
   bool afterCarriageReturn;             // a line feed right after CR is part of the same Enter
   int64_t carriageReturnMs;
-  int syncOutputReport;  // 0 until the terminal answers the synchronized-output query; 1 supported,
-                         // 2 not
+  SyncOutputReply syncOutput;
+  iconv_t toCp932;  // UTF-8 text to code page 932, opened once so typing allocates nothing
 };
 
+// Starts a decoder with nothing pending; opens its converter.
+void OpenKeyDecoder(KeyDecoder& decoder);
+void CloseKeyDecoder(KeyDecoder& decoder);
+// Drops whatever is pending and forgets the terminal's answers; keeps the converter.
 void ResetKeyDecoder(KeyDecoder& decoder);
 // Feeds one byte that arrived at nowMs; writes the key codes it completes to out[0..], returns how
 // many.

@@ -1,5 +1,5 @@
 // Scripted console device used by the unit tests.
-#include "console/scripted_console.h"
+#include "support/scripted_console.h"
 
 #include <cstring>
 
@@ -24,19 +24,17 @@ int ScriptedConsole::ReadKey() { return keyNext_ < keyCount_ ? keys_[keyNext_++]
 
 bool ScriptedConsole::WaitForKey() { return keyNext_ < keyCount_; }
 
-void ScriptedConsole::Sleep(int milliseconds) {
+void ScriptedConsole::SleepMilliseconds(int milliseconds) {
   ++sleepCount;
   sleptMs += milliseconds;
   nowMs += milliseconds;
   if (onSleep) onSleep(hookContext, milliseconds);
 }
 
-void ScriptedConsole::PresentFrame() {
+void ScriptedConsole::EndFrame() {
   ++frameCount;
   if (onFrame) onFrame(hookContext);
 }
-
-void ScriptedConsole::Present() { ++presentCount; }
 
 int64_t ScriptedConsole::WallClockSeconds() { return wallClockBase + nowMs / 1000; }
 
@@ -46,4 +44,4 @@ void ScriptedConsole::LeaveFarewellText(const char* shiftJisText) {
   std::strncat(farewell, shiftJisText, room);
 }
 
-void ScriptedConsole::Exit(int status) { throw GameExitRequest{status}; }
+void ScriptedConsole::ExitGame(int status) { throw GameExitRequest{status}; }

@@ -1,6 +1,6 @@
 // The presenter: a cell-by-cell difference between the emulated buffer and what
 // the terminal shows, written as cursor moves, colour changes and converted text.
-#include "console/presenter.h"
+#include "terminal/presenter.h"
 
 #include <cstring>
 
@@ -184,10 +184,6 @@ const GlyphEntry& KanaGlyph(Presenter& p, uint8_t byte) {
   return entry;
 }
 
-bool Differs(const ScreenCell& a, const ScreenCell& b) {
-  return a.byte != b.byte || a.kind != b.kind || a.attribute != b.attribute;
-}
-
 // Where the terminal's cursor stands and which colours it writes with.
 struct TerminalPen {
   bool cursorKnown = false;
@@ -329,7 +325,7 @@ void ResizePresenter(Presenter& p, int columns, int rows) {
   p.noteShown = false;
 }
 
-size_t RenderPresentation(Presenter& p, const ScreenBuffer& screen) {
+size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
   p.length = 0;
   if (!p.repaintAll && p.presentedOnce && screen.changeCount == p.lastChangeCount) return 0;
   p.presentedOnce = true;
@@ -363,8 +359,8 @@ size_t RenderPresentation(Presenter& p, const ScreenBuffer& screen) {
         bool pair = cell.kind == kCellLead && x + 1 < kScreenColumns &&
                     screen.cells[y][x + 1].kind == kCellTrail;
         int width = pair ? 2 : 1;
-        bool changed = Differs(p.shown[y][x], cell) ||
-                       (pair && Differs(p.shown[y][x + 1], screen.cells[y][x + 1]));
+        bool changed = CellsDiffer(p.shown[y][x], cell) ||
+                       (pair && CellsDiffer(p.shown[y][x + 1], screen.cells[y][x + 1]));
         if (changed) {
           PenMove(o, pen, x, y);
           PenColours(o, pen, cell.attribute);

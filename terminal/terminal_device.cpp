@@ -1,0 +1,468 @@
+// The terminal device: raw mode and the alternate screen, key reading through
+// the decoder into a queue, showing the emulated screen and pacing frames,
+// resize handling, and the one restore routine that every way out runs.
+#include "terminal/terminal_device.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+
+#include "console/console.h"
+#include "console/device.h"
+#include "console/screen_buffer.h"
+#include "terminal/key_decoder.h"
+#include "terminal/presenter.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Terminal modes
+// ---------------------------------------------------------------------------
+//
+// Every mode the game switches on stands in one row with the sequence that
+// switches it off again. Entering writes the first column top to bottom,
+// leaving writes the second bottom to top, so the two cannot drift apart.
+// Both strings are built once at start into fixed storage: the restore runs
+// from signal handlers, where nothing may be allocated.
+
+struct ModePair {
+  const char* enter;
+  const char* leave;
+};
+
+constexpr ModePair kModes[] = {
+    // A screen of the game's own, the user's screen kept untouched beneath it.
+    {"\x1b[?1049h", "\x1b[?1049l"},
+    // Cursor keys and keypad in normal mode, whatever an earlier program left.
+    {"\x1b[?1l\x1b>", "\x1b[?1l\x1b>"},
+    {"\x1b[?25l", "\x1b[?25h"},  // cursor hidden
+    // Autowrap off: writing the bottom-right cell never scrolls the screen.
+    {"\x1b[?7l", "\x1b[?7h"},
+    // The presenter sets colours as it draws; leaving puts the defaults back.
+    {"", "\x1b[0m"},
+    // The presenter opens a synchronized frame per update; leaving ends any
+    // frame a signal cut short, or the terminal would freeze its screen.
+    {"", "\x1b[?2026l"},
+};
+
+// After the modes: the cursor to the top-left corner, then the question
+// whether the terminal has synchronized output (the answer arrives as input).
+constexpr char kAfterEnter[] = "\x1b[H\x1b[?2026$p";
+
+constexpr size_t kModeTextCapacity = 128;
+
+// ---------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------
+
+constexpr int kKeyQueueSize = 1024;
+constexpr int kReadChunkBytes = 64;
+constexpr size_t kFarewellCapacity = 4096;
+constexpr size_t kCodesetNameSize = 64;
+constexpr size_t kAlternateStackSize = 64 * 1024;
+constexpr int kWriteRetryMs = 100;
+
+constexpr const char* kNotTerminalMessage =
+    "kingsgate: standard input and output must be a terminal\n";
+
+const int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct Terminal {
+  // Read by the restore, which may run in a signal handler: fixed storage,
+  // written before `active` is set or through atomics.
+  termios savedModes;
+  char enterModes[kModeTextCapacity];
+  size_t enterLength;
+  char leaveModes[kModeTextCapacity];
+  size_t leaveLength;
+  std::atomic<bool> active;
+  std::atomic_flag restored;
+  char farewell[kFarewellCapacity];
+  std::atomic<size_t> farewellLength;
+
+  // Shared with the resize handler: the flag and a pipe that wakes poll().
+  volatile sig_atomic_t resized;
+  int wakePipe[2] = {-1, -1};
+
+  Presenter presenter;
+  KeyDecoder decoder;
+  int keys[kKeyQueueSize];
+  int keyHead;
+  int keyCount;
+  bool inputEnded;
+  int64_t lastFrameMs;
+};
+
+Terminal gTerminal;
+alignas(16) char gAlternateStack[kAlternateStackSize];
+
+int64_t NowMs() {
+  timespec ts;
+  // CLOCK_MONOTONIC cannot fail on a system that has it, and POSIX requires it.
+  (void)clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void BuildModeTexts() {
+  Terminal& t = gTerminal;
+  t.enterLength = t.leaveLength = 0;
+  auto append = [](char* text, size_t& length, const char* piece) {
+    size_t n = std::strlen(piece);
+    if (length + n < kModeTextCapacity) {
+      std::memcpy(text + length, piece, n);
+      length += n;
+    }
+  };
+  for (const ModePair& mode : kModes) append(t.enterModes, t.enterLength, mode.enter);
+  append(t.enterModes, t.enterLength, kAfterEnter);
+  for (size_t i = std::size(kModes); i-- > 0;) {
+    append(t.leaveModes, t.leaveLength, kModes[i].leave);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Restore on every way out
+// ---------------------------------------------------------------------------
+//
+// One routine puts the terminal back: normal exit (atexit), ExitGame, an
+// uncaught exception, and every terminating or crashing signal. It uses only
+// write() and tcsetattr(), both async-signal-safe, and runs at most once.
+
+// Async-signal-safe: survives interruptions and a non-blocking descriptor. A
+// terminal that refuses the bytes outright leaves nothing to retry for.
+void WriteAll(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t written = write(fd, data, length);
+    if (written > 0) {
+      data += written;
+      length -= static_cast<size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      (void)poll(&p, 1, kWriteRetryMs);  // a timeout or error just retries the write
+    } else {
+      return;
+    }
+  }
+}
+
+void RestoreTerminal() {
+  Terminal& t = gTerminal;
+  if (!t.active.load()) return;
+  if (t.restored.test_and_set()) return;
+  WriteAll(STDOUT_FILENO, t.leaveModes, t.leaveLength);
+  // Nothing better can be done on the way out if the terminal refuses its modes.
+  (void)tcsetattr(STDIN_FILENO, TCSAFLUSH, &t.savedModes);
+  size_t farewell = t.farewellLength.load();
+  if (farewell > 0) WriteAll(STDOUT_FILENO, t.farewell, farewell);
+}
+
+// The handlers are installed with SA_RESETHAND: re-raising after the restore
+// ends the process by the signal's default action, as if nothing had caught it.
+void OnFatalSignal(int signal) {
+  int savedErrno = errno;
+  RestoreTerminal();
+  errno = savedErrno;
+  (void)raise(signal);  // cannot fail for a valid signal number
+}
+
+void OnResize(int) {
+  int savedErrno = errno;
+  gTerminal.resized = 1;
+  char wake = 'w';
+  if (write(gTerminal.wakePipe[1], &wake, 1) < 0) {
+    // A full pipe already holds a wake-up; without a pipe the flag still counts.
+  }
+  errno = savedErrno;
+}
+
+void InstallHandler(int signal, void (*handler)(int), int flags) {
+  struct sigaction previous;
+  if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN &&
+      signal != SIGWINCH) {
+    return;  // ignored by whoever started us (nohup): keep it so
+  }
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  // Fails only for an invalid signal number; these are all valid.
+  (void)sigaction(signal, &action, nullptr);
+}
+
+void InstallHandlers() {
+  stack_t stack;
+  std::memset(&stack, 0, sizeof stack);
+  stack.ss_sp = gAlternateStack;
+  stack.ss_size = sizeof gAlternateStack;
+  // Without it a stack overflow still ends the process, only unrestored.
+  (void)sigaltstack(&stack, nullptr);
+  for (int s : kTerminatingSignals) InstallHandler(s, OnFatalSignal, SA_RESETHAND);
+  for (int s : kCrashSignals) InstallHandler(s, OnFatalSignal, SA_RESETHAND | SA_ONSTACK);
+  InstallHandler(SIGWINCH, OnResize, SA_RESTART);
+  // atexit can only fail when its table is full, long before this one call.
+  (void)std::atexit(RestoreTerminal);
+  std::set_terminate([] {
+    RestoreTerminal();
+    std::abort();
+  });
+}
+
+bool EnterRawMode() {
+  termios raw = gTerminal.savedModes;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_oflag &= ~OPOST;
+  // ISIG stays on: Ctrl-C interrupts as on the console the game was made for.
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // A suspended game would leave the shell on the alternate screen in raw mode;
+  // Ctrl-Z reaches the game as its key code instead.
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+  return tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Showing the screen
+// ---------------------------------------------------------------------------
+//
+// The presenter turns the emulated buffer into one block of bytes, written
+// with one write per update, so a terminal never shows half an update.
+
+void ReadTerminalSize() {
+  Presenter& p = gTerminal.presenter;
+  winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    ResizePresenter(p, size.ws_col, size.ws_row);
+  } else {
+    // The size is unknown: repaint at the size believed so far.
+    ResizePresenter(p, p.columns, p.rows);
+  }
+}
+
+void DrainWakePipe() {
+  char sink[64];
+  // Non-blocking: reads until empty (EAGAIN) or the pipe is gone.
+  while (read(gTerminal.wakePipe[0], sink, sizeof sink) > 0) {
+  }
+}
+
+void ServiceResize() {
+  if (!gTerminal.resized) return;
+  gTerminal.resized = 0;
+  DrainWakePipe();
+  ReadTerminalSize();
+}
+
+void ShowScreen() {
+  Terminal& t = gTerminal;
+  ServiceResize();
+  t.presenter.syncOutput = t.decoder.syncOutput == SyncOutputReply::kSupported;
+  size_t length = RenderScreen(t.presenter, EmulatedScreen());
+  if (length > 0) WriteAll(STDOUT_FILENO, t.presenter.out, length);
+}
+
+// ---------------------------------------------------------------------------
+// Reading keys
+// ---------------------------------------------------------------------------
+//
+// Input is read only as far as the key queue has room for what the bytes can
+// decode to; the rest waits in the terminal's own buffer. All waiting happens
+// in poll(), so an idle game uses no processor time.
+
+// How many input bytes can be decoded without any chance of overflowing the queue.
+int RoomForBytes() { return (kKeyQueueSize - gTerminal.keyCount) / kMaxKeysPerByte; }
+
+void QueueCodes(const int* codes, int count) {
+  Terminal& t = gTerminal;
+  for (int i = 0; i < count && t.keyCount < kKeyQueueSize; ++i) {
+    t.keys[(t.keyHead + t.keyCount) % kKeyQueueSize] = codes[i];
+    ++t.keyCount;
+  }
+}
+
+void FlushTimedOutEscape() {
+  if (RoomForBytes() <= 0) return;
+  int codes[kMaxKeysPerByte];
+  QueueCodes(codes, FlushKeyDecoder(gTerminal.decoder, NowMs(), codes));
+}
+
+// Reads what standard input holds now, never waiting.
+void ReadAvailableInput() {
+  Terminal& t = gTerminal;
+  while (!t.inputEnded) {
+    int room = RoomForBytes();
+    if (room > kReadChunkBytes) room = kReadChunkBytes;
+    if (room <= 0) break;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&p, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    if (p.revents & POLLIN) {
+      uint8_t bytes[kReadChunkBytes];
+      ssize_t count = read(STDIN_FILENO, bytes, static_cast<size_t>(room));
+      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (count <= 0) {
+        t.inputEnded = true;
+        break;
+      }
+      int64_t now = NowMs();
+      int codes[kMaxKeysPerByte];
+      for (ssize_t i = 0; i < count; ++i) {
+        QueueCodes(codes, FeedKeyByte(t.decoder, bytes[i], now, codes));
+      }
+      continue;
+    }
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) t.inputEnded = true;
+    break;
+  }
+  FlushTimedOutEscape();
+}
+
+// Blocks in poll() until input, a resize or the Esc timeout, at most timeoutMs
+// (-1: no limit), then reads what came.
+void WaitForEvents(int timeoutMs) {
+  Terminal& t = gTerminal;
+  int escape = KeyDecoderTimeout(t.decoder, NowMs());
+  if (escape >= 0 && (timeoutMs < 0 || escape < timeoutMs)) timeoutMs = escape;
+  bool watchInput = !t.inputEnded && RoomForBytes() > 0;
+  pollfd fds[2] = {{watchInput ? STDIN_FILENO : -1, POLLIN, 0}, {t.wakePipe[0], POLLIN, 0}};
+  // An interruption (a signal) or an error just ends this wait early; the
+  // callers look at the clock and the queue again.
+  (void)poll(fds, 2, timeoutMs);
+  ReadAvailableInput();
+}
+
+// Waits until the monotonic clock reaches deadlineMs, reading keys into the
+// queue and repainting after a resize meanwhile.
+void WaitUntil(int64_t deadlineMs) {
+  for (;;) {
+    int64_t now = NowMs();
+    if (now >= deadlineMs) break;
+    WaitForEvents(static_cast<int>(deadlineMs - now));
+    if (gTerminal.resized) ShowScreen();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The device
+// ---------------------------------------------------------------------------
+
+class TerminalDevice final : public ConsoleDevice {
+ public:
+  // The polling paths repaint after a resize too, so a game that polls
+  // instead of waiting still follows the terminal's size.
+  bool KeyWaiting() override {
+    if (gTerminal.resized) ShowScreen();
+    if (gTerminal.keyCount == 0) ReadAvailableInput();
+    return gTerminal.keyCount > 0;
+  }
+
+  int ReadKey() override {
+    Terminal& t = gTerminal;
+    if (t.keyCount == 0 && !WaitForKey()) return -1;
+    int code = t.keys[t.keyHead];
+    t.keyHead = (t.keyHead + 1) % kKeyQueueSize;
+    --t.keyCount;
+    return code;
+  }
+
+  bool WaitForKey() override {
+    ShowScreen();
+    for (;;) {
+      ReadAvailableInput();
+      if (gTerminal.keyCount > 0) return true;
+      if (gTerminal.inputEnded) return false;
+      WaitForEvents(-1);
+      if (gTerminal.resized) ShowScreen();
+    }
+  }
+
+  void SleepMilliseconds(int milliseconds) override {
+    ShowScreen();
+    WaitUntil(NowMs() + milliseconds);
+  }
+
+  void EndFrame() override {
+    WaitUntil(gTerminal.lastFrameMs + kFramePeriodMs);
+    ShowScreen();
+    gTerminal.lastFrameMs = NowMs();
+  }
+
+  int64_t WallClockSeconds() override {
+    if (gTerminal.resized) ShowScreen();
+    return static_cast<int64_t>(std::time(nullptr));
+  }
+
+  void LeaveFarewellText(const char* shiftJisText) override {
+    Terminal& t = gTerminal;
+    size_t used = t.farewellLength.load();
+    size_t added =
+        ConvertShiftJisText(t.presenter, shiftJisText, t.farewell + used, kFarewellCapacity - used);
+    t.farewellLength.store(used + added);
+  }
+
+  [[noreturn]] void ExitGame(int status) override {
+    ShowScreen();
+    RestoreTerminal();
+    std::exit(status);
+  }
+};
+
+TerminalDevice gDevice;
+
+// The terminal's encoding by the user's locale; the process itself stays in the
+// "C" locale so no library routine changes behaviour with it.
+void ReadTerminalCodeset(char* out, size_t size) {
+  std::setlocale(LC_CTYPE, "");
+  std::snprintf(out, size, "%s", nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, "C");
+}
+
+}  // namespace
+
+bool StartTerminalConsole() {
+  Terminal& t = gTerminal;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
+      tcgetattr(STDIN_FILENO, &t.savedModes) != 0) {
+    std::fputs(kNotTerminalMessage, stderr);
+    return false;
+  }
+  char codeset[kCodesetNameSize];
+  ReadTerminalCodeset(codeset, sizeof codeset);
+  OpenPresenter(t.presenter, codeset);
+  OpenKeyDecoder(t.decoder);
+  // Without the pipe a resize is still seen, at the next key or pause.
+  if (pipe2(t.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) t.wakePipe[0] = t.wakePipe[1] = -1;
+  ReadTerminalSize();
+  BuildModeTexts();
+  InstallHandlers();
+  t.active.store(true);
+  // A terminal that refuses raw mode still shows the game; keys then echo and
+  // wait for Enter, which is all that can be done.
+  (void)EnterRawMode();
+  WriteAll(STDOUT_FILENO, t.enterModes, t.enterLength);
+  t.lastFrameMs = NowMs() - kFramePeriodMs;
+  InstallConsoleDevice(&gDevice);
+  return true;
+}
