@@ -2,10 +2,10 @@
 // backend (the POSIX terminal, the Windows console, the tests' scripted
 // console) provides it; nothing above the backends touches the system itself.
 //
-// Two halves: the console device, an object installed at run time that shows
-// the emulated screen buffer and supplies keys, time and the process's end;
-// and the file operations, free functions each platform's backend defines
-// once at link time.
+// The console device is an object installed at run time that shows the
+// emulated screen buffer and supplies keys, time and the process's end; the
+// backend linked into the game starts its own device. The file operations are
+// free functions each platform's backend defines once at link time.
 #pragma once
 
 #include <cstddef>
@@ -68,6 +68,13 @@ class ConsoleDevice {
 // Installs the device the console operations go to; null puts back the
 // silent default.
 void InstallConsoleDevice(ConsoleDevice* device);
+
+// Defined by the backend linked into the game. Called once by main before
+// anything is drawn: takes over the terminal or console (saving what it
+// changes, for ExitGame and every other way out) and installs its device.
+// When it cannot (no terminal attached, say), prints one line on stderr,
+// changes nothing and answers false.
+bool StartConsoleDevice();
 
 // ---------------------------------------------------------------------------
 // File operations

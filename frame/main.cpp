@@ -1,10 +1,10 @@
-// Process entry: the terminal console, then the game until the terminal goes.
+// Process entry: the platform's console, then the game until its input ends.
 #include "console/console.h"
+#include "console/device.h"
 #include "frame/startup.h"
-#include "terminal/terminal_device.h"
 
 int main() {
-  if (!StartTerminalConsole()) return 1;
+  if (!StartConsoleDevice()) return 1;
   StartUp();
   RunKeyLoop();
   // Input has ended (the terminal hung up): leave the terminal as it was.

@@ -15,6 +15,13 @@ constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kDelete = 0x7F;
 
+// ---------------------------------------------------------------------------
+// Key tables
+// ---------------------------------------------------------------------------
+//
+// Terminals disagree on the bytes of a key; the tables below accept the forms
+// of xterm, VTE, rxvt, tmux, screen and the Linux console.
+
 // Modifier mask carried by "ESC [ 1 ; m X" as m - 1.
 constexpr int kModShift = 1;
 constexpr int kModAlt = 2;
@@ -66,6 +73,13 @@ constexpr int kMaxParamValue = 65535;
 bool IsSequenceByte(uint8_t b) { return b >= 0x20 && b <= 0x7E; }
 bool IsCsiParamOrIntermediate(uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 bool IsUtf8Continuation(uint8_t b) { return b >= 0x80 && b <= 0xBF; }
+
+// ---------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------
+//
+// Typed text arrives as UTF-8 and leaves as the code page 932 bytes the game
+// reads; anything that is not a whole, valid character gives no code.
 
 // Continuation bytes after a UTF-8 lead byte; 0 for bytes that cannot start a character.
 int Utf8Continuations(uint8_t b) {
@@ -128,6 +142,10 @@ bool IsValidUtf8(const uint8_t* b, int length) {
   if (cp < minimum || cp > 0x10FFFF) return false;
   return !(cp >= 0xD800 && cp <= 0xDFFF);
 }
+
+// ---------------------------------------------------------------------------
+// Escape sequences
+// ---------------------------------------------------------------------------
 
 // A CSI sequence split into its parts.
 struct CsiParts {
@@ -267,6 +285,13 @@ int FinishSs3(uint8_t b, int* out) {
   }
   return 0;
 }
+
+// ---------------------------------------------------------------------------
+// The state machine
+// ---------------------------------------------------------------------------
+//
+// One byte at a time, so the caller can hand over bytes as they arrive and
+// time alone (FlushKeyDecoder) decides whether a lone Esc was a key.
 
 int FeedIdle(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
   bool lineFeedEndsEnter = d.afterCarriageReturn && nowMs - d.carriageReturnMs < kEscapeTimeoutMs;
@@ -423,6 +448,10 @@ int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
 
 void OpenKeyDecoder(KeyDecoder& decoder) {
   decoder = KeyDecoder{};

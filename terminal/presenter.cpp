@@ -29,6 +29,13 @@ constexpr const char* kClearScreen = "\x1b[0;37;40m\x1b[2J";
 
 constexpr const char* kNoteFirstLine = "Please enlarge the terminal";
 
+// ---------------------------------------------------------------------------
+// Output bytes
+// ---------------------------------------------------------------------------
+//
+// Everything one update writes is gathered in the presenter's fixed buffer, so
+// the terminal device sends it with one write and never allocates.
+
 // Fixed-capacity output; never writes past the end.
 struct Output {
   char* data;
@@ -89,6 +96,15 @@ void AppendColours(Output& o, uint16_t attribute) {
                (bg & kWindowsIntensity ? kAnsiBrightBackground : kAnsiBackground) + AnsiColour(bg));
   AppendByte(o, 'm');
 }
+
+// ---------------------------------------------------------------------------
+// Glyphs
+// ---------------------------------------------------------------------------
+//
+// Each Shift_JIS character is converted to the terminal's encoding once, on
+// first use, and judged by its code point: wide ones are written as they are,
+// ambiguous ones over two blanks, and anything that would reach the terminal
+// as a control byte becomes the placeholder.
 
 // East Asian Wide and Fullwidth code points that code page 932 can reach: every
 // terminal draws these two columns wide. Everything else of its double-byte set
@@ -184,6 +200,10 @@ const GlyphEntry& KanaGlyph(Presenter& p, uint8_t byte) {
   return entry;
 }
 
+// ---------------------------------------------------------------------------
+// Drawing cells
+// ---------------------------------------------------------------------------
+
 // Where the terminal's cursor stands and which colours it writes with.
 struct TerminalPen {
   bool cursorKnown = false;
@@ -258,6 +278,10 @@ void DrawDouble(Presenter& p, Output& o, TerminalPen& pen, int x, int y, const S
   }
 }
 
+// ---------------------------------------------------------------------------
+// The note for a terminal too small
+// ---------------------------------------------------------------------------
+
 void ForgetShown(Presenter& p) {
   for (auto& row : p.shown) {
     for (auto& cell : row) cell = ScreenCell{0, kUnknownKind, 0};
@@ -295,6 +319,10 @@ void DrawNote(Presenter& p, Output& o) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
 
 void OpenPresenter(Presenter& p, const char* codeset) {
   ClosePresenter(p);

@@ -1,8 +1,7 @@
-// The terminal device: raw mode and the alternate screen, key reading through
-// the decoder into a queue, showing the emulated screen and pacing frames,
-// resize handling, and the one restore routine that every way out runs.
-#include "terminal/terminal_device.h"
-
+// The terminal device: the console device on a POSIX terminal. Raw mode and
+// the alternate screen, key reading through the decoder into a queue, showing
+// the emulated screen and pacing frames, resize handling, and the one restore
+// routine that every way out runs.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -68,6 +67,9 @@ constexpr size_t kModeTextCapacity = 128;
 // ---------------------------------------------------------------------------
 // State
 // ---------------------------------------------------------------------------
+
+// The least time between two frames of a scroll, so it is seen and not skipped.
+constexpr int kFramePeriodMs = 4;
 
 constexpr int kKeyQueueSize = 1024;
 constexpr int kReadChunkBytes = 64;
@@ -441,7 +443,7 @@ void ReadTerminalCodeset(char* out, size_t size) {
 
 }  // namespace
 
-bool StartTerminalConsole() {
+bool StartConsoleDevice() {
   Terminal& t = gTerminal;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
       tcgetattr(STDIN_FILENO, &t.savedModes) != 0) {
