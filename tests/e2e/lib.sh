@@ -36,60 +36,73 @@ start_shell() {
   wait_for 'PROMPT\$' || fail "shell did not start"
 }
 
-# Starts the game in the shell and waits for the first screen.
+# Starts the game in the shell; the caller waits for the first screen.
 start_game() {
   start_shell "$@"
-  tm send-keys -t "$SESSION" "$GAME; echo EXIT=\$?" Enter
+  keys "$GAME; echo EXIT=\$?" Enter
 }
 
 screen() { tm capture-pane -p -t "$SESSION"; }
 screen_with_attributes() { tm capture-pane -p -e -t "$SESSION"; }
 row() { screen | sed -n "$(($1 + 1))p"; }
+pane() { tm display -p -t "$SESSION" "$1"; }
 
-# Waits (up to 10 s) until the screen matches the extended regex.
-wait_for() {
-  local pattern=$1 i
-  for ((i = 0; i < 200; i++)); do
-    if screen | grep -Eq -- "$pattern"; then return 0; fi
+# How long a wait may take before the test fails: generous, since a loaded
+# machine running several tests at once can be slow to draw.
+DEADLINE_SECONDS=${KINGSGATE_E2E_DEADLINE:-15}
+
+# Polls until the command succeeds or the deadline passes.
+eventually() {
+  local end=$((SECONDS + DEADLINE_SECONDS))
+  while ! "$@"; do
+    ((SECONDS < end)) || return 1
     sleep 0.05
   done
-  return 1
 }
 
-# Waits until the screen stops changing, so a key's effect has landed.
-settle() {
-  local before after i
-  before=$(screen)
-  for ((i = 0; i < 100; i++)); do
-    sleep 0.1
-    after=$(screen)
-    [[ "$after" == "$before" ]] && return 0
-    before=$after
-  done
-}
+screen_matches() { screen | grep -Eq -- "$1"; }
+# Waits until the screen matches the extended regex.
+wait_for() { eventually screen_matches "$1"; }
 
 keys() { tm send-keys -t "$SESSION" "$@"; }
+# Types a key count times; the caller then waits for the effect it expects.
 press() {
   local key=$1 count=${2:-1} i
   for ((i = 0; i < count; i++)); do keys "$key"; done
-  settle
 }
 
-# Column of the hero glyph on a screen row, or -1.
+# The game started from this test's shell: the pane's shell runs it as its
+# only child. Signals go to this process alone, never to a game found by name.
+game_pid() { ps -o pid= --ppid "$(pane '#{pane_pid}')" | tr -d ' '; }
+signal_game() {
+  local pid
+  eventually test -n "$(game_pid)" || fail "no game running in the pane"
+  pid=$(game_pid)
+  kill -"$1" "$pid"
+}
+
+# Index of the hero glyph on a screen row (its column while the text before
+# it is single-width), or -1. Bash counts characters in the UTF-8 locale.
 hero_column() {
+  local line prefix
+  line=$(row "$1")
+  prefix=${line%%●*}
+  if [[ "$prefix" == "$line" ]]; then echo -1; else echo "${#prefix}"; fi
+}
+
+# The character at index i of a screen row (its column, while the text before
+# it is single-width).
+char_at() {
   local line
   line=$(row "$1")
-  python3 -c 'import sys; s=sys.argv[1]; print(s.find("\u25cf"))' "$line"
+  echo "${line:$2:1}"
 }
 
-# The character at index i of a screen row (columns, while the row before it
-# holds only single-width text).
-char_at() {
-  python3 -c 'import sys; s=sys.argv[1]; i=int(sys.argv[2]); print(s[i] if i < len(s) else "")' "$(row "$1")" "$2"
-}
-
+hero_is_at() { [[ "$(hero_column "$2")" == "$1" ]]; }
+# Waits until the hero stands at column x of row y. A check that a key did
+# nothing is only sure once a later key's effect has been seen, so tests follow
+# such a check with a move.
 expect_hero_at() {
-  local x=$1 y=$2 got
-  got=$(hero_column "$y")
-  [[ "$got" == "$x" ]] || fail "hero expected at column $x of row $y, found $got"
+  local x=$1 y=$2
+  eventually hero_is_at "$x" "$y" || fail "hero expected at column $x of row $y, found $(hero_column "$y")"
 }

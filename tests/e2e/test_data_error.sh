@@ -1,20 +1,27 @@
-# A missing area file: the four lines, about 30 seconds, status -1, and the
-# lines with the missing path still readable after the game has gone.
+# A missing area file: the four lines on the game's screen, then status -1
+# after about 30 seconds, with the lines and the missing path still readable
+# after the game has gone. The whole wait runs on the normal build only; the
+# sanitizer build ends the game early by a signal, and the wait's length is
+# covered there by the fake-clock unit test.
 source "$(dirname "$0")/lib.sh"
 use_fixture
 rm "$WORK/map_form/map1/5.txt"
 start_shell
 keys "date +%s > started; $GAME; echo EXIT=\$?; date +%s > ended" Enter
 wait_for 'ファイルが存在しないため情報の初期化に失敗しました。' || fail "first line not shown"
-[[ "$(tm display -p -t "$SESSION" '#{alternate_on}')" == 1 ]] || fail "not on the game's screen"
-for ((i = 0; i < 40; i++)); do
-  screen | grep -q 'EXIT=' && break
-  sleep 1
-done
-screen | grep -q 'EXIT=255' || fail "exit status is not -1"
-waited=$(($(cat "$WORK/ended") - $(cat "$WORK/started")))
-((waited >= 29 && waited <= 31)) || fail "waited $waited seconds"
-[[ "$(tm display -p -t "$SESSION" '#{alternate_on}')" == 0 ]] || fail "alternate screen left on"
+[[ "$(pane '#{alternate_on}')" == 1 ]] || fail "not on the game's screen"
+
+if [[ "${KINGSGATE_E2E_FULL_WAIT:-0}" == 1 ]]; then
+  DEADLINE_SECONDS=45 wait_for 'EXIT=' || fail "the game did not end"
+  screen | grep -q 'EXIT=255' || fail "exit status is not -1"
+  waited=$(($(cat "$WORK/ended") - $(cat "$WORK/started")))
+  ((waited >= 29 && waited <= 31)) || fail "waited $waited seconds"
+else
+  signal_game TERM
+  wait_for 'EXIT=143' || fail "the game did not end on TERM"
+fi
+
+[[ "$(pane '#{alternate_on}')" == 0 ]] || fail "alternate screen left on"
 for line in 'ファイルが存在しないため情報の初期化に失敗しました。' \
   'ファイルが実行ファイルと同じディレクトリ内にあるか確認してください。' \
   'ファイルが見つからない場合はもう一度ダウンロードしてください。' \

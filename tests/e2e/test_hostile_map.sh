@@ -17,13 +17,12 @@ open(path, 'wb').write(b'\r\n'.join(lines))
 PY
 start_game
 wait_for 'AREA7' || fail "area 7 not shown"
-settle
-[[ "$(tm display -p -t "$SESSION" '#{pane_title}')" != *PWNED* ]] || fail "the map retitled the terminal"
-[[ "$(tm display -p -t "$SESSION" '#{alternate_on}')" == 1 ]] || fail "the map left the alternate screen"
+expect_hero_at 12 5 # drawn after the whole area
+[[ "$(pane '#{pane_title}')" != *PWNED* ]] || fail "the map retitled the terminal"
+[[ "$(pane '#{alternate_on}')" == 1 ]] || fail "the map left the alternate screen"
 line=$(row 3)
 # 0x9B is a lead byte without its trail here: one placeholder.
 [[ "$line" == "#?]0;PWNED??[2J?[?1049l?31m???X"*"?" ]] || fail "placeholders not shown: '$line'"
 # Rows around it keep their places.
 [[ "$(row 2)" == "#"*"#" ]] || fail "row 2 disturbed"
 [[ "$(row 4)" == "#"*"#" ]] || fail "row 4 disturbed"
-expect_hero_at 12 5

@@ -3,24 +3,26 @@ source "$(dirname "$0")/lib.sh"
 use_fixture
 start_shell
 keys 'stty -g > modes.before' Enter
-settle
+eventually test -s "$WORK/modes.before" || fail "terminal modes not saved"
+
+only_the_prompt() { [[ "$(screen | grep -c .)" == 1 ]] && screen_matches '^PROMPT\$ ?$'; }
 
 run_and_end() {
   local how=$1 expected_status=$2
   keys 'clear' Enter
-  settle
+  eventually only_the_prompt || fail "$how: screen not cleared"
   keys "$GAME" Enter
   wait_for 'AREA7' || fail "$how: game did not start"
-  [[ "$(tm display -p -t "$SESSION" '#{alternate_on}')" == 1 ]] || fail "$how: not on the alternate screen"
+  [[ "$(pane '#{alternate_on}')" == 1 ]] || fail "$how: not on the alternate screen"
   case $how in
     ctrl-c) keys C-c ;;
-    *) kill -"$how" "$(pgrep -f "^$GAME\$" | head -n 1)" ;;
+    *) signal_game "$how" ;;
   esac
-  wait_for '^PROMPT\$$' || fail "$how: no prompt after the game"
+  wait_for '^PROMPT\$ ?$' || fail "$how: no prompt after the game"
   keys 'echo EXIT=$?' Enter
   wait_for "EXIT=$expected_status" || fail "$how: expected exit status $expected_status"
-  [[ "$(tm display -p -t "$SESSION" '#{alternate_on}')" == 0 ]] || fail "$how: alternate screen left on"
-  [[ "$(tm display -p -t "$SESSION" '#{cursor_flag}')" == 1 ]] || fail "$how: cursor left hidden"
+  [[ "$(pane '#{alternate_on}')" == 0 ]] || fail "$how: alternate screen left on"
+  [[ "$(pane '#{cursor_flag}')" == 1 ]] || fail "$how: cursor left hidden"
   screen | grep -q 'AREA7' && fail "$how: the game's screen stayed on the main screen"
   keys 'stty -g > modes.after; cmp -s modes.before modes.after && echo MODES-SAME' Enter
   wait_for 'MODES-SAME' || fail "$how: terminal modes not restored"

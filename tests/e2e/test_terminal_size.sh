@@ -9,7 +9,6 @@ wait_for '61' || fail "no note for a small terminal"
 screen | grep -q 'AREA7' && fail "game drawn into a terminal too small for it"
 tm resize-window -t "$SESSION" -x 80 -y 25
 wait_for 'AREA7' || fail "game not repainted after the resize"
-settle
 expect_hero_at 12 5
 [[ "$(row 0)" == "##########門門門門門#"* ]] || fail "top row not repainted"
 

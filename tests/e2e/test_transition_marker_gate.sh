@@ -15,7 +15,8 @@ press Right
 wait_for 'AREA8' || fail "no transition to area 8"
 expect_hero_at 0 12
 # The Queen's symbol, bright white, at column 20 of row 3.
-[[ "$(char_at 3 20)" == "后" ]] || fail "no Queen marker"
+queen_shown() { [[ "$(char_at 3 20)" == "后" ]]; }
+eventually queen_shown || fail "no Queen marker"
 screen_with_attributes | sed -n 4p | grep -q $'\e\\[[0-9;]*97[;m][^后]*后' || fail "Queen marker not bright white"
 
 press Left

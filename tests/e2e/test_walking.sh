@@ -13,6 +13,7 @@ expect_hero_at 14 5
 press Right # the wall at column 16 stops the hero
 expect_hero_at 14 5
 
+# Had the wall let the hero through, these would not end at column 12.
 press Left
 press Down 3
 expect_hero_at 12 8
@@ -21,3 +22,5 @@ expect_hero_at 13 8
 
 press Up 9 # the closed gate stops the hero below it
 expect_hero_at 13 2
+press Down # one row down from the gate, not from inside it
+expect_hero_at 13 3
