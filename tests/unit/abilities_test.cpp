@@ -1,16 +1,11 @@
 // Tests of the ability records and the loading of their files.
 #include "characters/abilities.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "frame/game_state.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -19,28 +14,15 @@ namespace fs = std::filesystem;
 const char* const kFileNames[kAbilityCount] = {"SwordCut", "Flame", "BigRevolveSword", "HellFlame",
                                                "AbsoluteObedience"};
 
-// Runs each test in a scratch working directory, removed afterwards.
-class AbilitiesTest : public ::testing::Test {
+class AbilitiesTest : public test::GameTest {
  protected:
   void SetUp() override {
-    ResetGameState();
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/kingsgate-abilities-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch_ = pattern;
-    fs::current_path(scratch_);
+    GameTest::SetUp();
     fs::create_directory("Abilities");
   }
 
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(scratch_);
-    ResetGameState();
-  }
-
   static void WriteAbility(int index, const std::string& bytes) {
-    std::ofstream out(std::string("Abilities/") + kFileNames[index] + ".txt", std::ios::binary);
-    out << bytes;
+    WriteFile(std::string("Abilities/") + kFileNames[index] + ".txt", bytes);
   }
 
   // Five files, each with its own values: valueA 10i+1, power 10i+2, bonus 10i+3.
@@ -77,9 +59,6 @@ class AbilitiesTest : public ::testing::Test {
     EXPECT_EQ(ability.power, 8) << index;
     EXPECT_EQ(ability.bonus, 9) << index;
   }
-
-  fs::path previous_;
-  fs::path scratch_;
 };
 
 TEST_F(AbilitiesTest, RecordsStartAllZero) {
@@ -169,9 +148,7 @@ TEST_F(AbilitiesTest, AFileThatCannotBeOpenedLeavesTheRecord) {
 
 // The shipped files: each names its own ability and gives it some power.
 TEST_F(AbilitiesTest, ShippedFilesLoad) {
-  const char* fixtures = std::getenv("KINGSGATE_TEST_DATA");
-  if (fixtures == nullptr) GTEST_SKIP() << "KINGSGATE_TEST_DATA is not set";
-  fs::current_path((fs::path(fixtures) / ".." / ".." / "data").lexically_normal());
+  fs::current_path(KINGSGATE_SHIPPED_WORLD_DIR);  // the base fixture goes back afterwards
   EXPECT_EQ(LoadAbilities(), 1);
   uint32_t previousPower = 0;
   for (int i = 0; i < kAbilityCount; ++i) {

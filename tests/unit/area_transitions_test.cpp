@@ -62,6 +62,7 @@ TEST_F(AreaTransitionsTest, EachDirectionScrollsItsFramesAndEntersOnTheFarEdge) 
       {"up", 7, 10, 0, kKeyUp, 20, 4, 10, 19, Row(4, 19)},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     frames_.clear();
     cursorsAtFrames_.clear();
     console_.frameCount = 0;
@@ -70,19 +71,20 @@ TEST_F(AreaTransitionsTest, EachDirectionScrollsItsFramesAndEntersOnTheFarEdge) 
     gHero.y = static_cast<uint16_t>(c.y);
     MoveCursorTo(30, 30);  // wherever the cursor stood, frames begin at the top left
     HandleKey(c.key);
-    ASSERT_EQ(frames_.size(), c.frames) << c.name;
-    EXPECT_EQ(frames_.front().top, c.firstTop) << c.name;
+    EXPECT_EQ(frames_.size(), c.frames);
+    if (frames_.empty()) continue;
+    EXPECT_EQ(frames_.front().top, c.firstTop);
     // The last frame is the new area as the area view draws it.
-    EXPECT_EQ(frames_.back().top, Row(c.areaAfter, 0)) << c.name;
-    EXPECT_EQ(frames_.back().bottom, Row(c.areaAfter, 19)) << c.name;
-    for (auto cursor : cursorsAtFrames_) EXPECT_EQ(cursor, (std::pair{0, 0})) << c.name;
-    EXPECT_EQ(gHero.area, c.areaAfter) << c.name;
-    EXPECT_EQ(gHero.x, c.xAfter) << c.name;
-    EXPECT_EQ(gHero.y, c.yAfter) << c.name;
-    EXPECT_EQ(ScreenText(c.yAfter, c.xAfter, 2), kHero) << c.name;
+    EXPECT_EQ(frames_.back().top, Row(c.areaAfter, 0));
+    EXPECT_EQ(frames_.back().bottom, Row(c.areaAfter, 19));
+    for (auto cursor : cursorsAtFrames_) EXPECT_EQ(cursor, (std::pair{0, 0}));
+    EXPECT_EQ(gHero.area, c.areaAfter);
+    EXPECT_EQ(gHero.x, c.xAfter);
+    EXPECT_EQ(gHero.y, c.yAfter);
+    EXPECT_EQ(ScreenText(c.yAfter, c.xAfter, 2), kHero);
     // Drawn with puts: the cursor ends at the start of the next row.
-    EXPECT_EQ(EmulatedScreen().cursorX, 0) << c.name;
-    EXPECT_EQ(EmulatedScreen().cursorY, c.yAfter + 1) << c.name;
+    EXPECT_EQ(EmulatedScreen().cursorX, 0);
+    EXPECT_EQ(EmulatedScreen().cursorY, c.yAfter + 1);
   }
 }
 
@@ -94,6 +96,7 @@ TEST_F(AreaTransitionsTest, VerticalFramesBlankTheRowBelowTheWindow) {
   MoveCursorTo(0, 20);
   PutText("xxxxxxxxxx");
   HandleKey(kKeyDown);
+  EXPECT_EQ(frames_.size(), static_cast<size_t>(kAreaHeight));
   for (const Frame& f : frames_) EXPECT_EQ(f.below, std::string(60, ' '));
 }
 
@@ -142,10 +145,10 @@ TEST_F(AreaTransitionsTest, KeysTypedDuringTheScrollAreHandledAfterwardsInOrder)
   console_.onFrame = [](void* self) {
     auto* test = static_cast<AreaTransitionsTest*>(self);
     // Two right presses typed while the first frames are drawn.
-    if (test->frames_.size() < 2) test->console_.PushKeys({224, kKeyRight});
+    if (test->frames_.size() < 2) test->console_.PushKeys({kKeyPrefixExtended, kKeyRight});
     test->frames_.push_back({});
   };
-  console_.PushKeys({224, kKeyRight});
+  console_.PushKeys({kKeyPrefixExtended, kKeyRight});
   RunKeyLoop();
   EXPECT_EQ(gHero.area, 8);
   EXPECT_EQ(gHero.x, 4);  // entered at 0, then two full steps

@@ -70,7 +70,8 @@ TEST_F(AreaViewTest, HorizontalFrames) {
     FetchConsoleHandle();
     gHero.area = static_cast<uint16_t>(c.area);
     DrawAreaShiftedColumns(c.shift);
-    EXPECT_EQ(ScreenText(0), c.row0) << "area " << c.area << " shift " << c.shift;
+    SCOPED_TRACE(testing::Message() << "area " << c.area << " shift " << c.shift);
+    EXPECT_EQ(ScreenText(0), c.row0);
   }
 }
 

@@ -1,4 +1,4 @@
-// Tests of the random source, the damage formulas and the opposed checks.
+// Tests of the damage formulas and the opposed checks.
 #include "battle/combat.h"
 
 #include <gtest/gtest.h>
@@ -23,26 +23,6 @@ void SkipDraws(int skip) {
   for (int i = 0; i < skip; ++i) NextRandom();
 }
 
-TEST_F(CombatTest, RandomSequenceStartsWithKnownValues) {
-  for (int value : kSequence) EXPECT_EQ(NextRandom(), value);
-}
-
-TEST_F(CombatTest, ResetStartsTheSequenceAgain) {
-  NextRandom();
-  NextRandom();
-  ResetGameState();
-  EXPECT_EQ(NextRandom(), 41);
-  EXPECT_EQ(NextRandom() % 6, 5);
-}
-
-TEST_F(CombatTest, RandomValuesStayInFifteenBits) {
-  for (int i = 0; i < 100000; ++i) {
-    int value = NextRandom();
-    ASSERT_GE(value, 0);
-    ASSERT_LE(value, kRandomMax);
-  }
-}
-
 struct SpreadCase {
   uint32_t roll;
   uint32_t span;
@@ -58,7 +38,8 @@ TEST(DamageSpreadTest, FollowsTheTableAtItsEndsAndTens) {
       {101, 102, 5}, {41, 102, 0},
   };
   for (const SpreadCase& c : cases) {
-    EXPECT_EQ(DamageSpread(c.roll, c.span), c.spread) << "roll " << c.roll << " of " << c.span;
+    SCOPED_TRACE(testing::Message() << "roll " << c.roll << " of " << c.span);
+    EXPECT_EQ(DamageSpread(c.roll, c.span), c.spread);
   }
 }
 
@@ -80,7 +61,7 @@ struct HeroDamageCase {
   uint16_t power;
   uint16_t bonus;
   uint16_t enemyDefense;
-  uint16_t enemyToughness;  // stats[4]
+  uint16_t enemyToughness;  // stats[kStatToughness]
   uint16_t damage;
 };
 
@@ -97,21 +78,22 @@ TEST_F(CombatTest, HeroDamageCases) {
       {"roll 170 of level 35 spreads 6", 1, 10, 100, 35, 3, 5, 7, 4, 14},
   };
   for (const HeroDamageCase& c : cases) {
+    SCOPED_TRACE(c.what);
     ResetGameState();
     SkipDraws(c.skip);
     HeroRecord hero{};
-    hero.stats[1] = c.heroAttack;
+    hero.stats[kStatAttack] = c.heroAttack;
     hero.exp = c.heroExp;
     hero.level = c.heroLevel;
     EnemyRecord enemy{};
-    enemy.stats[2] = c.enemyDefense;
-    enemy.stats[4] = c.enemyToughness;
+    enemy.stats[kStatDefense] = c.enemyDefense;
+    enemy.stats[kStatToughness] = c.enemyToughness;
     AbilityRecord ability{};
     ability.power = c.power;
     ability.bonus = c.bonus;
-    EXPECT_EQ(HeroDamage(hero, enemy, ability), c.damage) << c.what;
+    EXPECT_EQ(HeroDamage(hero, enemy, ability), c.damage);
     // The damage takes exactly one draw, even when a divisor is 0.
-    EXPECT_EQ(NextRandom(), kSequence[c.skip + 1]) << c.what;
+    EXPECT_EQ(NextRandom(), kSequence[c.skip + 1]);
   }
 }
 
@@ -122,7 +104,7 @@ struct EnemyDamageCase {
   uint16_t power;
   uint16_t bonus;
   uint16_t heroDefense;
-  uint16_t heroToughness;  // stats[4]
+  uint16_t heroToughness;  // stats[kStatToughness]
   uint32_t heroExp;
   uint16_t heroLevel;
   uint16_t damage;
@@ -142,19 +124,20 @@ TEST_F(CombatTest, EnemyDamageCases) {
       {"doubled experience wraps in 32 bits", 0, 12, 3, 5, 6, 5, 0x8000001E, 1, 7},
   };
   for (const EnemyDamageCase& c : cases) {
+    SCOPED_TRACE(c.what);
     ResetGameState();
     SkipDraws(c.skip);
     HeroRecord hero{};
-    hero.stats[2] = c.heroDefense;
-    hero.stats[4] = c.heroToughness;
+    hero.stats[kStatDefense] = c.heroDefense;
+    hero.stats[kStatToughness] = c.heroToughness;
     hero.exp = c.heroExp;
     hero.level = c.heroLevel;
     EnemyRecord enemy{};
-    enemy.stats[1] = c.enemyAttack;
+    enemy.stats[kStatAttack] = c.enemyAttack;
     AbilityRecord ability{};
     ability.power = c.power;
     ability.bonus = c.bonus;
-    EXPECT_EQ(EnemyDamage(hero, enemy, ability), c.damage) << c.what;
+    EXPECT_EQ(EnemyDamage(hero, enemy, ability), c.damage);
   }
 }
 
@@ -188,9 +171,10 @@ TEST_F(CombatTest, OpposedCheckCases) {
       {"a side of -1 rolls 0: -1 against -2", -1, -1, 2, 1},
   };
   for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.what);
     ResetGameState();
-    EXPECT_EQ(OpposedCheck(c.a, c.b, c.c), c.result) << c.what;
-    EXPECT_EQ(NextRandom(), 6334) << c.what << ": a check takes exactly two draws";
+    EXPECT_EQ(OpposedCheck(c.a, c.b, c.c), c.result);
+    EXPECT_EQ(NextRandom(), 6334) << "a check takes exactly two draws";
   }
 }
 
@@ -205,10 +189,11 @@ TEST_F(CombatTest, LevelOpposedCheckCases) {
       {"6 against 25 loses", 2, 5, 1, 0},
   };
   for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.what);
     ResetGameState();
     gHero.level = static_cast<uint16_t>(c.c);
-    EXPECT_EQ(LevelOpposedCheck(c.a, c.b), c.result) << c.what;
-    EXPECT_EQ(NextRandom(), 6334) << c.what << ": a check takes exactly two draws";
+    EXPECT_EQ(LevelOpposedCheck(c.a, c.b), c.result);
+    EXPECT_EQ(NextRandom(), 6334) << "a check takes exactly two draws";
   }
 }
 

@@ -43,7 +43,10 @@ TEST_F(DataFileTest, TextModeRules) {
        {'a', '\r'}},
       {"nul and 255 are characters", std::string("\0\xff", 2), {0, 255}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.chars) << c.name;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadAll(c.bytes), c.chars);
+  }
 }
 
 TEST_F(DataFileTest, ScanIntFollowsPercentD) {
@@ -57,13 +60,14 @@ TEST_F(DataFileTest, ScanIntFollowsPercentD) {
       {"- 5", false, 0},   {"4294967297", true, 1}, {"2147483648", true, INT32_MIN},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     WriteFile("n.txt", c.text);
     DataFile data;
-    ASSERT_TRUE(OpenDataFile(data, "n.txt"));
+    EXPECT_TRUE(OpenDataFile(data, "n.txt"));
     int32_t value = 0;
-    EXPECT_EQ(ScanDataInt(data, value), c.ok) << c.text;
+    EXPECT_EQ(ScanDataInt(data, value), c.ok);
     if (c.ok) {
-      EXPECT_EQ(value, c.value) << c.text;
+      EXPECT_EQ(value, c.value);
     }
     CloseDataFile(data);
   }
@@ -97,12 +101,17 @@ TEST_F(DataFileTest, LongTokenIsCutAtACharacterBoundaryAndReadingGoesOn) {
       {"\x82\xa0\x82\xa2\x82\xa4", 5, "\x82\xa0\x82\xa2"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
     WriteFile("t.txt", c.token + " 9");
     DataFile data;
-    ASSERT_TRUE(OpenDataFile(data, "t.txt"));
+    EXPECT_TRUE(OpenDataFile(data, "t.txt"));
     char field[8];
     std::memset(field, 'Z', sizeof field);
-    ASSERT_TRUE(ScanDataToken(data, field, c.size));
+    if (!ScanDataToken(data, field, c.size)) {
+      ADD_FAILURE() << "no token read";
+      CloseDataFile(data);
+      continue;
+    }
     EXPECT_EQ(std::string(field), c.kept);
     EXPECT_EQ(field[c.size], 'Z') << "wrote past the field";
     int32_t value = 0;

@@ -32,8 +32,8 @@ TEST_F(EnemiesTest, AllSixLoadAndFillTheFourPools) {
     EXPECT_STREQ(e.symbol, "\x95\xba");
     EXPECT_EQ(e.valueB, 2);
     EXPECT_EQ(e.valueC, 3);
-    EXPECT_EQ(e.stats[0], 10 * (kind + 1));
-    EXPECT_EQ(e.stats[5], 9);
+    EXPECT_EQ(e.stats[kStatMaxHp], 10 * (kind + 1));
+    EXPECT_EQ(e.stats[kStatSpareB], 9);
     EXPECT_EQ(e.valueD, 4);
     EXPECT_EQ(e.x, 0);
     EXPECT_EQ(e.y, 0);
@@ -52,7 +52,8 @@ TEST_F(EnemiesTest, AMissingFileStopsLoadingThere) {
     EXPECT_EQ(LoadEnemyTemplates(), 0);
     for (int kind = 0; kind < kEnemyKindCount; ++kind) {
       bool loaded = kind < missing;
-      EXPECT_EQ(gEnemyTemplates[kind].stats[0], loaded ? 10 * (kind + 1) : 0) << kKinds[kind];
+      EXPECT_EQ(gEnemyTemplates[kind].stats[kStatMaxHp], loaded ? 10 * (kind + 1) : 0)
+          << kKinds[kind];
       if (kind < kPooledKindCount) {
         EXPECT_EQ(gHpPools[kind][6], loaded ? 10 * (kind + 1) : 0) << kKinds[kind];
       }
@@ -77,18 +78,19 @@ TEST_F(EnemiesTest, OddFileContents) {
       {"a word where a number is due stops", "P 1 ab 2 x 4 5 6 7 8 9 10", "ab", 0, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ResetGameState();
     std::filesystem::remove_all("Enemy_Info");
     WriteAll();
     WriteKind(kPawn, c.text);
-    EXPECT_EQ(LoadEnemyTemplates(), 1) << c.name;
+    EXPECT_EQ(LoadEnemyTemplates(), 1);
     const EnemyRecord& pawn = gEnemyTemplates[kPawn];
-    EXPECT_STREQ(pawn.symbol, c.symbol) << c.name;
-    EXPECT_EQ(pawn.stats[0], c.hp) << c.name;
-    EXPECT_EQ(pawn.valueD, c.valueD) << c.name;
-    EXPECT_EQ(pawn.x, 0) << c.name;
-    for (uint16_t hp : gHpPools[kPawn]) EXPECT_EQ(hp, c.hp) << c.name;
-    EXPECT_EQ(gEnemyTemplates[kKnight].stats[0], 20) << c.name;  // loading went on
+    EXPECT_STREQ(pawn.symbol, c.symbol);
+    EXPECT_EQ(pawn.stats[kStatMaxHp], c.hp);
+    EXPECT_EQ(pawn.valueD, c.valueD);
+    EXPECT_EQ(pawn.x, 0);
+    for (uint16_t hp : gHpPools[kPawn]) EXPECT_EQ(hp, c.hp);
+    EXPECT_EQ(gEnemyTemplates[kKnight].stats[kStatMaxHp], 20);  // loading went on
   }
 }
 
@@ -97,7 +99,7 @@ TEST_F(EnemiesTest, LongNameIsCutAndTheNumbersAfterItStillRead) {
   WriteKind(kRook, "ABCDEFGHIJKLMNOPQRSTUVWXYZ 1 ab 2 3 44 5 6 7 8 9 10");
   EXPECT_EQ(LoadEnemyTemplates(), 1);
   EXPECT_STREQ(gEnemyTemplates[kRook].name, "ABCDEFGHIJKLMNOPQRS");
-  EXPECT_EQ(gEnemyTemplates[kRook].stats[0], 44);
+  EXPECT_EQ(gEnemyTemplates[kRook].stats[kStatMaxHp], 44);
 }
 
 }  // namespace

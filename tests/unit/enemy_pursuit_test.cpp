@@ -21,7 +21,6 @@ namespace {
 
 using test::ScreenText;
 
-constexpr int kKeyPrefix = 224;
 const std::string kSymbol = "\x81\xa3";  // ▲
 constexpr int kCenterArea = 5;
 constexpr int kStartX = 30;
@@ -126,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"RightOffTheWorldCountsAsWall", 3, 58, 10, kKeyRight, {}, false, 0},
         CheckCase{"RightHalfOffTheWorldCountsAsWall", 3, 57, 10, kKeyRight, {}, false, 0},
         CheckCase{"BoxedInUp", 5, 30, 10, kKeyUp, {}, true, 0},
-        CheckCase{"BoxedInPrefixAllowed", 5, 30, 10, kKeyPrefix, {}, true, 1},
+        CheckCase{"BoxedInPrefixAllowed", 5, 30, 10, kKeyPrefixExtended, {}, true, 1},
         CheckCase{"BoxedInZeroAllowed", 5, 30, 10, 0, {}, true, 1},
         CheckCase{"BoxedInEscAllowed", 5, 30, 10, 27, {}, true, 1},
         CheckCase{"BoxedInNeighbourOfUpCodeAllowed", 5, 30, 10, 73, {}, true, 1}),
@@ -299,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PursuitTest, EnemyOnTheHeroWaitsForNothingAndReadsNoKey) {
   PlaceHero(kStartX, kStartY);
-  console_.PushKeys({kKeyPrefix, kKeyUp});
+  console_.PushKeys({kKeyPrefixExtended, kKeyUp});
 
   PursueHero(enemy_);
 
@@ -316,7 +315,7 @@ TEST_F(PursuitTest, KeysDuringTheWaitReachHandleKeyInOrderOnePerPass) {
   const int heroY = kStartY - 3;
   PlaceHero(heroX, heroY);
   Wall(kCenterArea, heroX - 1, heroY);
-  console_.PushKeys({kKeyPrefix, kKeyUp, kKeyPrefix, kKeyLeft});
+  console_.PushKeys({kKeyPrefixExtended, kKeyUp, kKeyPrefixExtended, kKeyLeft});
   struct Context {
     SleepTrace trace;
     ScriptedConsole* console;
@@ -326,7 +325,7 @@ TEST_F(PursuitTest, KeysDuringTheWaitReachHandleKeyInOrderOnePerPass) {
   console_.onSleep = [](void* raw, int ms) {
     auto* ctx = static_cast<Context*>(raw);
     RecordSleep(&ctx->trace, ms);
-    if (ctx->trace.pauses.size() == 6) ctx->console->PushKeys({kKeyPrefix, kKeyLeft});
+    if (ctx->trace.pauses.size() == 6) ctx->console->PushKeys({kKeyPrefixExtended, kKeyLeft});
   };
 
   PursueHero(enemy_);
@@ -350,7 +349,7 @@ TEST_F(PursuitTest, KeysDuringTheWaitReachHandleKeyInOrderOnePerPass) {
 // the first wait does not cancel the vertical phase.
 TEST_F(PursuitTest, AimsAtWhereTheHeroStoodAtTheCall) {
   PlaceHero(kStartX - 4, kStartY - 2);
-  console_.PushKeys({kKeyPrefix, kKeyDown, kKeyPrefix, kKeyDown});
+  console_.PushKeys({kKeyPrefixExtended, kKeyDown, kKeyPrefixExtended, kKeyDown});
 
   PursueHero(enemy_);
 
@@ -365,7 +364,7 @@ TEST_F(PursuitTest, AimsAtWhereTheHeroStoodAtTheCall) {
 TEST_F(PursuitTest, AreaTransitionDuringTheWaitMovesTheStepToTheNewArea) {
   PlaceHero(kStartX, 0);
   Wall(kCenterArea, kStartX, kStartY - 1);  // blocks the step in area 5 only
-  console_.PushKeys({kKeyPrefix, kKeyUp});
+  console_.PushKeys({kKeyPrefixExtended, kKeyUp});
 
   PursueHero(enemy_);
 

@@ -30,15 +30,16 @@ TEST_F(GrowthTest, HealCases) {
   };
   for (const HealCase& c : cases) {
     ResetGameState();
-    gHero.stats[0] = c.maximum;
+    gHero.stats[kStatMaxHp] = c.maximum;
     gHero.hp = c.hp;
     Heal();
-    EXPECT_EQ(gHero.hp, c.healed) << "hp " << c.hp << " of " << c.maximum;
+    SCOPED_TRACE(testing::Message() << "hp " << c.hp << " of " << c.maximum);
+    EXPECT_EQ(gHero.hp, c.healed);
   }
 }
 
 TEST_F(GrowthTest, HealTakesNoDraw) {
-  gHero.stats[0] = 100;
+  gHero.stats[kStatMaxHp] = 100;
   Heal();
   EXPECT_EQ(NextRandom(), 41);
 }
@@ -67,9 +68,10 @@ TEST_F(GrowthTest, EnemyAwardCases) {
       {"a stat sum of 0 is worth 0", EnemyWithStats(0, 0, 0, 0, 0, 0), 0},
   };
   for (const AwardCase& c : cases) {
+    SCOPED_TRACE(c.what);
     ResetGameState();
-    EXPECT_EQ(EnemyAward(0, c.enemy), c.award) << c.what;
-    EXPECT_EQ(NextRandom(), 18467) << c.what << ": the award takes exactly one draw";
+    EXPECT_EQ(EnemyAward(0, c.enemy), c.award);
+    EXPECT_EQ(NextRandom(), 18467) << "the award takes exactly one draw";
   }
 }
 
@@ -86,7 +88,7 @@ TEST_F(GrowthTest, AwardForSumSixCoversSevenToTwelve) {
 }
 
 struct ThresholdCase {
-  uint16_t statSum;  // put in stats[0]; the rest 0
+  uint16_t statSum;  // put in stats[kStatMaxHp]; the rest 0
   uint16_t level;
   uint32_t threshold;
 };
@@ -101,11 +103,12 @@ TEST_F(GrowthTest, NextLevelExpRounding) {
   for (const ThresholdCase& c : cases) {
     ResetGameState();
     HeroRecord hero{};
-    hero.stats[0] = c.statSum;
+    hero.stats[kStatMaxHp] = c.statSum;
     hero.level = c.level;
     hero.nextLevelExp = 12345;
     NextLevelExp(hero);
-    EXPECT_EQ(hero.nextLevelExp, c.threshold) << "sum " << c.statSum << " level " << c.level;
+    SCOPED_TRACE(testing::Message() << "sum " << c.statSum << " level " << c.level);
+    EXPECT_EQ(hero.nextLevelExp, c.threshold);
   }
 }
 
@@ -154,15 +157,15 @@ TEST_F(GrowthTest, LevelUpGrowthFreshRuns) {
        {65535, 65535, 65535, 65535, 65535, 65535}},
   };
   for (const GrowthCase& c : cases) {
+    SCOPED_TRACE(c.what);
     ResetGameState();
     HeroRecord hero{};
     hero.exp = c.exp;
     hero.nextLevelExp = c.nextLevelExp;
     for (int i = 0; i < kStatCount; ++i) hero.stats[i] = c.before[i];
     LevelUpGrowth(hero);
-    for (int i = 0; i < kStatCount; ++i)
-      EXPECT_EQ(hero.stats[i], c.after[i]) << c.what << " stat " << i;
-    EXPECT_EQ(NextRandom(), 23281) << c.what << ": growth takes exactly twelve draws";
+    for (int i = 0; i < kStatCount; ++i) EXPECT_EQ(hero.stats[i], c.after[i]) << "stat " << i;
+    EXPECT_EQ(NextRandom(), 23281) << "growth takes exactly twelve draws";
   }
 }
 
@@ -172,8 +175,8 @@ TEST_F(GrowthTest, LevelUpGrowthStepsStayInTheirRanges) {
     int hpLow, hpHigh, statLow, statHigh;
     int hpCommonLow;  // an hp step of 3 at d 299 needs a bonus roll of 299: too rare to wait for
   };
-  // d 0: no bonus; d 299: a bonus for every roll below 299.
-  for (Range r : {Range{300, 3, 7, 1, 2, 3}, Range{599, 3, 8, 1, 3, 4}}) {
+  // One range at a time, so a stat out of range stops that row only.
+  auto checkRange = [](const Range& r) {
     bool seenHp[9] = {};
     bool seenStat[4] = {};
     for (int run = 0; run < 2000; ++run) {
@@ -181,9 +184,9 @@ TEST_F(GrowthTest, LevelUpGrowthStepsStayInTheirRanges) {
       hero.exp = r.exp;
       hero.nextLevelExp = 300;
       LevelUpGrowth(hero);
-      ASSERT_GE(hero.stats[0], r.hpLow);
-      ASSERT_LE(hero.stats[0], r.hpHigh);
-      seenHp[hero.stats[0]] = true;
+      ASSERT_GE(hero.stats[kStatMaxHp], r.hpLow);
+      ASSERT_LE(hero.stats[kStatMaxHp], r.hpHigh);
+      seenHp[hero.stats[kStatMaxHp]] = true;
       for (int i = 1; i < kStatCount; ++i) {
         ASSERT_GE(hero.stats[i], r.statLow);
         ASSERT_LE(hero.stats[i], r.statHigh);
@@ -192,6 +195,11 @@ TEST_F(GrowthTest, LevelUpGrowthStepsStayInTheirRanges) {
     }
     for (int g = r.hpCommonLow; g <= r.hpHigh; ++g) EXPECT_TRUE(seenHp[g]) << "hp step " << g;
     for (int g = r.statLow; g <= r.statHigh; ++g) EXPECT_TRUE(seenStat[g]) << "stat step " << g;
+  };
+  // d 0: no bonus; d 299: a bonus for every roll below 299.
+  for (Range r : {Range{300, 3, 7, 1, 2, 3}, Range{599, 3, 8, 1, 3, 4}}) {
+    SCOPED_TRACE(testing::Message() << "exp " << r.exp);
+    checkRange(r);
   }
 }
 

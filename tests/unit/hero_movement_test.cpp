@@ -79,21 +79,31 @@ TEST_F(HeroMovementTest, CheckHeroMoveAndTheMoveItMakes) {
       {"right from 58 would leave the window", 5, 58, 5, kKeyRight, {}, Blocked, 5, 58, 5},
       {"right at the world's edge", 6, 57, 5, kKeyRight, {}, HalfStep, 6, 58, 5},
       {"right from 58 at the world's edge", 6, 58, 5, kKeyRight, {}, Blocked, 6, 58, 5},
-      {"prefix 224 is no direction", 5, 10, 5, 224, {{-1, 0}, {2, 0}}, Step, 5, 10, 5},
+      {"prefix 224 is no direction",
+       5,
+       10,
+       5,
+       kKeyPrefixExtended,
+       {{-1, 0}, {2, 0}},
+       Step,
+       5,
+       10,
+       5},
       {"prefix 0 is no direction", 5, 10, 5, 0, {}, Step, 5, 10, 5},
       {"letter a is no direction", 5, 10, 5, 'a', {}, Step, 5, 10, 5},
       {"capital H moves up", 5, 10, 5, 'H', {}, Step, 5, 10, 4},
   };
   for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
     ResetGameState();
     std::memset(gWorldGrid, kFreeCell, sizeof gWorldGrid);
     Place(c.area, c.x, c.y);
     for (const Offset& w : c.walls) Wall(w);
-    EXPECT_EQ(CheckHeroMove(c.key), c.result) << c.name;
+    EXPECT_EQ(CheckHeroMove(c.key), c.result);
     HandleKey(c.key);
-    EXPECT_EQ(gHero.area, c.areaAfter) << c.name;
-    EXPECT_EQ(gHero.x, c.xAfter) << c.name;
-    EXPECT_EQ(gHero.y, c.yAfter) << c.name;
+    EXPECT_EQ(gHero.area, c.areaAfter);
+    EXPECT_EQ(gHero.x, c.xAfter);
+    EXPECT_EQ(gHero.y, c.yAfter);
   }
 }
 
@@ -129,7 +139,7 @@ TEST_F(HeroMovementTest, BlockedMoveWritesNothing) {
 
 TEST_F(HeroMovementTest, ArrowPressRedrawsInPlaceThenMoves) {
   Place(5, 10, 5);
-  HandleKey(224);
+  HandleKey(kKeyPrefixExtended);
   EXPECT_EQ(ScreenText(5, 10, 2), kHero);
   HandleKey(kKeyLeft);
   EXPECT_EQ(ScreenText(5, 8, 4), kHero + "  ");

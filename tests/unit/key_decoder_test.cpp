@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/key_codes.h"
+
 namespace {
 
 // Feeds bytes gapMs apart starting at startMs, then lets the decoder go silent long
@@ -47,94 +49,94 @@ struct KeyCase {
 // "\033" rather than "\x1b": an octal escape stops after three digits, a hex one does not.
 const KeyCase kKeyCases[] = {
     // Arrows in both forms, with Shift the same, then Ctrl and Alt.
-    {"up", "\033[A", {224, 72}},
-    {"down", "\033[B", {224, 80}},
-    {"right", "\033[C", {224, 77}},
-    {"left", "\033[D", {224, 75}},
-    {"up application", "\033OA", {224, 72}},
-    {"down application", "\033OB", {224, 80}},
-    {"right application", "\033OC", {224, 77}},
-    {"left application", "\033OD", {224, 75}},
-    {"up with explicit no modifier", "\033[1;1A", {224, 72}},
-    {"shift up", "\033[1;2A", {224, 72}},
-    {"shift left", "\033[1;2D", {224, 75}},
-    {"ctrl up", "\033[1;5A", {224, 141}},
-    {"ctrl down", "\033[1;5B", {224, 145}},
-    {"ctrl right", "\033[1;5C", {224, 116}},
-    {"ctrl left", "\033[1;5D", {224, 115}},
-    {"ctrl shift up counts as ctrl", "\033[1;6A", {224, 141}},
-    {"alt up", "\033[1;3A", {0, 152}},
-    {"alt down", "\033[1;3B", {0, 160}},
-    {"alt right", "\033[1;3C", {0, 157}},
-    {"alt left", "\033[1;3D", {0, 155}},
-    {"ctrl alt up counts as alt", "\033[1;7A", {0, 152}},
-    {"rxvt shift up", "\033[a", {224, 72}},
-    {"rxvt ctrl left", "\033Od", {224, 115}},
+    {"up", "\033[A", {kKeyPrefixExtended, kKeyUp}},
+    {"down", "\033[B", {kKeyPrefixExtended, kKeyDown}},
+    {"right", "\033[C", {kKeyPrefixExtended, kKeyRight}},
+    {"left", "\033[D", {kKeyPrefixExtended, kKeyLeft}},
+    {"up application", "\033OA", {kKeyPrefixExtended, kKeyUp}},
+    {"down application", "\033OB", {kKeyPrefixExtended, kKeyDown}},
+    {"right application", "\033OC", {kKeyPrefixExtended, kKeyRight}},
+    {"left application", "\033OD", {kKeyPrefixExtended, kKeyLeft}},
+    {"up with explicit no modifier", "\033[1;1A", {kKeyPrefixExtended, kKeyUp}},
+    {"shift up", "\033[1;2A", {kKeyPrefixExtended, kKeyUp}},
+    {"shift left", "\033[1;2D", {kKeyPrefixExtended, kKeyLeft}},
+    {"ctrl up", "\033[1;5A", {kKeyPrefixExtended, kKeyCtrlUp}},
+    {"ctrl down", "\033[1;5B", {kKeyPrefixExtended, kKeyCtrlDown}},
+    {"ctrl right", "\033[1;5C", {kKeyPrefixExtended, kKeyCtrlRight}},
+    {"ctrl left", "\033[1;5D", {kKeyPrefixExtended, kKeyCtrlLeft}},
+    {"ctrl shift up counts as ctrl", "\033[1;6A", {kKeyPrefixExtended, kKeyCtrlUp}},
+    {"alt up", "\033[1;3A", {kKeyPrefixFunction, kKeyAltUp}},
+    {"alt down", "\033[1;3B", {kKeyPrefixFunction, kKeyAltDown}},
+    {"alt right", "\033[1;3C", {kKeyPrefixFunction, kKeyAltRight}},
+    {"alt left", "\033[1;3D", {kKeyPrefixFunction, kKeyAltLeft}},
+    {"ctrl alt up counts as alt", "\033[1;7A", {kKeyPrefixFunction, kKeyAltUp}},
+    {"rxvt shift up", "\033[a", {kKeyPrefixExtended, kKeyUp}},
+    {"rxvt ctrl left", "\033Od", {kKeyPrefixExtended, kKeyCtrlLeft}},
     {"meta modifier dropped", "\033[1;9A", {}},
     {"arrow with other first parameter dropped", "\033[2;5A", {}},
     // The cursor block.
-    {"home csi", "\033[H", {224, 71}},
-    {"end csi", "\033[F", {224, 79}},
-    {"home ss3", "\033OH", {224, 71}},
-    {"end ss3", "\033OF", {224, 79}},
-    {"home 1~", "\033[1~", {224, 71}},
-    {"home 7~", "\033[7~", {224, 71}},
-    {"end 4~", "\033[4~", {224, 79}},
-    {"end 8~", "\033[8~", {224, 79}},
-    {"insert", "\033[2~", {224, 82}},
-    {"delete", "\033[3~", {224, 83}},
-    {"page up", "\033[5~", {224, 73}},
-    {"page down", "\033[6~", {224, 81}},
+    {"home csi", "\033[H", {kKeyPrefixExtended, kKeyHome}},
+    {"end csi", "\033[F", {kKeyPrefixExtended, kKeyEnd}},
+    {"home ss3", "\033OH", {kKeyPrefixExtended, kKeyHome}},
+    {"end ss3", "\033OF", {kKeyPrefixExtended, kKeyEnd}},
+    {"home 1~", "\033[1~", {kKeyPrefixExtended, kKeyHome}},
+    {"home 7~", "\033[7~", {kKeyPrefixExtended, kKeyHome}},
+    {"end 4~", "\033[4~", {kKeyPrefixExtended, kKeyEnd}},
+    {"end 8~", "\033[8~", {kKeyPrefixExtended, kKeyEnd}},
+    {"insert", "\033[2~", {kKeyPrefixExtended, kKeyInsert}},
+    {"delete", "\033[3~", {kKeyPrefixExtended, kKeyDelete}},
+    {"page up", "\033[5~", {kKeyPrefixExtended, kKeyPageUp}},
+    {"page down", "\033[6~", {kKeyPrefixExtended, kKeyPageDown}},
     {"ctrl home dropped", "\033[1;5H", {}},
     {"shift delete dropped", "\033[3;2~", {}},
     // Function keys.
-    {"f1 ss3", "\033OP", {0, 59}},
-    {"f2 ss3", "\033OQ", {0, 60}},
-    {"f3 ss3", "\033OR", {0, 61}},
-    {"f4 ss3", "\033OS", {0, 62}},
-    {"f1 11~", "\033[11~", {0, 59}},
-    {"f4 14~", "\033[14~", {0, 62}},
-    {"f1 linux", "\033[[A", {0, 59}},
-    {"f5 linux", "\033[[E", {0, 63}},
-    {"f5", "\033[15~", {0, 63}},
-    {"f6", "\033[17~", {0, 64}},
-    {"f7", "\033[18~", {0, 65}},
-    {"f8", "\033[19~", {0, 66}},
-    {"f9", "\033[20~", {0, 67}},
-    {"f10", "\033[21~", {0, 68}},
+    {"f1 ss3", "\033OP", {kKeyPrefixFunction, kKeyF1}},
+    {"f2 ss3", "\033OQ", {kKeyPrefixFunction, kKeyF1 + 1}},
+    {"f3 ss3", "\033OR", {kKeyPrefixFunction, kKeyF1 + 2}},
+    {"f4 ss3", "\033OS", {kKeyPrefixFunction, kKeyF1 + 3}},
+    {"f1 11~", "\033[11~", {kKeyPrefixFunction, kKeyF1}},
+    {"f4 14~", "\033[14~", {kKeyPrefixFunction, kKeyF1 + 3}},
+    {"f1 linux", "\033[[A", {kKeyPrefixFunction, kKeyF1}},
+    {"f5 linux", "\033[[E", {kKeyPrefixFunction, kKeyF1 + 4}},
+    {"f5", "\033[15~", {kKeyPrefixFunction, kKeyF1 + 4}},
+    {"f6", "\033[17~", {kKeyPrefixFunction, kKeyF1 + 5}},
+    {"f7", "\033[18~", {kKeyPrefixFunction, kKeyF1 + 6}},
+    {"f8", "\033[19~", {kKeyPrefixFunction, kKeyF1 + 7}},
+    {"f9", "\033[20~", {kKeyPrefixFunction, kKeyF1 + 8}},
+    {"f10", "\033[21~", {kKeyPrefixFunction, kKeyF1 + 9}},
     {"f11 dropped", "\033[23~", {}},
     {"shift f1 dropped", "\033[1;2P", {}},
     {"linux unknown dropped", "\033[[Z", {}},
-    {"shift tab", "\033[Z", {0, 15}},
+    {"shift tab", "\033[Z", {kKeyPrefixFunction, kKeyShiftTab}},
     // Keys with a character of their own.
-    {"enter", "\r", {13}},
-    {"line feed as enter", "\n", {13}},
-    {"cr lf is one enter", "\r\n", {13}},
-    {"two lone line feeds", "\n\n", {13, 13}},
-    {"backspace del", "\x7f", {8}},
-    {"backspace bs", "\b", {8}},
-    {"tab", "\t", {9}},
+    {"enter", "\r", {kKeyEnter}},
+    {"line feed as enter", "\n", {kKeyEnter}},
+    {"cr lf is one enter", "\r\n", {kKeyEnter}},
+    {"two lone line feeds", "\n\n", {kKeyEnter, kKeyEnter}},
+    {"backspace del", "\x7f", {kKeyBackspace}},
+    {"backspace bs", "\b", {kKeyBackspace}},
+    {"tab", "\t", {kKeyTab}},
     {"ctrl a and ctrl z", "\x01\x1a", {1, 26}},
     {"nul dropped", std::string(1, '\0'), {}},
-    {"capital hkmp", "HKMP", {72, 75, 77, 80}},
+    {"capital hkmp", "HKMP", {kKeyUp, kKeyLeft, kKeyRight, kKeyDown}},
     {"digits and space", "0 9", {48, 32, 57}},
-    {"keypad application keys", "\033Op\033Oy\033Oj\033OM", {'0', '9', '*', 13}},
+    {"keypad application keys", "\033Op\033Oy\033Oj\033OM", {'0', '9', '*', kKeyEnter}},
     // Esc.
-    {"lone esc", "\033", {27}},
-    {"esc esc", "\033\033", {27, 27}},
-    {"esc esc arrow", "\033\033[A", {27, 224, 72}},
+    {"lone esc", "\033", {kKeyEscape}},
+    {"esc esc", "\033\033", {kKeyEscape, kKeyEscape}},
+    {"esc esc arrow", "\033\033[A", {kKeyEscape, kKeyPrefixExtended, kKeyUp}},
     // UTF-8 text arrives as code page 932 bytes.
     {"hiragana a", "あ", {0x82, 0xA0}},
     {"black circle", "●", {0x81, 0x9C}},
     {"half-width katakana", "ｱ", {0xB1}},
     {"nec row circled one", "①", {0x87, 0x40}},
-    {"text mixed with keys", "aあ\033[Ab", {'a', 0x82, 0xA0, 224, 72, 'b'}},
+    {"text mixed with keys", "aあ\033[Ab", {'a', 0x82, 0xA0, kKeyPrefixExtended, kKeyUp, 'b'}},
     {"no cp932 form dropped", "😀x", {'x'}},
     {"stray continuation dropped", "\x80x", {'x'}},
     {"overlong form dropped", "\xc0\xafx", {'x'}},
     {"encoded surrogate dropped", "\xed\xa0\x80x", {'x'}},
     {"cut character dropped, next byte kept", "\xe3\x81x", {'x'}},
-    {"cut character before esc", "\xe3\033[A", {224, 72}},
+    {"cut character before esc", "\xe3\033[A", {kKeyPrefixExtended, kKeyUp}},
     // Everything else is dropped whole.
     {"alt letter", "\033ax", {'x'}},
     {"alt capital", "\033Hx", {'x'}},
@@ -154,8 +156,8 @@ const KeyCase kKeyCases[] = {
     {"colon parameters", "\033[1;5:1Ax", {'x'}},
     {"too many parameters", "\033[1;1;1;1;1Ax", {'x'}},
     {"overlong sequence", "\033[" + std::string(100, '1') + "Ax", {'x'}},
-    {"enter inside a sequence", "\033[1;\r", {13}},
-    {"esc inside a sequence", "\033[1\033[B", {224, 80}},
+    {"enter inside a sequence", "\033[1;\r", {kKeyEnter}},
+    {"esc inside a sequence", "\033[1\033[B", {kKeyPrefixExtended, kKeyDown}},
     {"sequence cut short", "\033[1;", {}},
 };
 
@@ -192,7 +194,7 @@ TEST_F(KeyDecoderTest, FlushReportsLoneEscOnlyAtTheLimit) {
   EXPECT_EQ(Flush(1000 + kEscapeTimeoutMs - 1), 0);
   EXPECT_EQ(KeyDecoderTimeout(decoder, 1000 + kEscapeTimeoutMs), 0);
   ASSERT_EQ(Flush(1000 + kEscapeTimeoutMs), 1);
-  EXPECT_EQ(out[0], 27);
+  EXPECT_EQ(out[0], kKeyEscape);
   EXPECT_EQ(KeyDecoderTimeout(decoder, 1000 + kEscapeTimeoutMs), -1);
   EXPECT_EQ(Flush(2000), 0);
 }
@@ -200,15 +202,18 @@ TEST_F(KeyDecoderTest, FlushReportsLoneEscOnlyAtTheLimit) {
 // The byte after Esc decides: just under the limit it continues a sequence, at the limit
 // the Esc was a key of its own and the rest is typed text.
 TEST_F(KeyDecoderTest, ByteAfterEscJustUnderAndAtTheLimit) {
-  EXPECT_EQ(Decode(decoder, "\033[A", 0, kEscapeTimeoutMs - 1), (std::vector<int>{224, 72}));
-  EXPECT_EQ(Decode(decoder, "\033[A", 0, kEscapeTimeoutMs), (std::vector<int>{27, '[', 'A'}));
+  EXPECT_EQ(Decode(decoder, "\033[A", 0, kEscapeTimeoutMs - 1),
+            (std::vector<int>{kKeyPrefixExtended, kKeyUp}));
+  EXPECT_EQ(Decode(decoder, "\033[A", 0, kEscapeTimeoutMs),
+            (std::vector<int>{kKeyEscape, '[', 'A'}));
 }
 
 // Silence is counted from the latest byte, so a slow link that delivers a long sequence in
 // pieces, each under the limit, still gives the key.
 TEST_F(KeyDecoderTest, SplitSequenceParsesWhileBytesKeepComing) {
   int64_t gap = kEscapeTimeoutMs - 10;
-  EXPECT_EQ(Decode(decoder, "\033[1;5C", 0, gap), (std::vector<int>{224, 116}));
+  EXPECT_EQ(Decode(decoder, "\033[1;5C", 0, gap),
+            (std::vector<int>{kKeyPrefixExtended, kKeyCtrlRight}));
   EXPECT_EQ(Decode(decoder, "あ", 0, gap), (std::vector<int>{0x82, 0xA0}));
 }
 
@@ -223,7 +228,7 @@ TEST_F(KeyDecoderTest, StalledSequenceIsDroppedByFlush) {
 }
 
 TEST_F(KeyDecoderTest, LineFeedLongAfterCarriageReturnIsItsOwnEnter) {
-  EXPECT_EQ(Decode(decoder, "\r\n", 0, kEscapeTimeoutMs), (std::vector<int>{13, 13}));
+  EXPECT_EQ(Decode(decoder, "\r\n", 0, kEscapeTimeoutMs), (std::vector<int>{kKeyEnter, kKeyEnter}));
 }
 
 TEST_F(KeyDecoderTest, SynchronizedOutputReplySetsTheReport) {

@@ -92,13 +92,14 @@ TEST_F(MapFilesTest, AreaFileContentRules) {
       {"past 1200 characters nothing is read", std::string(1300, 'q'), 19, std::string(60, 'q')},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ResetGameState();
     WriteFile("map_form/map1/5.txt", c.file);
     LoadAreaFile("map_form/map1/", 5);
-    EXPECT_EQ(AreaRow(5, c.y), c.row) << c.name;
+    EXPECT_EQ(AreaRow(5, c.y), c.row);
     // Nothing outside area 5 is touched.
-    EXPECT_EQ(gWorldGrid[AreaRowBase(4) * kWorldColumns + AreaColumnBase(4)], 0) << c.name;
-    EXPECT_EQ(gWorldGrid[AreaRowBase(6) * kWorldColumns + AreaColumnBase(6)], 0) << c.name;
+    EXPECT_EQ(gWorldGrid[AreaRowBase(4) * kWorldColumns + AreaColumnBase(4)], 0);
+    EXPECT_EQ(gWorldGrid[AreaRowBase(6) * kWorldColumns + AreaColumnBase(6)], 0);
   }
 }
 
@@ -115,14 +116,15 @@ TEST_F(MapFilesTest, MapInfoWithFewerNumbersOrTextKeepsTheRest) {
       {"1 2 3 4 5 6 7 8\x1a 9", {1, 2, 3}, {4, 5, 6}, {7, 8, 0}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     ResetGameState();
     WriteFile("info.txt", c.text);
     LoadMapInfo("info.txt");
     for (auto [got, want] : {std::pair{gQueenPlacement, c.queen}, std::pair{gKingPlacement, c.king},
                              std::pair{gGatePlacement, c.gate}}) {
-      EXPECT_EQ(got.area, want.area) << c.text;
-      EXPECT_EQ(got.x, want.x) << c.text;
-      EXPECT_EQ(got.y, want.y) << c.text;
+      EXPECT_EQ(got.area, want.area);
+      EXPECT_EQ(got.x, want.x);
+      EXPECT_EQ(got.y, want.y);
     }
   }
 }
@@ -143,18 +145,6 @@ TEST_F(MapFilesTest, MissingMapInfoFileEndsTheRunAfterAllNineAreas) {
   EXPECT_EQ(RunLoadMap(), kFatalExitStatus);
   EXPECT_EQ(AreaRow(9, 0)[1], '9');
   EXPECT_NE(std::string(console_.farewell).find("map_info/map1.txt"), std::string::npos);
-}
-
-TEST(AreaGeometryTest, RowAndColumnBases) {
-  const int32_t rows[] = {0, 0, 0, 20, 20, 20, 40, 40, 40};
-  const int32_t columns[] = {0, 60, 120, 0, 60, 120, 0, 60, 120};
-  for (int16_t k = 1; k <= 9; ++k) {
-    EXPECT_EQ(AreaRowBase(k), rows[k - 1]) << k;
-    EXPECT_EQ(AreaColumnBase(k), columns[k - 1]) << k;
-  }
-  EXPECT_EQ(AreaRowBase(10), -1);
-  EXPECT_EQ(AreaColumnBase(-1), -1);
-  EXPECT_EQ(AreaRowBase(-5), -1);
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ struct ModelTerminal {
     cells.resize(static_cast<size_t>(c * r));
   }
   Cell& At(int cx, int cy) { return cells[static_cast<size_t>(cy * columns + cx)]; }
+  std::string RowText(int cy) {
+    std::string text;
+    for (int cx = 0; cx < columns; ++cx) text += At(cx, cy).glyph;
+    return text;
+  }
 
   void Put(const std::string& glyph, uint32_t cp) {
     int width =
@@ -287,9 +292,10 @@ TEST_F(PresenterTest, WindowsAttributesBecomeAnsiColours) {
   Write(0, 0, "z", 0x0A);  // leave the colours at something none of the cases uses
   Render();
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "attribute " << c.attribute);
     Write(0, 0, "a", c.attribute);
     std::string out = Render();
-    EXPECT_NE(out.find(c.sgr), std::string::npos) << "attribute " << c.attribute << ": " << out;
+    EXPECT_NE(out.find(c.sgr), std::string::npos) << out;
     Write(0, 0, "z", 0x0A);
     Render();
   }
@@ -338,11 +344,12 @@ TEST_F(PresenterTest, OnlyAmbiguousGlyphsUseTheTwoBlankTrick) {
   };
   Render();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
     Write(10, 3, c.sjis);
     std::string out = Render();
     std::string padded = std::string("\x1b[4;11H  \x1b[4;11H") + c.utf8;
     std::string direct = std::string("\x1b[4;11H") + c.utf8;
-    EXPECT_EQ(out, c.padded ? padded : direct) << c.utf8;
+    EXPECT_EQ(out, c.padded ? padded : direct);
   }
 }
 
@@ -375,11 +382,14 @@ TEST_F(PresenterTest, TooSmallTerminalShowsNoteUntilItFits) {
   ExpectShows(fits);
 }
 
+// With autowrap off a terminal writes the rest of an uncut line over and over
+// into its last column, so only a line cut at the edge ends as it should.
 TEST_F(PresenterTest, NoteIsCutAtTheEdgeOfATinyTerminal) {
   ResizePresenter(*presenter, 12, 2);
   ModelTerminal tiny(12, 2, false);
   tiny.Feed(Render());
-  EXPECT_EQ(tiny.At(0, 0).glyph, "P");
+  EXPECT_EQ(tiny.RowText(0), "Please enlar");
+  EXPECT_EQ(tiny.RowText(1), "to at least ");
 }
 
 TEST_F(PresenterTest, SynchronizedOutputWrapsAFrameWhenTheTerminalHasIt) {

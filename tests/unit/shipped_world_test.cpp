@@ -33,16 +33,13 @@ struct HeroSpot {
   uint16_t y;
 };
 
-bool HeroStandsFree(const HeroSpot& spot) {
-  const int16_t area = static_cast<int16_t>(spot.area);
-  const int row = AreaRowBase(area) + spot.y;
-  const int column = AreaColumnBase(area) + spot.x;
-  return IsFreeCell(row, column) && IsFreeCell(row, column + 1);
+// Whether both cells of a two-column glyph at (x, y) of an area are free.
+bool GlyphStandsFree(uint16_t area, int x, int y) {
+  gHero.area = area;
+  return IsFreeAreaCell(x, y) && IsFreeAreaCell(x + 1, y);
 }
 
-bool IsFreeInArea(int16_t area, int x, int y) {
-  return IsFreeCell(AreaRowBase(area) + y, AreaColumnBase(area) + x);
-}
+bool HeroStandsFree(const HeroSpot& spot) { return GlyphStandsFree(spot.area, spot.x, spot.y); }
 
 // Every place the hero can reach from the start, found by pressing each arrow
 // key at each place through the real key handler, transitions included.
@@ -111,10 +108,8 @@ class ShippedWorldTest : public test::GameTest {
  protected:
   void SetUp() override {
     test::GameTest::SetUp();
-    const char* fixtures = std::getenv("KINGSGATE_TEST_DATA");
-    if (fixtures == nullptr) GTEST_SKIP() << "KINGSGATE_TEST_DATA is not set";
     // The base fixture puts the working directory back afterwards.
-    fs::current_path((fs::path(fixtures) / ".." / ".." / "data").lexically_normal());
+    fs::current_path(KINGSGATE_SHIPPED_WORLD_DIR);
     LoadMap(1);
     ASSERT_EQ(LoadHeroStatus(), 1);
     ASSERT_EQ(LoadEnemyTemplates(), 1);
@@ -154,7 +149,7 @@ TEST_F(ShippedWorldTest, FilesLineUpAndLoadWhole) {
 
   EXPECT_GT(std::strlen(gHero.name), 0u);
   EXPECT_EQ(gHero.level, 1);
-  EXPECT_GT(gHero.stats[0], 0);
+  EXPECT_GT(gHero.stats[kStatMaxHp], 0);
   EXPECT_EQ(gHero.x % 2, 0);
   EXPECT_TRUE(HeroStandsFree(start_)) << "start (" << start_.x << ", " << start_.y << ")";
 
@@ -164,7 +159,7 @@ TEST_F(ShippedWorldTest, FilesLineUpAndLoadWhole) {
     ASSERT_EQ(std::strlen(enemy.symbol), static_cast<size_t>(kGlyphBytes));
     EXPECT_TRUE(IsShiftJisLead(static_cast<uint8_t>(enemy.symbol[0])));
     // A divisor of the damage formulas: zero would make every blow miss.
-    EXPECT_GT(enemy.stats[2] * enemy.stats[4], 0);
+    EXPECT_GT(enemy.stats[kStatDefense] * enemy.stats[kStatToughness], 0);
     uint32_t strength = 0;
     for (uint16_t stat : enemy.stats) strength += stat;
     EXPECT_GT(strength, previousStrength) << "kinds grow stronger from Pawn to King";
@@ -208,7 +203,7 @@ TEST_F(ShippedWorldTest, TheGateAloneBarsTheWayToTheKing) {
     const int x = boss.x - 1;
     const int y = boss.y - 1;
     EXPECT_EQ(x % 2, 0);
-    EXPECT_TRUE(IsFreeInArea(boss.area, x, y) && IsFreeInArea(boss.area, x + 1, y));
+    EXPECT_TRUE(GlyphStandsFree(static_cast<uint16_t>(boss.area), x, y));
     EXPECT_TRUE(open.Covers(boss.area, x, y) && open.Covers(boss.area, x + 1, y));
   }
 }

@@ -21,8 +21,8 @@ class StatusEffectsTest : public ::testing::Test {
   void SetUp() override {
     ResetGameState();
     FetchConsoleHandle();
-    gHero.stats[1] = kStartAttack;
-    gHero.stats[2] = kStartDefense;
+    gHero.stats[kStatAttack] = kStartAttack;
+    gHero.stats[kStatDefense] = kStartDefense;
   }
   void TearDown() override { ResetGameState(); }
 
@@ -66,8 +66,8 @@ TEST_F(StatusEffectsTest, FirstAttackUpTakesSlotZeroAndRowSixteenInBright) {
     ApplyAttackUp();
     EXPECT_EQ(gLastAttackUpSlot, 0);
     ExpectSlot(gAttackUpSlots[0], 11, 0);
-    EXPECT_EQ(gHero.stats[1], kStartAttack + 5);
-    EXPECT_EQ(gHero.stats[2], kStartDefense);
+    EXPECT_EQ(gHero.stats[kStatAttack], kStartAttack + 5);
+    EXPECT_EQ(gHero.stats[kStatDefense], kStartDefense);
     EXPECT_EQ(Label(0), "SA");
     EXPECT_EQ(LabelAttribute(0, 0), c.label);
     EXPECT_EQ(LabelAttribute(0, 1), c.label);
@@ -83,7 +83,7 @@ TEST_F(StatusEffectsTest, DefenseUpTakesTheNextFreeRow) {
   ApplyDefenseUp();
   EXPECT_EQ(gLastDefenseUpSlot, 0);
   ExpectSlot(gDefenseUpSlots[0], 11, 1);
-  EXPECT_EQ(gHero.stats[2], kStartDefense + 5);
+  EXPECT_EQ(gHero.stats[kStatDefense], kStartDefense + 5);
   EXPECT_EQ(Label(0), "SA");
   EXPECT_EQ(Label(1), "SD");
   EXPECT_EQ(LabelAttribute(1), kAttributeWhite | kAttributeBright);
@@ -94,8 +94,8 @@ TEST_F(StatusEffectsTest, ExpireRightAfterApplyDoesNothing) {
   ApplyDefenseUp();
   ExpireAttackUp();
   ExpireDefenseUp();
-  EXPECT_EQ(gHero.stats[1], kStartAttack + 5);
-  EXPECT_EQ(gHero.stats[2], kStartDefense + 5);
+  EXPECT_EQ(gHero.stats[kStatAttack], kStartAttack + 5);
+  EXPECT_EQ(gHero.stats[kStatDefense], kStartDefense + 5);
   ExpectSlot(gAttackUpSlots[0], 11, 0);
   ExpectSlot(gDefenseUpSlots[0], 11, 1);
   EXPECT_EQ(Label(0), "SA");
@@ -107,14 +107,14 @@ TEST_F(StatusEffectsTest, ExpiryTakesTheBonusBackAndBlanksItsLabel) {
   ApplyAttackUp();   // row 1
   gAttackUpSlots[0].turns = 0;
   ExpireAttackUp();
-  EXPECT_EQ(gHero.stats[1], kStartAttack);
+  EXPECT_EQ(gHero.stats[kStatAttack], kStartAttack);
   ExpectSlot(gAttackUpSlots[0], -1, 0);
   EXPECT_EQ(gStatusRowUsed[1], 0);
   EXPECT_EQ(gStatusRowUsed[0], 1);
   EXPECT_EQ(Label(1), "  ");
   EXPECT_EQ(LabelAttribute(1), kAttributeWhite);  // blanked in the current attribute
   EXPECT_EQ(Label(0), "SD");
-  EXPECT_EQ(gHero.stats[2], kStartDefense + 5);
+  EXPECT_EQ(gHero.stats[kStatDefense], kStartDefense + 5);
 }
 
 TEST_F(StatusEffectsTest, NextApplyTakesTheLowestFreeRow) {
@@ -141,12 +141,12 @@ TEST_F(StatusEffectsTest, OneExpiryEndsOnlyTheLowerSlotAtZero) {
   ExpireAttackUp();
   ExpectSlot(gAttackUpSlots[0], -1, 0);
   ExpectSlot(gAttackUpSlots[1], 0, 1);
-  EXPECT_EQ(gHero.stats[1], kStartAttack + 5);
+  EXPECT_EQ(gHero.stats[kStatAttack], kStartAttack + 5);
   EXPECT_EQ(Label(0), "  ");
   EXPECT_EQ(Label(1), "SA");
   ExpireAttackUp();
   ExpectSlot(gAttackUpSlots[1], -1, 0);
-  EXPECT_EQ(gHero.stats[1], kStartAttack);
+  EXPECT_EQ(gHero.stats[kStatAttack], kStartAttack);
   EXPECT_EQ(Label(1), "  ");
 }
 
@@ -165,7 +165,7 @@ TEST_F(FullRowsTest, AnApplyWithNoFreeRowRaisesTheStatButDrawsNothing) {
   ApplyDefenseUp();
   EXPECT_EQ(gLastDefenseUpSlot, 1);
   EXPECT_EQ(gDefenseUpSlots[1].turns, 11);
-  EXPECT_EQ(gHero.stats[2], kStartDefense + 10);
+  EXPECT_EQ(gHero.stats[kStatDefense], kStartDefense + 10);
   EXPECT_EQ(Label(0), "SA");
   EXPECT_EQ(Label(1), "SA");
   EXPECT_EQ(Label(2), "SD");
@@ -176,7 +176,7 @@ TEST_F(FullRowsTest, AnUnlabelledExpiryLeavesOtherLabelsAlone) {
   ApplyDefenseUp();  // slot 1, no label
   gDefenseUpSlots[1].turns = 0;
   ExpireDefenseUp();
-  EXPECT_EQ(gHero.stats[2], kStartDefense + 5);
+  EXPECT_EQ(gHero.stats[kStatDefense], kStartDefense + 5);
   ExpectSlot(gDefenseUpSlots[1], -1, 0);
   for (int row = 0; row < kStatusRowCount; ++row) EXPECT_EQ(gStatusRowUsed[row], 1) << row;
   EXPECT_EQ(Label(0), "SA");
@@ -196,13 +196,13 @@ TEST_F(StatusEffectsTest, AnApplyWithAllSlotsBusyChangesNothing) {
   for (int i = 0; i < kStatusSlotCount; ++i) ApplyAttackUp();
   gAttackUpSlots[2].turns = 5;  // part-way through
   ApplyAttackUp();
-  EXPECT_EQ(gHero.stats[1], kStartAttack + 15);
+  EXPECT_EQ(gHero.stats[kStatAttack], kStartAttack + 15);
   EXPECT_EQ(gLastAttackUpSlot, 2);
   ExpectSlot(gAttackUpSlots[2], 5, 2);
   // Ending all three restores the stat exactly and leaves no label behind.
   for (StatusSlot& slot : gAttackUpSlots) slot.turns = 0;
   for (int i = 0; i < kStatusSlotCount; ++i) ExpireAttackUp();
-  EXPECT_EQ(gHero.stats[1], kStartAttack);
+  EXPECT_EQ(gHero.stats[kStatAttack], kStartAttack);
   for (int row = 0; row < kStatusRowCount; ++row) {
     EXPECT_EQ(gStatusRowUsed[row], 0) << row;
     EXPECT_EQ(Label(row), "  ") << row;
@@ -213,12 +213,12 @@ TEST_F(StatusEffectsTest, AnApplyWithAllSlotsBusyChangesNothing) {
 }
 
 TEST_F(StatusEffectsTest, TheBonusWrapsAndComesBackExactly) {
-  gHero.stats[1] = 65533;
+  gHero.stats[kStatAttack] = 65533;
   ApplyAttackUp();
-  EXPECT_EQ(gHero.stats[1], 2);
+  EXPECT_EQ(gHero.stats[kStatAttack], 2);
   gAttackUpSlots[0].turns = 0;
   ExpireAttackUp();
-  EXPECT_EQ(gHero.stats[1], 65533);
+  EXPECT_EQ(gHero.stats[kStatAttack], 65533);
 }
 
 }  // namespace

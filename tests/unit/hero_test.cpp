@@ -1,10 +1,11 @@
 // The hero status file: reading, the 27-line layout written back, and saves
 // that fail without harming the file already there.
+#include "characters/hero.h"
+
 #include <sys/stat.h>
 
 #include <string>
 
-#include "characters/hero.h"
 #include "support/test_support.h"
 
 namespace {
@@ -16,9 +17,9 @@ const std::string kFullFile =
     "\x97\x45\x8e\xd2\r\n\r\n100\r\n12\r\n8\r\n5\r\n3\r\n4\r\n\r\n30\r\n7\r\n2\r\n10\r\n\r\n"
     "11\r\n12\r\n13\r\n\r\n14\r\n15\r\n16\r\n17\r\n18\r\n\r\n19\r\n20\r\n6";
 
-class HeroStatusTest : public test::GameTest {};
+class HeroTest : public test::GameTest {};
 
-TEST_F(HeroStatusTest, FullFileSetsEveryFieldAndSavesBackByteForByte) {
+TEST_F(HeroTest, FullFileSetsEveryFieldAndSavesBackByteForByte) {
   WriteFile(kPath, kFullFile);
   gHero.area = 7;
   gHero.hp = -3;
@@ -41,11 +42,11 @@ TEST_F(HeroStatusTest, FullFileSetsEveryFieldAndSavesBackByteForByte) {
   EXPECT_EQ(gHero.hp, -3);
 }
 
-TEST_F(HeroStatusTest, NumbersKeepTheirLowBitsAndReadBackTheSame) {
+TEST_F(HeroTest, NumbersKeepTheirLowBitsAndReadBackTheSame) {
   WriteFile(kPath, "Hero -1 65541 0 0 0 0 2147483648 4294967295 70000");
   ASSERT_EQ(LoadHeroStatus(), 1);
-  EXPECT_EQ(gHero.stats[0], 65535);
-  EXPECT_EQ(gHero.stats[1], 5);
+  EXPECT_EQ(gHero.stats[kStatMaxHp], 65535);
+  EXPECT_EQ(gHero.stats[kStatAttack], 5);
   EXPECT_EQ(gHero.nextLevelExp, 2147483648u);
   EXPECT_EQ(gHero.exp, 4294967295u);
   EXPECT_EQ(gHero.level, 70000 - 65536);
@@ -59,7 +60,7 @@ TEST_F(HeroStatusTest, NumbersKeepTheirLowBitsAndReadBackTheSame) {
   EXPECT_EQ(std::memcmp(&gHero, &before, sizeof gHero), 0);
 }
 
-TEST_F(HeroStatusTest, ShortLongAndOddFiles) {
+TEST_F(HeroTest, ShortLongAndOddFiles) {
   struct Case {
     const char* name;
     std::string file;
@@ -74,57 +75,58 @@ TEST_F(HeroStatusTest, ShortLongAndOddFiles) {
       {"a word stops the numbers", "H 1 2 3 4 5 6 7 x 9 10", 77, 77, 77, 77},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ResetGameState();
     gHero.x = gHero.y = gHero.misc[1] = 77;
     gHero.exp = 77;
     WriteFile(kPath, c.file);
-    EXPECT_EQ(LoadHeroStatus(), 1) << c.name;
-    EXPECT_STREQ(gHero.name, "H") << c.name;
-    EXPECT_EQ(gHero.x, c.x) << c.name;
-    EXPECT_EQ(gHero.y, c.y) << c.name;
-    EXPECT_EQ(gHero.misc[1], c.misc1) << c.name;
-    EXPECT_EQ(gHero.exp, c.exp) << c.name;
+    EXPECT_EQ(LoadHeroStatus(), 1);
+    EXPECT_STREQ(gHero.name, "H");
+    EXPECT_EQ(gHero.x, c.x);
+    EXPECT_EQ(gHero.y, c.y);
+    EXPECT_EQ(gHero.misc[1], c.misc1);
+    EXPECT_EQ(gHero.exp, c.exp);
   }
 }
 
-TEST_F(HeroStatusTest, MissingFileChangesNothing) {
+TEST_F(HeroTest, MissingFileChangesNothing) {
   gHero.level = 9;
   EXPECT_EQ(LoadHeroStatus(), 0);
   EXPECT_EQ(gHero.level, 9);
 }
 
-TEST_F(HeroStatusTest, NamesAreCutAtACharacterBoundary) {
+TEST_F(HeroTest, NamesAreCutAtACharacterBoundary) {
   // Fifteen bytes fit whole; a sixteenth byte of a double-byte character does not.
   WriteFile(kPath, "ABCDEFGHIJKLMNO 5");
   ASSERT_EQ(LoadHeroStatus(), 1);
   EXPECT_STREQ(gHero.name, "ABCDEFGHIJKLMNO");
-  EXPECT_EQ(gHero.stats[0], 5);
+  EXPECT_EQ(gHero.stats[kStatMaxHp], 5);
   WriteFile(kPath, "ABCDEFGHIJKLMN\x82\xa0Z 6");
   ASSERT_EQ(LoadHeroStatus(), 1);
   EXPECT_STREQ(gHero.name, "ABCDEFGHIJKLMN");
-  EXPECT_EQ(gHero.stats[0], 6);
+  EXPECT_EQ(gHero.stats[kStatMaxHp], 6);
 }
 
-TEST_F(HeroStatusTest, EmptyNameSavesAPlaceholderSoFieldsDoNotShift) {
+TEST_F(HeroTest, EmptyNameSavesAPlaceholderSoFieldsDoNotShift) {
   std::filesystem::create_directories("Hero_Info");
-  gHero.stats[0] = 50;
+  gHero.stats[kStatMaxHp] = 50;
   gHero.x = 8;
   gHero.y = 9;
   ASSERT_EQ(SaveHeroStatus(), 1);
   ResetGameState();
   ASSERT_EQ(LoadHeroStatus(), 1);
   EXPECT_GT(std::strlen(gHero.name), 0u);
-  EXPECT_EQ(gHero.stats[0], 50);
+  EXPECT_EQ(gHero.stats[kStatMaxHp], 50);
   EXPECT_EQ(gHero.x, 8);
   EXPECT_EQ(gHero.y, 9);
 }
 
-TEST_F(HeroStatusTest, FailedSaveReportsFailureAndKeepsThePreviousFile) {
+TEST_F(HeroTest, FailedSaveReportsFailureAndKeepsThePreviousFile) {
   EXPECT_EQ(SaveHeroStatus(), 0);  // no Hero_Info folder
   WriteFile(kPath, kFullFile);
   // The new file cannot be created: the old one must survive untouched.
   std::filesystem::create_directories(std::string(kPath) + ".new");
-  gHero.stats[0] = 1;
+  gHero.stats[kStatMaxHp] = 1;
   EXPECT_EQ(SaveHeroStatus(), 0);
   EXPECT_EQ(ReadFile(kPath), kFullFile);
 }
