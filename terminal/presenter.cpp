@@ -1,8 +1,26 @@
-// The presenter: a cell-by-cell difference between the emulated buffer and what
-// the terminal shows, written as cursor moves, colour changes and converted text.
+// The presenter: brings the terminal from what it shows to the emulated buffer's
+// picture. Per frame it may scroll a band of rows by one line; per row it picks
+// the shortest of a plain difference and a one-column shift (DCH or ICH) before
+// it; then it writes the changed cells with the shortest cursor moves, erasing
+// blank runs and rewriting short unchanged gaps where that is cheaper.
+//
+// Sequences used, by terminal (see TerminalAbilitiesFor):
+//   every terminal    CUP, SGR colours, ED, text; DECSTBM reset on a repaint
+//   relative moves    CR, BS, LF (output is raw, so LF only moves down), CUF,
+//                     CHA, VPA
+//   scroll region     DECSTBM; LF at its bottom margin, RI (ESC M) at its top
+//   SU/SD             CSI S, CSI T instead of the LF and RI forms
+//   insert/delete     ICH, DCH
+//   colour erase      ECH, EL; scrolled-in and shifted-in cells are blanks in
+//                     the current background
+// Anything whose outcome a terminal may draw differently (half of a wide
+// glyph, a cell pulled in from beyond the tracked columns) is remembered as
+// unknown and drawn again.
 #include "terminal/presenter.h"
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "console/shift_jis.h"
 
@@ -26,6 +44,8 @@ constexpr const char* kSyncEnd = "\x1b[?2026l";
 // Explicit white on black, then erase: the alternate screen turns black whatever
 // colours the user's terminal has.
 constexpr const char* kClearScreen = "\x1b[0;37;40m\x1b[2J";
+// Back to a whole-screen scroll region; it also takes the cursor home.
+constexpr const char* kResetRegion = "\x1b[r";
 
 constexpr const char* kNoteFirstLine = "Please enlarge the terminal";
 
@@ -64,12 +84,23 @@ void AppendNumber(Output& o, int value) {
   while (n > 0) AppendByte(o, digits[--n]);
 }
 
-void AppendCursorMove(Output& o, int x, int y) {
+// CSI with one numeric parameter, left out where it is the default 1.
+void AppendCsi(Output& o, int n, char final) {
   AppendByte(o, kEscape);
   AppendByte(o, '[');
-  AppendNumber(o, y + 1);
-  AppendByte(o, ';');
-  AppendNumber(o, x + 1);
+  if (n != 1) AppendNumber(o, n);
+  AppendByte(o, final);
+}
+
+// CUP, counted from 0; a column of 0 (and a row of 0) are left out.
+void AppendCursorPosition(Output& o, int x, int y) {
+  AppendByte(o, kEscape);
+  AppendByte(o, '[');
+  if (y != 0 || x != 0) AppendNumber(o, y + 1);
+  if (x != 0) {
+    AppendByte(o, ';');
+    AppendNumber(o, x + 1);
+  }
   AppendByte(o, 'H');
 }
 
@@ -201,21 +232,178 @@ const GlyphEntry& KanaGlyph(Presenter& p, uint8_t byte) {
 }
 
 // ---------------------------------------------------------------------------
-// Drawing cells
+// Cells
 // ---------------------------------------------------------------------------
 
-// Where the terminal's cursor stands and which colours it writes with.
-struct TerminalPen {
-  bool cursorKnown = false;
-  int x = 0;
-  int y = 0;
-  int colours = -1;
+constexpr ScreenCell kUnknownCell{0, kUnknownKind, 0};
+constexpr int kBlackBackgroundMask = 0xF0;
+
+ScreenCell Blank(int colours) {
+  return ScreenCell{kBlankByte, kCellSingle, static_cast<uint16_t>(colours)};
+}
+
+bool IsBlankCell(const ScreenCell& c) { return c.kind == kCellSingle && c.byte == kBlankByte; }
+
+bool HasBlackBackground(int colours) {
+  return colours >= 0 && (colours & kBlackBackgroundMask) == 0;
+}
+
+// Columns of the buffer that the terminal has room for.
+int TrackedColumns(const Presenter& p) {
+  return p.columns < kScreenColumns ? p.columns : kScreenColumns;
+}
+int TrackedRows(const Presenter& p) { return p.rows < kScreenRows ? p.rows : kScreenRows; }
+
+// Whether the glyph starting at x is a double-byte character (two cells).
+bool IsPair(const ScreenCell* row, int x) {
+  return row[x].kind == kCellLead && x + 1 < kScreenColumns && row[x + 1].kind == kCellTrail;
+}
+
+int GlyphWidth(const ScreenCell* row, int x) { return IsPair(row, x) ? 2 : 1; }
+
+// A lone half equal to one half of a shown pair still shows differently.
+bool GlyphChanged(const ScreenCell* shown, const ScreenCell* want, int x) {
+  bool pair = IsPair(want, x);
+  return CellsDiffer(shown[x], want[x]) || pair != IsPair(shown, x) ||
+         (pair && CellsDiffer(shown[x + 1], want[x + 1]));
+}
+
+// The first glyph of `want` from x on (x is a glyph start) that the terminal
+// does not show yet; `columns` when none.
+int NextChangedGlyph(const ScreenCell* shown, const ScreenCell* want, int x, int columns) {
+  while (x < columns && !GlyphChanged(shown, want, x)) x += GlyphWidth(want, x);
+  return x < columns ? x : columns;
+}
+
+int DifferingCells(const ScreenCell* a, const ScreenCell* b, int columns) {
+  int n = 0;
+  for (int x = 0; x < columns; ++x) n += CellsDiffer(a[x], b[x]) ? 1 : 0;
+  return n;
+}
+
+// Cells of `want` that differ from `shown` moved by `offset` columns (shown[x -
+// offset] against want[x]); cells that move in from outside count as differing.
+int DifferingCellsMoved(const ScreenCell* shown, const ScreenCell* want, int offset, int columns) {
+  int n = 0;
+  for (int x = 0; x < columns; ++x) {
+    int from = x - offset;
+    n += (from < 0 || from >= columns || CellsDiffer(shown[from], want[x])) ? 1 : 0;
+  }
+  return n;
+}
+
+// A half of a two-column glyph whose other half is gone shows differently on
+// different terminals: remember it as unknown.
+void ForgetHalfGlyphs(ScreenCell* row, int columns) {
+  for (int x = 0; x < columns; ++x) {
+    if (row[x].kind == kCellLead && (x + 1 >= columns || row[x + 1].kind != kCellTrail)) {
+      row[x] = kUnknownCell;
+    } else if (row[x].kind == kCellTrail && (x == 0 || row[x - 1].kind != kCellLead)) {
+      row[x] = kUnknownCell;
+    }
+  }
+}
+
+// Writing over [x, x + width) of a two-column glyph that reaches outside that
+// span clears or breaks its other half, depending on the terminal.
+void ForgetBrokenNeighbours(ScreenCell* row, int x, int width) {
+  if (x > 0 && row[x].kind == kCellTrail && row[x - 1].kind == kCellLead) row[x - 1] = kUnknownCell;
+  int last = x + width - 1;
+  if (last + 1 < kScreenColumns && row[last].kind == kCellLead &&
+      row[last + 1].kind == kCellTrail) {
+    row[last + 1] = kUnknownCell;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cursor moves
+// ---------------------------------------------------------------------------
+//
+// The cursor is followed across rows and frames. Each move is the shortest of
+// CUP and, on terminals with relative moves, a vertical part (none, LFs or
+// VPA) followed by a horizontal one (none, CUF, BSs, CR, CR and CUF, or CHA).
+// LF never crosses a scroll region's margin: at the bottom one it scrolls.
+
+constexpr size_t kMoveCapacity = 32;
+constexpr int kMaxRepeatedMoves = 4;  // LF or BS written out at most this many times
+
+struct ShortestMove {
+  char bytes[kMoveCapacity];
+  size_t length = SIZE_MAX;
+  void Offer(const Output& candidate) {
+    if (candidate.length >= length) return;
+    std::memcpy(bytes, candidate.data, candidate.length);
+    length = candidate.length;
+  }
 };
 
-void PenMove(Output& o, TerminalPen& pen, int x, int y) {
-  if (pen.cursorKnown && pen.x == x && pen.y == y) return;
-  AppendCursorMove(o, x, y);
-  pen.cursorKnown = true;
+// Whether LF takes the cursor from row y to y + 1 without scrolling or
+// crossing a margin.
+bool LineFeedMoves(const Presenter& p, int y) {
+  if (y + 1 >= p.rows) return false;
+  if (p.regionTop >= 0 && (y == p.regionBottom || y + 1 == p.regionTop)) return false;
+  return true;
+}
+
+// The horizontal part of a move on the cursor's row, from `pen`'s column.
+void OfferColumnMoves(ShortestMove& best, const Output& prefix, const TerminalPen& pen, int x) {
+  char buffer[kMoveCapacity];
+  auto start = [&]() {
+    Output o{buffer, 0, sizeof buffer};
+    Append(o, prefix.data, prefix.length);
+    return o;
+  };
+  if (pen.columnKnown && pen.x == x) {
+    best.Offer(start());
+    return;
+  }
+  Output cha = start();
+  AppendCsi(cha, x + 1, 'G');
+  best.Offer(cha);
+  Output cr = start();
+  AppendByte(cr, '\r');
+  if (x > 0) AppendCsi(cr, x, 'C');
+  best.Offer(cr);
+  if (!pen.columnKnown) return;
+  if (x > pen.x) {
+    Output forward = start();
+    AppendCsi(forward, x - pen.x, 'C');
+    best.Offer(forward);
+  } else if (pen.x - x <= kMaxRepeatedMoves) {
+    Output back = start();
+    for (int i = x; i < pen.x; ++i) AppendByte(back, '\b');
+    best.Offer(back);
+  }
+}
+
+// Appends the shortest move to (x, y) and updates the pen.
+void MoveTo(const Presenter& p, Output& o, TerminalPen& pen, int x, int y) {
+  if (pen.rowKnown && pen.columnKnown && pen.x == x && pen.y == y) return;
+  ShortestMove best;
+  char buffer[kMoveCapacity];
+  Output cup{buffer, 0, sizeof buffer};
+  AppendCursorPosition(cup, x, y);
+  best.Offer(cup);
+  if (p.abilities.relativeMoves) {
+    char prefixBuffer[kMoveCapacity];
+    if (pen.rowKnown && pen.y == y) {
+      OfferColumnMoves(best, Output{prefixBuffer, 0, sizeof prefixBuffer}, pen, x);
+    }
+    if (pen.rowKnown && y > pen.y && y - pen.y <= kMaxRepeatedMoves) {
+      Output feeds{prefixBuffer, 0, sizeof prefixBuffer};
+      bool allowed = true;
+      for (int row = pen.y; row < y && allowed; ++row) {
+        allowed = LineFeedMoves(p, row);
+        AppendByte(feeds, '\n');
+      }
+      if (allowed) OfferColumnMoves(best, feeds, pen, x);
+    }
+    Output vpa{prefixBuffer, 0, sizeof prefixBuffer};
+    AppendCsi(vpa, y + 1, 'd');
+    OfferColumnMoves(best, vpa, pen, x);
+  }
+  Append(o, best.bytes, best.length);
+  pen.rowKnown = pen.columnKnown = true;
   pen.x = x;
   pen.y = y;
 }
@@ -230,8 +418,12 @@ void PenColours(Output& o, TerminalPen& pen, uint16_t attribute) {
 void PenAdvance(TerminalPen& pen, int columns, int terminalColumns) {
   pen.x += columns;
   // With autowrap off the cursor sticks at the last column.
-  if (pen.x >= terminalColumns) pen.cursorKnown = false;
+  if (pen.x >= terminalColumns) pen.columnKnown = false;
 }
+
+// ---------------------------------------------------------------------------
+// Drawing glyphs
+// ---------------------------------------------------------------------------
 
 void DrawSingle(Presenter& p, Output& o, TerminalPen& pen, const ScreenCell& cell) {
   uint8_t b = cell.byte;
@@ -264,11 +456,13 @@ void DrawDouble(Presenter& p, Output& o, TerminalPen& pen, int x, int y, const S
       break;
     case kGlyphPadded:
       // Terminals disagree on the width of these: blanks cover both columns,
-      // the glyph goes over the left one, and where the cursor ends is unknown.
+      // the glyph goes over the left one, and where the cursor ends on the
+      // row is unknown.
       Append(o, "  ");
-      AppendCursorMove(o, x, y);
+      PenAdvance(pen, 2, p.columns);
+      MoveTo(p, o, pen, x, y);
       Append(o, g.bytes, g.length);
-      pen.cursorKnown = false;
+      pen.columnKnown = false;
       break;
     default:
       AppendByte(o, kPlaceholder);
@@ -278,20 +472,399 @@ void DrawDouble(Presenter& p, Output& o, TerminalPen& pen, int x, int y, const S
   }
 }
 
+// Draws the glyph of `want` at x with the cursor already there; returns its width.
+int DrawGlyph(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell* want,
+              ScreenCell* shown, int x) {
+  int width = GlyphWidth(want, x);
+  ForgetBrokenNeighbours(shown, x, width);
+  PenColours(o, pen, want[x].attribute);
+  if (width == 2) {
+    DrawDouble(p, o, pen, x, y, want[x], want[x + 1]);
+    shown[x + 1] = want[x + 1];
+  } else {
+    DrawSingle(p, o, pen, want[x]);
+  }
+  shown[x] = want[x];
+  return width;
+}
+
+bool IsPaddedGlyph(Presenter& p, const ScreenCell* row, int x) {
+  return IsPair(row, x) && x + 1 < p.columns &&
+         DoubleGlyph(p, row[x].byte, row[x + 1].byte).state == kGlyphPadded;
+}
+
 // ---------------------------------------------------------------------------
-// The note for a terminal too small
+// Rows
+// ---------------------------------------------------------------------------
+//
+// A row is written left to right. Before each changed glyph the cursor either
+// moves or rewrites the unchanged glyphs on its way, whichever is shorter; a
+// run of blanks may be erased with ECH, and a blank rest of the line with EL.
+
+constexpr int kMinEraseCells = 4;  // ECH of fewer cells never beats writing blanks
+constexpr size_t kEraseToEndBytes = 3;
+
+// Takes the cursor to glyph x of row y, rewriting the unchanged glyphs between
+// the cursor and x when that is shorter than a move.
+void ReachGlyph(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell* want,
+                ScreenCell* shown, const bool* starts, int x) {
+  char moveBuffer[kMoveCapacity];
+  Output move{moveBuffer, 0, sizeof moveBuffer};
+  TerminalPen moved = pen;
+  MoveTo(p, move, moved, x, y);
+  if (move.length > 1 && pen.rowKnown && pen.columnKnown && pen.y == y && pen.x < x &&
+      starts[pen.x]) {
+    char rewriteBuffer[kMoveCapacity + kMaxBytesPerCell];
+    Output rewrite{rewriteBuffer, 0, sizeof rewriteBuffer};
+    TerminalPen rewritten = pen;
+    int at = pen.x;
+    bool possible = true;
+    while (possible && at < x) {
+      // Only glyphs that are written straight and already shown qualify.
+      possible = !IsPaddedGlyph(p, want, at) && !GlyphChanged(shown, want, at) &&
+                 rewrite.length < move.length;
+      if (possible) at += DrawGlyph(p, rewrite, rewritten, y, want, shown, at);
+    }
+    if (possible && at == x && rewritten.columnKnown && rewrite.length < move.length) {
+      Append(o, rewrite.data, rewrite.length);
+      pen = rewritten;
+      return;
+    }
+  }
+  Append(o, move.data, move.length);
+  pen = moved;
+}
+
+// Bytes a move along the row from column `from` to `to` costs at least.
+size_t ColumnMoveBytes(const Presenter& p, int from, int to) {
+  if (from == to) return 0;
+  char buffer[kMoveCapacity];
+  Output o{buffer, 0, sizeof buffer};
+  if (!p.abilities.relativeMoves) {
+    AppendCursorPosition(o, to, 1);
+    return o.length;
+  }
+  AppendCsi(o, to - from, 'C');
+  size_t forward = o.length;
+  size_t rewrite = static_cast<size_t>(to - from);
+  return forward < rewrite ? forward : rewrite;
+}
+
+// Erase what a run of blanks from x on allows, if that is cheaper than writing
+// them. Returns the column to go on from, or -1 when nothing was erased.
+int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell* want,
+             ScreenCell* shown, const bool* starts, int x, int columns) {
+  if (!p.abilities.eraseInColour || !IsBlankCell(want[x]) || shown[x].kind == kCellTrail) return -1;
+  uint16_t attribute = want[x].attribute;
+  int end = x;
+  while (end < columns && IsBlankCell(want[end]) && want[end].attribute == attribute) ++end;
+  // What writing them costs, roughly: each changed blank, and a short move
+  // between separate changed runs.
+  int lastChanged = x;
+  size_t writeBytes = 0;
+  bool inRun = false;
+  for (int i = x; i < end; ++i) {
+    bool changed = CellsDiffer(shown[i], want[i]);
+    if (changed) {
+      writeBytes += 1 + (inRun || i == x ? 0 : 3);
+      lastChanged = i;
+    }
+    inRun = changed;
+  }
+  // EL clears to the terminal's edge: beyond the tracked columns the screen
+  // must be black, as the clear left it.
+  bool toEdgeBlank = end == columns && (columns == p.columns || HasBlackBackground(attribute));
+  if (toEdgeBlank && kEraseToEndBytes < writeBytes) {
+    ReachGlyph(p, o, pen, y, want, shown, starts, x);
+    PenColours(o, pen, attribute);
+    Append(o, "\x1b[K");
+    for (int i = x; i < columns; ++i) shown[i] = Blank(pen.colours);
+    return columns;
+  }
+  int count = lastChanged - x + 1;
+  if (count < kMinEraseCells) return -1;
+  if (lastChanged + 1 < kScreenColumns && shown[lastChanged].kind == kCellLead) return -1;
+  int next = NextChangedGlyph(shown, want, lastChanged + 1, columns);
+  char buffer[kMoveCapacity];
+  Output ech{buffer, 0, sizeof buffer};
+  AppendCsi(ech, count, 'X');
+  size_t eraseCost = ech.length + (next < columns ? ColumnMoveBytes(p, x, next) : 0);
+  size_t writeCost =
+      static_cast<size_t>(count) + (next < columns ? ColumnMoveBytes(p, lastChanged + 1, next) : 0);
+  if (eraseCost >= writeCost) return -1;
+  ReachGlyph(p, o, pen, y, want, shown, starts, x);
+  PenColours(o, pen, attribute);
+  Append(o, ech.data, ech.length);
+  for (int i = x; i <= lastChanged; ++i) shown[i] = Blank(pen.colours);
+  return lastChanged + 1;
+}
+
+// Writes row y from what `shown` says it shows to `want`.
+void WriteRow(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell* want,
+              ScreenCell* shown) {
+  int columns = TrackedColumns(p);
+  bool starts[kScreenColumns + 1] = {};
+  for (int x = 0; x < columns; x += GlyphWidth(want, x)) starts[x] = true;
+  int x = 0;
+  for (;;) {
+    x = NextChangedGlyph(shown, want, x, columns);
+    if (x >= columns) break;
+    int after = TryErase(p, o, pen, y, want, shown, starts, x, columns);
+    if (after >= 0) {
+      x = after;
+      continue;
+    }
+    ReachGlyph(p, o, pen, y, want, shown, starts, x);
+    x += DrawGlyph(p, o, pen, y, want, shown, x);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Shifting a row
+// ---------------------------------------------------------------------------
+//
+// When a row's content moved by one column, deleting or inserting one cell
+// (DCH, ICH) moves it on the terminal too. Trying each shift is cheap next to
+// sending bytes: every way is written into scratch and the shortest is sent.
+
+enum class Shift { kNone, kDelete, kInsert };
+
+// The cell a shift brings in: a blank in the current colours where the
+// terminal erases in colour, unknown elsewhere.
+ScreenCell ShiftedInCell(const Presenter& p, const TerminalPen& pen) {
+  return p.abilities.eraseInColour && pen.colours >= 0 ? Blank(pen.colours) : kUnknownCell;
+}
+
+// Shifts row y at column x on the terminal and in `row`; false when that
+// cannot be done without harm.
+bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row, Shift shift,
+              int x) {
+  int columns = TrackedColumns(p);
+  if (row[x].kind == kCellTrail) return false;  // never split a two-column glyph
+  bool wider = columns < p.columns;             // the terminal has columns the game does not use
+  if (shift == Shift::kInsert && wider &&
+      !(p.abilities.eraseInColour && IsBlankCell(row[columns - 1]) &&
+        HasBlackBackground(row[columns - 1].attribute))) {
+    return false;  // would push the game's cells into the unused columns
+  }
+  if (pen.colours < 0 || (wider && !HasBlackBackground(pen.colours))) {
+    PenColours(o, pen, kClearAttribute);  // what the shift brings in at the far edge
+  }
+  MoveTo(p, o, pen, x, y);
+  if (shift == Shift::kDelete && IsPair(row, x)) {
+    // Terminals differ on deleting the left half of a two-column glyph (tmux
+    // deletes both columns): blank the glyph first. What is left of its right
+    // half moves into x, and is unknown.
+    AppendByte(o, static_cast<char>(kBlankByte));
+    PenAdvance(pen, 1, p.columns);
+    MoveTo(p, o, pen, x, y);
+    row[x] = Blank(pen.colours);
+    row[x + 1] = kUnknownCell;
+  }
+  if (shift == Shift::kDelete) {
+    AppendCsi(o, 1, 'P');
+    std::memmove(row + x, row + x + 1, sizeof(ScreenCell) * static_cast<size_t>(columns - 1 - x));
+    row[columns - 1] = wider ? kUnknownCell : ShiftedInCell(p, pen);
+  } else {
+    AppendCsi(o, 1, '@');
+    std::memmove(row + x + 1, row + x, sizeof(ScreenCell) * static_cast<size_t>(columns - 1 - x));
+    row[x] = ShiftedInCell(p, pen);
+  }
+  ForgetHalfGlyphs(row, columns);
+  return true;
+}
+
+// Brings row y up to date the shortest way: as it is, or after a shift at
+// column 0 or at its first changed glyph.
+void PresentRow(Presenter& p, Output& o, int y, const ScreenCell* want) {
+  ScreenCell* shown = p.shown[y];
+  int columns = TrackedColumns(p);
+  int first = NextChangedGlyph(shown, want, 0, columns);
+  if (first >= columns) return;
+  if (!p.abilities.insertDelete) {
+    WriteRow(p, o, p.pen, y, want, shown);
+    return;
+  }
+  const size_t rowBytes = sizeof(ScreenCell) * kScreenColumns;
+  Output best{p.bestBytes, 0, sizeof p.bestBytes};
+  TerminalPen bestPen = p.pen;
+  std::memcpy(p.bestRow, shown, rowBytes);
+  WriteRow(p, best, bestPen, y, want, p.bestRow);
+  struct Way {
+    Shift shift;
+    int x;
+  };
+  const Way ways[] = {
+      {Shift::kDelete, 0}, {Shift::kInsert, 0}, {Shift::kDelete, first}, {Shift::kInsert, first}};
+  // With the first change at column 0 the last two ways are the first two.
+  const int wayCount = first == 0 ? 2 : 4;
+  for (int i = 0; i < wayCount; ++i) {
+    const Way& way = ways[i];
+    std::memcpy(p.trialRow, shown, rowBytes);
+    Output trial{p.trialBytes, 0, sizeof p.trialBytes};
+    TerminalPen pen = p.pen;
+    if (!ShiftRow(p, trial, pen, y, p.trialRow, way.shift, way.x)) continue;
+    WriteRow(p, trial, pen, y, want, p.trialRow);
+    if (trial.length < best.length) {
+      std::memcpy(p.bestBytes, p.trialBytes, trial.length);
+      best.length = trial.length;
+      std::memcpy(p.bestRow, p.trialRow, rowBytes);
+      bestPen = pen;
+    }
+  }
+  Append(o, best.data, best.length);
+  std::memcpy(shown, p.bestRow, rowBytes);
+  p.pen = bestPen;
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+// ---------------------------------------------------------------------------
+//
+// When a band of rows shows the shown rows moved up or down by one, the band
+// becomes the scroll region and scrolls by one line; only the row that comes
+// in is written. The band is chosen by the cells it saves, less what setting
+// the region and scrolling cost.
+
+constexpr int kRegionBytes = 8;  // DECSTBM with two-digit rows
+constexpr int kScrollBytes = 3;
+
+enum class Scroll { kNone, kUp, kDown };
+
+struct ScrollPlan {
+  Scroll direction = Scroll::kNone;
+  int top = 0;
+  int bottom = 0;
+  int gain = 0;
+};
+
+// Roughly what bringing `shown` to `want` costs, in cells: the differing cells,
+// or those left after a one-column shift where the terminal can shift.
+int RowCost(const Presenter& p, const ScreenCell* shown, const ScreenCell* want, int columns) {
+  int cost = DifferingCells(shown, want, columns);
+  if (!p.abilities.insertDelete || cost == 0) return cost;
+  for (int offset : {-1, 1}) {
+    int shifted = DifferingCellsMoved(shown, want, offset, columns) + kScrollBytes;
+    if (shifted < cost) cost = shifted;
+  }
+  return cost;
+}
+
+ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillColours) {
+  ScrollPlan plan;
+  int rows = TrackedRows(p);
+  int columns = TrackedColumns(p);
+  ScreenCell blankRow[kScreenColumns];
+  for (ScreenCell& c : blankRow) c = Blank(fillColours);
+  // Per row: cells to write as things are, after moving up, after moving down,
+  // and as the blank row a scroll brings in.
+  int stay[kScreenRows], up[kScreenRows], down[kScreenRows], fresh[kScreenRows];
+  for (int y = 0; y < rows; ++y) {
+    stay[y] = RowCost(p, p.shown[y], screen.cells[y], columns);
+    up[y] = y + 1 < rows ? RowCost(p, p.shown[y + 1], screen.cells[y], columns) : columns;
+    down[y] = y > 0 ? RowCost(p, p.shown[y - 1], screen.cells[y], columns) : columns;
+    fresh[y] =
+        p.abilities.eraseInColour ? DifferingCells(blankRow, screen.cells[y], columns) : columns;
+  }
+  for (int top = 0; top < rows; ++top) {
+    int savedUp = 0;  // rows top..bottom-1 moved up
+    for (int bottom = top + 1; bottom < rows; ++bottom) {
+      savedUp += stay[bottom - 1] - up[bottom - 1];
+      int savedDown = 0;  // rows top+1..bottom moved down
+      for (int y = top + 1; y <= bottom; ++y) savedDown += stay[y] - down[y];
+      int cost = kScrollBytes + (top == p.regionTop && bottom == p.regionBottom ? 0 : kRegionBytes);
+      int gainUp = savedUp + stay[bottom] - fresh[bottom] - cost;
+      int gainDown = savedDown + stay[top] - fresh[top] - cost;
+      if (gainUp > plan.gain) plan = {Scroll::kUp, top, bottom, gainUp};
+      if (gainDown > plan.gain) plan = {Scroll::kDown, top, bottom, gainDown};
+    }
+  }
+  return plan;
+}
+
+void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
+  if (!p.abilities.scrollRegion) return;
+  TerminalPen& pen = p.pen;
+  // The line a scroll brings in is erased in the current background, right
+  // across the terminal: it must be black, as the clear left the screen.
+  int fill = HasBlackBackground(pen.colours) ? pen.colours : kClearAttribute;
+  ScrollPlan plan = PlanScroll(p, screen, fill);
+  if (plan.direction == Scroll::kNone) return;
+  PenColours(o, pen, static_cast<uint16_t>(fill));
+  if (plan.top != p.regionTop || plan.bottom != p.regionBottom) {
+    AppendByte(o, kEscape);
+    AppendByte(o, '[');
+    AppendNumber(o, plan.top + 1);
+    AppendByte(o, ';');
+    AppendNumber(o, plan.bottom + 1);
+    AppendByte(o, 'r');
+    p.regionTop = plan.top;
+    p.regionBottom = plan.bottom;
+    // DECSTBM takes the cursor home.
+    pen.rowKnown = pen.columnKnown = true;
+    pen.x = pen.y = 0;
+  }
+  const size_t rowBytes = sizeof(ScreenCell) * kScreenColumns;
+  int enters;
+  if (plan.direction == Scroll::kUp) {
+    if (p.abilities.scrollUpDown) {
+      AppendCsi(o, 1, 'S');
+    } else {
+      MoveTo(p, o, pen, pen.columnKnown ? pen.x : 0, plan.bottom);
+      AppendByte(o, '\n');  // at the bottom margin: scrolls the region up
+    }
+    std::memmove(p.shown[plan.top], p.shown[plan.top + 1],
+                 rowBytes * static_cast<size_t>(plan.bottom - plan.top));
+    enters = plan.bottom;
+  } else {
+    if (p.abilities.scrollUpDown) {
+      AppendCsi(o, 1, 'T');
+    } else {
+      MoveTo(p, o, pen, pen.columnKnown ? pen.x : 0, plan.top);
+      Append(o, "\x1bM");  // RI at the top margin: scrolls the region down
+    }
+    std::memmove(p.shown[plan.top + 1], p.shown[plan.top],
+                 rowBytes * static_cast<size_t>(plan.bottom - plan.top));
+    enters = plan.top;
+  }
+  for (ScreenCell& c : p.shown[enters]) {
+    c = p.abilities.eraseInColour ? Blank(pen.colours) : kUnknownCell;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Repaint and the note for a terminal too small
 // ---------------------------------------------------------------------------
 
 void ForgetShown(Presenter& p) {
   for (auto& row : p.shown) {
-    for (auto& cell : row) cell = ScreenCell{0, kUnknownKind, 0};
+    for (auto& cell : row) cell = kUnknownCell;
+  }
+}
+
+// Clears the screen in the game's black; the scroll region goes back to the
+// whole screen, which also takes the cursor home.
+void ClearTerminal(Presenter& p, Output& o) {
+  TerminalPen& pen = p.pen;
+  pen = TerminalPen{false, false, 0, 0, kClearAttribute};
+  if (p.abilities.scrollRegion) {
+    Append(o, kResetRegion);
+    pen.rowKnown = pen.columnKnown = true;
+  }
+  p.regionTop = p.regionBottom = -1;
+  Append(o, kClearScreen);
+  if (p.abilities.eraseInColour) {
+    for (auto& row : p.shown) {
+      for (auto& cell : row) cell = Blank(kClearAttribute);
+    }
+  } else {
+    ForgetShown(p);
   }
 }
 
 void DrawNote(Presenter& p, Output& o) {
-  Append(o, kClearScreen);
-  TerminalPen pen;
-  pen.colours = kClearAttribute;
+  ClearTerminal(p, o);
+  TerminalPen& pen = p.pen;
   // Each line is cut at the terminal's edge, however narrow it is.
   char line[64];
   Output text{line, 0, sizeof line};
@@ -313,9 +886,15 @@ void DrawNote(Presenter& p, Output& o) {
       Append(text, ".");
     }
     size_t fit = text.length < static_cast<size_t>(p.columns) ? text.length : p.columns;
-    PenMove(o, pen, 0, row);
+    MoveTo(p, o, pen, 0, row);
     Append(o, line, fit);
+    PenAdvance(pen, static_cast<int>(fit), p.columns);
   }
+  ForgetShown(p);
+}
+
+bool StartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 }  // namespace
@@ -323,6 +902,27 @@ void DrawNote(Presenter& p, Output& o) {
 // ---------------------------------------------------------------------------
 // Interface
 // ---------------------------------------------------------------------------
+
+TerminalAbilities TerminalAbilitiesFor(const char* term, bool insideTmux) {
+  constexpr TerminalAbilities kNone{};
+  constexpr TerminalAbilities kAll{true, true, true, true, true};
+  if (term == nullptr) return kNone;
+  // xterm and the terminals that answer to its name (VTE, Windows Terminal,
+  // PuTTY, ...) and tmux have them all.
+  if (StartsWith(term, "xterm") || StartsWith(term, "vte") || StartsWith(term, "tmux")) {
+    return kAll;
+  }
+  // tmux also runs as "screen"; GNU screen erases in the default colours
+  // unless told otherwise, and scrolls here with LF and RI.
+  if (StartsWith(term, "screen")) {
+    return insideTmux ? kAll : TerminalAbilities{true, true, false, true, false};
+  }
+  // The Linux console has no SU and SD.
+  if (std::strcmp(term, "linux") == 0 || StartsWith(term, "linux-")) {
+    return TerminalAbilities{true, true, false, true, true};
+  }
+  return kNone;
+}
 
 void OpenPresenter(Presenter& p, const char* codeset) {
   ClosePresenter(p);
@@ -332,7 +932,9 @@ void OpenPresenter(Presenter& p, const char* codeset) {
   std::memset(p.doubleGlyphs, 0, sizeof p.doubleGlyphs);
   std::memset(p.kanaGlyphs, 0, sizeof p.kanaGlyphs);
   p.syncOutput = false;
-  p.colours = -1;
+  p.abilities = TerminalAbilities{};
+  p.pen = TerminalPen{false, false, 0, 0, -1};
+  p.regionTop = p.regionBottom = -1;
   p.length = 0;
   ResizePresenter(p, kScreenColumns, kScreenRows);
 }
@@ -346,11 +948,19 @@ void ClosePresenter(Presenter& p) {
   p.toUnicode = none;
 }
 
+void SetPresenterAbilities(Presenter& p, const TerminalAbilities& abilities) {
+  p.abilities = abilities;
+}
+
+void ForgetTerminalContent(Presenter& p) {
+  p.repaintAll = true;
+  p.noteShown = false;
+}
+
 void ResizePresenter(Presenter& p, int columns, int rows) {
   p.columns = columns;
   p.rows = rows;
-  p.repaintAll = true;
-  p.noteShown = false;
+  ForgetTerminalContent(p);
 }
 
 size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
@@ -365,45 +975,18 @@ size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
   if (p.columns < kMinTerminalColumns || p.rows < kMinTerminalRows) {
     if (p.noteShown && !p.repaintAll) return 0;
     DrawNote(p, o);
-    p.colours = kClearAttribute;
     p.noteShown = true;
     p.repaintAll = false;
-    ForgetShown(p);
   } else {
-    TerminalPen pen;
-    pen.colours = p.colours;
     if (p.repaintAll) {
-      Append(o, kClearScreen);
-      pen.colours = kClearAttribute;
-      ForgetShown(p);
+      ClearTerminal(p, o);
       p.repaintAll = false;
       p.noteShown = false;
+    } else {
+      ScrollIfCheaper(p, o, screen);
     }
-    int rows = p.rows < kScreenRows ? p.rows : kScreenRows;
-    int columns = p.columns < kScreenColumns ? p.columns : kScreenColumns;
-    for (int y = 0; y < rows; ++y) {
-      for (int x = 0; x < columns;) {
-        const ScreenCell& cell = screen.cells[y][x];
-        bool pair = cell.kind == kCellLead && x + 1 < kScreenColumns &&
-                    screen.cells[y][x + 1].kind == kCellTrail;
-        int width = pair ? 2 : 1;
-        bool changed = CellsDiffer(p.shown[y][x], cell) ||
-                       (pair && CellsDiffer(p.shown[y][x + 1], screen.cells[y][x + 1]));
-        if (changed) {
-          PenMove(o, pen, x, y);
-          PenColours(o, pen, cell.attribute);
-          if (pair) {
-            DrawDouble(p, o, pen, x, y, cell, screen.cells[y][x + 1]);
-            p.shown[y][x + 1] = screen.cells[y][x + 1];
-          } else {
-            DrawSingle(p, o, pen, cell);
-          }
-          p.shown[y][x] = cell;
-        }
-        x += width;
-      }
-    }
-    p.colours = pen.colours;
+    int rows = TrackedRows(p);
+    for (int y = 0; y < rows; ++y) PresentRow(p, o, y, screen.cells[y]);
     if (o.length == opening) return 0;
   }
   if (p.syncOutput) Append(o, kSyncEnd);

@@ -1,6 +1,8 @@
 // The presenter: turns the emulated console buffer into the bytes that bring a
-// terminal from what it shows now to the buffer's picture. Pure: it owns no file
-// descriptor; the terminal device writes its output.
+// terminal from what it shows now to the buffer's picture, scrolling and
+// shifting what the terminal already shows where that is cheaper than drawing
+// it again. Pure: it owns no file descriptor; the terminal device writes its
+// output and tells it what the terminal understands.
 #pragma once
 
 #include <iconv.h>
@@ -20,6 +22,8 @@ constexpr int kMaxGlyphBytes = 6;
 // Bytes one cell can cost at worst: a cursor move, a colour change, the two
 // blanks, a move back and the glyph of the two-column trick.
 constexpr size_t kMaxBytesPerCell = 48;
+// A row's worst: every cell at its worst, and a shift with its moves.
+constexpr size_t kMaxBytesPerRow = kMaxBytesPerCell * kScreenColumns + 64;
 constexpr size_t kPresenterOutputCapacity = kMaxBytesPerCell * kScreenRows * kScreenColumns + 512;
 
 // Shift_JIS lead bytes: 0x81-0x9F and 0xE0-0xFC.
@@ -39,6 +43,38 @@ struct GlyphEntry {
   char bytes[kMaxGlyphBytes];
 };
 
+// What a terminal understands beyond absolute cursor moves (CUP), colours and
+// text. Each flag lets the presenter use more sequences; with none set it
+// sends a plain cell difference, which any ANSI terminal shows.
+struct TerminalAbilities {
+  // CR, BS, CUF, CHA, VPA, and LF moving straight down (output is not
+  // post-processed, so LF is not turned into CR LF).
+  bool relativeMoves;
+  // DECSTBM, with LF at the region's bottom margin and RI (ESC M) at its top
+  // scrolling the region by one line.
+  bool scrollRegion;
+  bool scrollUpDown;  // SU and SD scroll the region
+  bool insertDelete;  // ICH and DCH
+  // ECH and EL, and the lines a scroll or DCH brings in, are blank in the
+  // current background colour (background colour erase).
+  bool eraseInColour;
+};
+
+// The sequences to use on a terminal named `term` (the TERM variable; null
+// when unset); `insideTmux` tells tmux from GNU screen, which share the
+// "screen" names. Unknown names get none.
+TerminalAbilities TerminalAbilitiesFor(const char* term, bool insideTmux);
+
+// Where the terminal's cursor stands and which colours it writes with, as far
+// as the presenter knows.
+struct TerminalPen {
+  bool rowKnown;
+  bool columnKnown;
+  int x;
+  int y;
+  int colours;  // colour attribute; -1 unknown
+};
+
 struct Presenter {
   // What the terminal shows now, cell by cell, in the buffer's own terms.
   ScreenCell shown[kScreenRows][kScreenColumns];
@@ -49,13 +85,24 @@ struct Presenter {
   bool syncOutput;     // the terminal has synchronized output
   bool presentedOnce;  // lastChangeCount is meaningful
   uint32_t lastChangeCount;
-  int colours;         // the colour attribute the terminal writes with now; -1 unknown
+  TerminalAbilities abilities;
+  TerminalPen pen;
+  // The scroll region set on the terminal, rows counted from 0; -1 when it is
+  // the whole screen.
+  int regionTop;
+  int regionBottom;
   iconv_t toTerminal;  // CP932 -> the terminal's encoding
   iconv_t toUnicode;   // CP932 -> UTF-32, to judge widths by code point
   GlyphEntry doubleGlyphs[kLeadByteCount][256];
   GlyphEntry kanaGlyphs[kKanaCount];
   size_t length;  // bytes in out
   char out[kPresenterOutputCapacity];
+  // Scratch for choosing how to bring one row up to date: each way is written
+  // out in full, and the shortest is kept.
+  ScreenCell trialRow[kScreenColumns];
+  ScreenCell bestRow[kScreenColumns];
+  char trialBytes[kMaxBytesPerRow];
+  char bestBytes[kMaxBytesPerRow];
 };
 
 // Prepares the presenter for a terminal whose encoding is `codeset` (an iconv
@@ -63,7 +110,15 @@ struct Presenter {
 void OpenPresenter(Presenter& presenter, const char* codeset);
 void ClosePresenter(Presenter& presenter);
 
-// A new terminal size: the next present clears and draws everything.
+// What the terminal understands; none until set. Takes effect at the next present.
+void SetPresenterAbilities(Presenter& presenter, const TerminalAbilities& abilities);
+
+// The terminal's content is unknown (a resize, a repaint asked for, the
+// process continued after a stop): the next present resets the scroll region,
+// clears the screen and draws everything.
+void ForgetTerminalContent(Presenter& presenter);
+
+// A new terminal size: forgets the terminal's content.
 void ResizePresenter(Presenter& presenter, int columns, int rows);
 
 // Fills presenter.out with the bytes that show `screen` and returns their

@@ -56,6 +56,9 @@ constexpr ModePair kModes[] = {
     // The presenter opens a synchronized frame per update; leaving ends any
     // frame a signal cut short, or the terminal would freeze its screen.
     {"", "\x1b[?2026l"},
+    // The presenter scrolls bands of rows inside a scroll region; leaving
+    // gives the whole screen back (a repaint and a resize reset it as well).
+    {"", "\x1b[r"},
 };
 
 // After the modes: the cursor to the top-left corner, then the question
@@ -461,8 +464,14 @@ bool StartConsoleDevice() {
   InstallHandlers();
   t.active.store(true);
   // A terminal that refuses raw mode still shows the game; keys then echo and
-  // wait for Enter, which is all that can be done.
-  (void)EnterRawMode();
+  // wait for Enter, which is all that can be done. Its output may turn LF
+  // into CR LF, so the presenter then keeps to absolute moves and plain text.
+  // Otherwise TERM names the sequences to use; TMUX, set by tmux for what
+  // runs inside it, tells tmux from GNU screen under the "screen" names.
+  if (EnterRawMode()) {
+    SetPresenterAbilities(
+        t.presenter, TerminalAbilitiesFor(std::getenv("TERM"), std::getenv("TMUX") != nullptr));
+  }
   WriteAll(STDOUT_FILENO, t.enterModes, t.enterLength);
   t.lastFrameMs = NowMs() - kFramePeriodMs;
   InstallConsoleDevice(&gDevice);

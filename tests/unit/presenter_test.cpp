@@ -1,35 +1,63 @@
 // Presenter tests: the bytes sent to the terminal are replayed on a small model
 // terminal (one that draws ambiguous-width glyphs one column wide, and one that
-// draws them two wide) and checked against the emulated buffer.
+// draws them two wide) and checked against the emulated buffer, frame by frame:
+// repaints, small changes, the four area transitions on two worlds, and
+// fuzzed pairs of pictures, for each kind of terminal the presenter knows.
 #include "terminal/presenter.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "characters/hero.h"
 #include "console/screen_buffer.h"
+#include "exploration/area_transitions.h"
+#include "exploration/hero_movement.h"
+#include "frame/startup.h"
+#include "support/test_support.h"
+#include "world/area_view.h"
+#include "world/world_grid.h"
 
 namespace {
 
-constexpr int kBlack = 0;
+constexpr int kDefaultForeground = 37;
+constexpr int kDefaultBackground = 40;
+// What a terminal without background colour erase erases in: never what the
+// game asks for.
+constexpr int kUnsetBackground = 49;
 
-// Code points the model terminal always draws two columns wide.
+// East Asian Wide and Fullwidth code points: drawn two columns wide.
 bool ModelWide(uint32_t cp) {
-  return (cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xFF01 && cp <= 0xFF60);
+  const uint32_t ranges[][2] = {
+      {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+      {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+      {0xFE30, 0xFE4F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD},
+  };
+  for (const auto& r : ranges) {
+    if (cp >= r[0] && cp <= r[1]) return true;
+  }
+  return false;
 }
 
 // A terminal with autowrap off that understands what a presenter may send:
-// cursor moves, colours, erase, synchronized-output brackets and UTF-8 text.
+// cursor moves (CUP, CHA, VPA, CUF, CR, LF, BS), colours, erase (ED, ECH,
+// EL), a scroll region with SU, SD, LF at its bottom and RI at its top,
+// ICH and DCH, synchronized-output brackets and UTF-8 text. Wide glyphs
+// behave as in tmux: deleting at the left half deletes both columns, and
+// writing or erasing over one half blanks the other.
 struct ModelTerminal {
   struct Cell {
     std::string glyph = " ";
     bool continuation = false;  // right half of a two-column glyph
+    bool wide = false;          // left half of a two-column glyph
     bool written = false;
-    int fg = 37;
-    int bg = kBlack;
+    int fg = kDefaultForeground;
+    int bg = kDefaultBackground;
   };
   int columns;
   int rows;
@@ -37,10 +65,14 @@ struct ModelTerminal {
   std::vector<Cell> cells;
   int x = 0;
   int y = 0;
-  int fg = 37;
-  int bg = 40;
+  int fg = kDefaultForeground;
+  int bg = kDefaultBackground;
+  int top = 0;
+  int bottom;
+  bool colourErase = true;  // erased cells take the current background
+  std::string finals;       // every control sequence final and control byte received
 
-  ModelTerminal(int c, int r, bool wide) : columns(c), rows(r), ambiguousWide(wide) {
+  ModelTerminal(int c, int r, bool wide) : columns(c), rows(r), ambiguousWide(wide), bottom(r - 1) {
     cells.resize(static_cast<size_t>(c * r));
   }
   Cell& At(int cx, int cy) { return cells[static_cast<size_t>(cy * columns + cx)]; }
@@ -49,16 +81,53 @@ struct ModelTerminal {
     for (int cx = 0; cx < columns; ++cx) text += At(cx, cy).glyph;
     return text;
   }
+  Cell BlankCell() const {
+    return Cell{" ", false, false, true, fg, colourErase ? bg : kUnsetBackground};
+  }
+  bool IsWideLead(int cx, int cy) { return At(cx, cy).wide; }
+
+  // Blanks the whole glyph that covers column cx.
+  void BreakGlyphAt(int cx, int cy) {
+    if (cx < 0 || cx >= columns) return;
+    if (At(cx, cy).continuation && cx > 0) {
+      At(cx - 1, cy) = BlankCell();
+      At(cx, cy) = BlankCell();
+    } else if (IsWideLead(cx, cy)) {
+      At(cx, cy) = BlankCell();
+      At(cx + 1, cy) = BlankCell();
+    }
+  }
 
   void Put(const std::string& glyph, uint32_t cp) {
-    int width =
-        (ModelWide(cp) || (ambiguousWide && cp >= 0x80 && !(cp >= 0xFF61 && cp <= 0xFF9F))) ? 2 : 1;
+    bool ambiguous = cp >= 0x80 && !(cp >= 0xFF61 && cp <= 0xFF9F);
+    int width = (ModelWide(cp) || (ambiguousWide && ambiguous)) ? 2 : 1;
     if (x + width > columns) x = columns - width;  // no autowrap: overwrite at the edge
-    Cell& c = At(x, y);
-    c = Cell{glyph, false, true, fg, bg};
-    if (width == 2) At(x + 1, y) = Cell{"", true, true, fg, bg};
+    for (int i = 0; i < width; ++i) BreakGlyphAt(x + i, y);
+    At(x, y) = Cell{glyph, false, width == 2, true, fg, bg};
+    if (width == 2) At(x + 1, y) = Cell{"", true, false, true, fg, bg};
     x += width;
     if (x >= columns) x = columns - 1;
+  }
+
+  void ScrollRegion(int lines) {  // > 0: up
+    for (int i = 0; i < lines; ++i) {
+      for (int r = top; r < bottom; ++r) {
+        for (int c = 0; c < columns; ++c) At(c, r) = At(c, r + 1);
+      }
+      for (int c = 0; c < columns; ++c) At(c, bottom) = BlankCell();
+    }
+    for (int i = 0; i < -lines; ++i) {
+      for (int r = bottom; r > top; --r) {
+        for (int c = 0; c < columns; ++c) At(c, r) = At(c, r - 1);
+      }
+      for (int c = 0; c < columns; ++c) At(c, top) = BlankCell();
+    }
+  }
+
+  void Erase(int from, int count) {
+    BreakGlyphAt(from, y);
+    BreakGlyphAt(from + count - 1, y);
+    for (int c = from; c < from + count && c < columns; ++c) At(c, y) = BlankCell();
   }
 
   // Replays output; fails the test on any byte a presenter must never send.
@@ -68,13 +137,41 @@ struct ModelTerminal {
       auto b = static_cast<uint8_t>(out[i]);
       if (b == 0x1B) {
         ASSERT_LT(i + 1, out.size());
+        if (out[i + 1] == 'M') {  // RI
+          finals += 'M';
+          if (y == top) {
+            ScrollRegion(-1);
+          } else if (y > 0) {
+            --y;
+          }
+          i += 2;
+          continue;
+        }
         ASSERT_EQ(out[i + 1], '[') << "ESC not starting a CSI sequence at " << i;
         size_t j = i + 2;
         std::string params;
-        while (j < out.size() && std::strchr("0123456789;?", out[j]) != nullptr) params += out[j++];
+        while (j < out.size() && std::strchr("0123456789;?$", out[j]) != nullptr) {
+          params += out[j++];
+        }
         ASSERT_LT(j, out.size());
         Control(params, out[j]);
+        if (::testing::Test::HasFatalFailure()) return;
         i = j + 1;
+        continue;
+      }
+      if (b == '\r' || b == '\n' || b == '\b') {
+        finals += static_cast<char>(b);
+        if (b == '\r') x = 0;
+        if (b == '\b' && x > 0) --x;
+        if (b == '\n') {
+          if (y == bottom) {
+            ScrollRegion(1);
+          } else {
+            ASSERT_LT(y + 1, rows) << "LF on the last row";
+            ++y;
+          }
+        }
+        ++i;
         continue;
       }
       ASSERT_GE(b, 0x20) << "control byte " << int(b) << " at " << i;
@@ -95,38 +192,97 @@ struct ModelTerminal {
   }
 
   void Control(const std::string& params, char final) {
+    finals += final;
     std::vector<int> n;
     int value = 0;
     bool any = false;
     for (char ch : params) {
       if (ch == ';') {
-        n.push_back(value);
+        n.push_back(any ? value : 1);
         value = 0;
         any = false;
-      } else if (ch != '?') {
+      } else if (ch >= '0' && ch <= '9') {
         value = value * 10 + (ch - '0');
         any = true;
       }
     }
-    if (any || !n.empty()) n.push_back(value);
+    if (any || !n.empty()) n.push_back(any ? value : 1);
+    int count = n.empty() || n[0] == 0 ? 1 : n[0];
     switch (final) {
-      case 'H':
-        ASSERT_EQ(n.size(), 2u);
-        ASSERT_TRUE(n[0] >= 1 && n[0] <= rows && n[1] >= 1 && n[1] <= columns)
+      case 'H': {
+        int row = n.size() > 0 ? n[0] : 1;
+        int column = n.size() > 1 ? n[1] : 1;
+        ASSERT_TRUE(row >= 1 && row <= rows && column >= 1 && column <= columns)
             << "cursor move off the terminal: " << params;
-        y = n[0] - 1;
-        x = n[1] - 1;
+        y = row - 1;
+        x = column - 1;
+        break;
+      }
+      case 'G':
+        ASSERT_LE(count, columns) << "CHA off the terminal";
+        x = count - 1;
+        break;
+      case 'd':
+        ASSERT_LE(count, rows) << "VPA off the terminal";
+        y = count - 1;
+        break;
+      case 'C':
+        x = std::min(x + count, columns - 1);
         break;
       case 'm':
         for (int v : n) {
-          if (v == 0) fg = 37, bg = 40;
+          if (v == 0) fg = kDefaultForeground, bg = kDefaultBackground;
           if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg = v;
           if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg = v;
         }
         break;
       case 'J':
-        for (Cell& c : cells) c = Cell{" ", false, false, fg, bg};
+        ASSERT_EQ(params, "2");
+        for (Cell& c : cells) c = BlankCell();
         break;
+      case 'K':
+        ASSERT_TRUE(params.empty()) << "only EL to the end of the line";
+        Erase(x, columns - x);
+        break;
+      case 'X':
+        Erase(x, count);
+        break;
+      case 'r':
+        if (n.empty()) {
+          top = 0;
+          bottom = rows - 1;
+        } else {
+          ASSERT_EQ(n.size(), 2u);
+          ASSERT_TRUE(n[0] >= 1 && n[0] < n[1] && n[1] <= rows) << "bad region " << params;
+          top = n[0] - 1;
+          bottom = n[1] - 1;
+        }
+        x = y = 0;
+        break;
+      case 'S':
+        ScrollRegion(count);
+        break;
+      case 'T':
+        ScrollRegion(-count);
+        break;
+      case 'P': {
+        // tmux: deleting at the left half of a wide glyph deletes both columns.
+        if (At(x, y).continuation) BreakGlyphAt(x, y);
+        int deleted = IsWideLead(x, y) ? 2 : count;
+        for (int c = x; c < columns; ++c) {
+          At(c, y) = c + deleted < columns ? At(c + deleted, y) : BlankCell();
+        }
+        break;
+      }
+      case '@': {
+        if (At(x, y).continuation) BreakGlyphAt(x, y);
+        for (int c = columns - 1; c >= x; --c) {
+          At(c, y) = c - count >= x ? At(c - count, y) : BlankCell();
+        }
+        // A wide glyph pushed half off the edge is cut.
+        if (At(columns - 1, y).wide) At(columns - 1, y) = BlankCell();
+        break;
+      }
       case 'h':
       case 'l':
         ASSERT_EQ(params, "?2026");
@@ -136,6 +292,86 @@ struct ModelTerminal {
     }
   }
 };
+
+// The code page 932 text of a buffer cell or pair as UTF-8; empty when iconv
+// has no form for it.
+std::string ToUtf8(const char* sjis, size_t length) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+  char in[2] = {sjis[0], length > 1 ? sjis[1] : '\0'};
+  char out[8];
+  char* inPtr = in;
+  char* outPtr = out;
+  size_t inLeft = length;
+  size_t outLeft = sizeof out;
+  size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  if (result == static_cast<size_t>(-1) || inLeft != 0) return "";
+  return std::string(out, sizeof out - outLeft);
+}
+
+uint32_t FirstCodePoint(const std::string& utf8) {
+  auto b = static_cast<uint8_t>(utf8[0]);
+  int length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+  uint32_t cp = length == 1 ? b : b & (0x7F >> length);
+  for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<uint8_t>(utf8[k]) & 0x3F);
+  return cp;
+}
+
+int AnsiFromWindows(int colour) { return ((colour & 1) << 2) | (colour & 2) | ((colour & 4) >> 2); }
+
+// The glyph the terminal must show for cell x of a buffer row, "" for the
+// right half of a double-byte character (a continuation or the blank of the
+// two-column trick).
+std::string ExpectedGlyph(const ScreenCell* row, int x, int columns) {
+  const ScreenCell& c = row[x];
+  bool pair = c.kind == kCellLead && x + 1 < kScreenColumns && row[x + 1].kind == kCellTrail;
+  bool trailOfPair = c.kind == kCellTrail && x > 0 && row[x - 1].kind == kCellLead;
+  if (pair && x + 1 >= columns) return " ";
+  if (pair || trailOfPair) {
+    int lead = pair ? x : x - 1;
+    const char sjis[2] = {static_cast<char>(row[lead].byte), static_cast<char>(row[lead + 1].byte)};
+    std::string utf8 = ToUtf8(sjis, 2);
+    if (utf8.empty() || FirstCodePoint(utf8) < 0x20 ||
+        (FirstCodePoint(utf8) >= 0x7F && FirstCodePoint(utf8) <= 0x9F)) {
+      return "?";  // shown as two placeholders
+    }
+    return pair ? utf8 : "";
+  }
+  if (c.kind == kCellSingle && c.byte >= 0x20 && c.byte <= 0x7E) {
+    return std::string(1, static_cast<char>(c.byte));
+  }
+  if (c.kind == kCellSingle && c.byte >= 0xA1 && c.byte <= 0xDF) {
+    const char sjis[1] = {static_cast<char>(c.byte)};
+    return ToUtf8(sjis, 1);
+  }
+  return "?";
+}
+
+// Every visible cell of the buffer is on the model terminal, in its colours.
+void ExpectShows(ModelTerminal& t, const ScreenBuffer& screen) {
+  int mismatches = 0;
+  for (int y = 0; y < t.rows && y < kScreenRows; ++y) {
+    for (int x = 0; x < t.columns && x < kScreenColumns; ++x) {
+      const ScreenCell* row = screen.cells[y];
+      const ModelTerminal::Cell& m = t.At(x, y);
+      std::string want = ExpectedGlyph(row, x, t.columns);
+      bool glyphOk =
+          m.written && (want.empty() ? (m.continuation || m.glyph == " ") : m.glyph == want);
+      int attribute = row[x].attribute;
+      int bg = ((attribute & 0x80) ? 100 : 40) + AnsiFromWindows((attribute >> 4) & 7);
+      int fg = ((attribute & 8) ? 90 : 30) + AnsiFromWindows(attribute & 7);
+      bool colourOk = m.bg == bg && (m.glyph == " " || m.continuation || m.fg == fg);
+      if (!glyphOk || !colourOk) {
+        if (++mismatches <= 5) {
+          ADD_FAILURE() << "cell " << x << "," << y << ": terminal shows '" << m.glyph << "'"
+                        << (m.written ? "" : " (never drawn)") << " fg " << m.fg << " bg " << m.bg
+                        << ", buffer wants '" << want << "' fg " << fg << " bg " << bg;
+        }
+      }
+    }
+  }
+}
 
 struct Glyph {
   const char* sjis;
@@ -147,6 +383,19 @@ constexpr Glyph kWall{"\x81\x94", "\uFF03"};    // ＃ fullwidth
 constexpr Glyph kKana{"\x82\xA0", "\u3042"};    // あ wide
 constexpr Glyph kHalfKana{"\xB1", "\uFF71"};    // ｱ one column
 
+// The kinds of terminal the presenter tells apart, by the TERM that names them.
+struct TerminalKind {
+  const char* name;
+  const char* term;
+  bool insideTmux;
+  bool colourErase;  // how the model terminal erases
+};
+constexpr TerminalKind kTerminalKinds[] = {
+    {"Xterm", "xterm-256color", false, true},  // xterm, VTE, Windows Terminal
+    {"Tmux", "screen-256color", true, true},  {"GnuScreen", "screen", false, false},
+    {"LinuxConsole", "linux", false, true},   {"Unknown", "dumb", false, false},
+};
+
 class PresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -157,6 +406,9 @@ class PresenterTest : public ::testing::Test {
   }
   void TearDown() override { ClosePresenter(*presenter); }
 
+  void UseTerminal(const char* term, bool insideTmux = false) {
+    SetPresenterAbilities(*presenter, TerminalAbilitiesFor(term, insideTmux));
+  }
   void Write(int x, int y, const char* text, uint16_t attribute = 7) {
     MoveScreenCursor(*screen, x, y);
     SetScreenAttribute(*screen, attribute);
@@ -166,36 +418,7 @@ class PresenterTest : public ::testing::Test {
     size_t n = RenderScreen(*presenter, *screen);
     return std::string(presenter->out, n);
   }
-  // The glyph the terminal must show for the cell, "" for the right half of a
-  // double-byte character (a continuation or the blank of the two-column trick).
-  std::string Expected(int x, int y) const {
-    const ScreenCell& c = screen->cells[y][x];
-    if (c.kind == kCellTrail) return "";
-    uint8_t next = c.kind == kCellLead ? screen->cells[y][x + 1].byte : 0;
-    for (const Glyph& g : {kHero, kSquare, kWall, kKana, kHalfKana}) {
-      if (static_cast<uint8_t>(g.sjis[0]) == c.byte && static_cast<uint8_t>(g.sjis[1]) == next) {
-        return g.utf8;
-      }
-    }
-    return std::string(1, static_cast<char>(c.byte));
-  }
-  // Every visible cell of the buffer is on the model terminal, in its colours.
-  void ExpectShows(ModelTerminal& t) {
-    for (int y = 0; y < t.rows && y < kScreenRows; ++y) {
-      for (int x = 0; x < t.columns && x < kScreenColumns; ++x) {
-        const ScreenCell& c = screen->cells[y][x];
-        const ModelTerminal::Cell& m = t.At(x, y);
-        ASSERT_TRUE(m.written) << "cell " << x << "," << y << " never drawn";
-        std::string want = Expected(x, y);
-        if (c.kind == kCellLead && x + 1 == t.columns) want = " ";
-        if (want.empty()) {
-          EXPECT_TRUE(m.continuation || m.glyph == " ") << x << "," << y;
-        } else {
-          EXPECT_EQ(m.glyph, want) << x << "," << y;
-        }
-      }
-    }
-  }
+  void ExpectShows(ModelTerminal& t) { ::ExpectShows(t, *screen); }
 
   std::unique_ptr<Presenter> presenter;
   std::unique_ptr<ScreenBuffer> screen;
@@ -217,19 +440,26 @@ class PresenterLayoutTest : public PresenterTest, public ::testing::WithParamInt
   }
 };
 
-TEST_P(PresenterLayoutTest, RepaintAndChangesShowTheBufferOnBothKindsOfTerminal) {
-  DrawMixed();
-  ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
-  terminal.Feed(Render());
-  ExpectShows(terminal);
-  // The hero steps right and a wall is cleared; the glyph at the edge changes.
-  Write(30, 7, "  ");
-  Write(32, 7, kHero.sjis);
-  Write(20, 3, "  ");
-  Write(78, 0, kWall.sjis);
-  Write(79, 1, "x");
-  terminal.Feed(Render());
-  ExpectShows(terminal);
+TEST_P(PresenterLayoutTest, RepaintAndChangesShowTheBufferOnEveryKindOfTerminal) {
+  for (const TerminalKind& kind : kTerminalKinds) {
+    SCOPED_TRACE(kind.name);
+    SetUp();
+    UseTerminal(kind.term, kind.insideTmux);
+    DrawMixed();
+    ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
+    terminal.colourErase = kind.colourErase;
+    terminal.Feed(Render());
+    ExpectShows(terminal);
+    // The hero steps right and a wall is cleared; the glyph at the edge changes.
+    Write(30, 7, "  ");
+    Write(32, 7, kHero.sjis);
+    Write(20, 3, "  ");
+    Write(78, 0, kWall.sjis);
+    Write(79, 1, "x");
+    terminal.Feed(Render());
+    ExpectShows(terminal);
+    TearDown();
+  }
 }
 
 TEST_P(PresenterLayoutTest, SmallerTerminalShowsOnlyWhatFits) {
@@ -259,7 +489,7 @@ TEST_F(PresenterTest, OneChangedCellCostsOneMoveAndItsByte) {
   EXPECT_EQ(Render(), "\x1b[6;11HX");
   Write(11, 5, "Y");
   Write(12, 5, "Z");
-  EXPECT_EQ(Render(), "\x1b[6;12HYZ") << "one move for a run of changed cells";
+  EXPECT_EQ(Render(), "YZ") << "the cursor is where the last frame left it";
 }
 
 TEST_F(PresenterTest, NothingChangedSendsNothing) {
@@ -273,9 +503,9 @@ TEST_F(PresenterTest, AttributeChangeSendsOneColourSequence) {
   Render();
   Write(0, 2, "ABCDE", 15);
   std::string out = Render();
-  EXPECT_EQ(out, "\x1b[3;1H\x1b[97;40mABCDE");
+  EXPECT_EQ(out, "\x1b[3H\x1b[97;40mABCDE");
   Write(5, 2, "F", 15);
-  EXPECT_EQ(Render(), "\x1b[3;6HF") << "the terminal keeps its colours between frames";
+  EXPECT_EQ(Render(), "F") << "the terminal keeps its colours between frames";
 }
 
 TEST_F(PresenterTest, WindowsAttributesBecomeAnsiColours) {
@@ -309,18 +539,24 @@ TEST_F(PresenterTest, DataBytesNeverReachTheTerminalAsControls) {
   screen->cells[5][0] = ScreenCell{0x81, kCellLead, 7};   // lead without its trail
   screen->cells[5][3] = ScreenCell{0x9C, kCellTrail, 7};  // trail without its lead
   ++screen->changeCount;
-  std::string out = Render();
-  ModelTerminal terminal(kScreenColumns, kScreenRows, false);
-  terminal.Feed(out);
-  const int placeholders[] = {0x00, 0x07, 0x08, 0x0A, 0x0D, 0x1B, 0x7F, 0x80,
-                              0x9B, 0xA0, 0xFD, 0xFE, 0xFF, 0x81, 0xE0};
-  for (int b : placeholders) {
-    EXPECT_EQ(terminal.At(b % 64, b / 64).glyph, "?") << "byte " << b;
+  for (const TerminalKind& kind : kTerminalKinds) {
+    SCOPED_TRACE(kind.name);
+    UseTerminal(kind.term, kind.insideTmux);
+    ForgetTerminalContent(*presenter);
+    std::string out = Render();
+    ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+    terminal.colourErase = kind.colourErase;
+    terminal.Feed(out);
+    const int placeholders[] = {0x00, 0x07, 0x08, 0x0A, 0x0D, 0x1B, 0x7F, 0x80,
+                                0x9B, 0xA0, 0xFD, 0xFE, 0xFF, 0x81, 0xE0};
+    for (int b : placeholders) {
+      EXPECT_EQ(terminal.At(b % 64, b / 64).glyph, "?") << "byte " << b;
+    }
+    EXPECT_EQ(terminal.At(0x41 % 64, 0x41 / 64).glyph, "A");
+    EXPECT_EQ(terminal.At(0xB1 % 64, 0xB1 / 64).glyph, kHalfKana.utf8);
+    EXPECT_EQ(terminal.At(0, 5).glyph, "?");
+    EXPECT_EQ(terminal.At(3, 5).glyph, "?");
   }
-  EXPECT_EQ(terminal.At(0x41 % 64, 0x41 / 64).glyph, "A");
-  EXPECT_EQ(terminal.At(0xB1 % 64, 0xB1 / 64).glyph, kHalfKana.utf8);
-  EXPECT_EQ(terminal.At(0, 5).glyph, "?");
-  EXPECT_EQ(terminal.At(3, 5).glyph, "?");
 }
 
 TEST_F(PresenterTest, OnlyAmbiguousGlyphsUseTheTwoBlankTrick) {
@@ -351,16 +587,23 @@ TEST_F(PresenterTest, OnlyAmbiguousGlyphsUseTheTwoBlankTrick) {
     std::string direct = std::string("\x1b[4;11H") + c.utf8;
     EXPECT_EQ(out, c.padded ? padded : direct);
   }
+  // With relative moves the way back over the blanks is two backspaces.
+  UseTerminal("xterm");
+  Write(10, 3, kHero.sjis);
+  Write(20, 3, "ab");
+  Render();
+  Write(10, 3, kSquare.sjis);
+  EXPECT_EQ(Render(), std::string("\x1b[11G  \b\b") + kSquare.utf8);
 }
 
 TEST_F(PresenterTest, CharactersWithoutAFormShowPlaceholders) {
   Render();
   Write(0, 0, "\x85\x40");  // unassigned in code page 932
-  EXPECT_EQ(Render(), "\x1b[1;1H??");
+  EXPECT_EQ(Render(), "\x1b[H??");
   OpenPresenter(*presenter, "ISO-8859-1");
   Render();
   Write(0, 0, kKana.sjis);
-  EXPECT_EQ(Render(), "\x1b[1;1H??") << "no Latin-1 form";
+  EXPECT_EQ(Render(), "\x1b[H??") << "no Latin-1 form";
 }
 
 TEST_F(PresenterTest, TooSmallTerminalShowsNoteUntilItFits) {
@@ -407,5 +650,401 @@ TEST_F(PresenterTest, FarewellTextIsConvertedAndDefused) {
   n = ConvertShiftJisText(*presenter, "ab\x82\xA0", out, 5);
   EXPECT_EQ(std::string(out, n), "ab") << "a character that does not fit is left out whole";
 }
+
+// ---------------------------------------------------------------------------
+// Knowing the terminal
+// ---------------------------------------------------------------------------
+
+TEST(TerminalAbilitiesTest, NamesDecideTheSequences) {
+  struct Case {
+    const char* term;
+    bool insideTmux;
+    TerminalAbilities want;  // relative, region, SU/SD, ICH/DCH, colour erase
+  };
+  const Case cases[] = {
+      {"xterm-256color", false, {true, true, true, true, true}},
+      {"xterm", false, {true, true, true, true, true}},
+      {"tmux-256color", false, {true, true, true, true, true}},
+      {"screen-256color", true, {true, true, true, true, true}},
+      {"screen", false, {true, true, false, true, false}},
+      {"linux", false, {true, true, false, true, true}},
+      {"vt100", false, {}},
+      {"dumb", false, {}},
+      {"", false, {}},
+      {nullptr, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term == nullptr ? "(unset)" : c.term);
+    TerminalAbilities got = TerminalAbilitiesFor(c.term, c.insideTmux);
+    EXPECT_EQ(got.relativeMoves, c.want.relativeMoves);
+    EXPECT_EQ(got.scrollRegion, c.want.scrollRegion);
+    EXPECT_EQ(got.scrollUpDown, c.want.scrollUpDown);
+    EXPECT_EQ(got.insertDelete, c.want.insertDelete);
+    EXPECT_EQ(got.eraseInColour, c.want.eraseInColour);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cheaper writes
+// ---------------------------------------------------------------------------
+
+// After a change that leaves the cursor at (fromX, fromY), a change at
+// (toX, toY) costs the shortest move there and the cell.
+TEST_F(PresenterTest, MovesAreTheShortestTheTerminalUnderstands) {
+  struct Case {
+    const char* name;
+    int fromX, fromY, toX, toY;
+    const char* move;
+  };
+  const Case cases[] = {
+      {"next cell", 10, 5, 11, 5, ""},
+      {"forward on the row", 10, 5, 20, 5, "\x1b[9C"},
+      {"back a little", 10, 5, 8, 5, "\b\b\b"},
+      {"back far", 30, 5, 2, 5, "\x1b[3G"},
+      {"start of the next row", 30, 5, 0, 6, "\n\r"},
+      {"same column below", 10, 5, 11, 7, "\n\n"},
+      {"far below", 10, 2, 11, 20, "\x1b[21d"},
+      {"above", 10, 9, 40, 3, "\x1b[4;41H"},
+      {"start of a row above", 10, 9, 0, 3, "\x1b[4H"},
+  };
+  UseTerminal("xterm-256color");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    UseTerminal("xterm-256color");
+    Render();
+    Write(c.fromX, c.fromY, "a");
+    Render();
+    Write(c.toX, c.toY, "b");
+    EXPECT_EQ(Render(), std::string(c.move) + "b");
+    TearDown();
+  }
+}
+
+TEST_F(PresenterTest, ShortUnchangedGapsAreRewrittenAndBlankRunsErased) {
+  UseTerminal("xterm-256color");
+  Write(0, 4, "abcdefghijklmnopqrstuvwxyz0123456789");
+  Write(0, 6, "abcdefghijklmnopqrstuvwxyz0123456789");
+  Render();
+  Write(3, 4, "X");
+  Write(5, 4, "Y");
+  EXPECT_EQ(Render(), "\x1b[5;4HXeY") << "rewriting one cell is shorter than a move";
+  Write(10, 4, "            ");  // twelve blanks inside the row
+  EXPECT_EQ(Render(), "\x1b[4C\x1b[12X");
+  Write(20, 6, "                ");  // the rest of the row blank
+  EXPECT_EQ(Render(), "\x1b[7;21H\x1b[K");
+  ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+  ForgetTerminalContent(*presenter);
+  terminal.Feed(Render());
+  ExpectShows(terminal);
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling and shifting
+// ---------------------------------------------------------------------------
+
+// Twenty rows of distinct text, moved by `shift` rows and `columnShift` columns.
+void DrawBand(ScreenBuffer& screen, int shift, int columnShift) {
+  for (int y = 0; y < 20; ++y) {
+    std::string line;
+    for (int x = 0; x < 60; ++x) {
+      int cell = (y + shift) * 7 + x + columnShift;
+      line += (cell % 5 == 0) ? ' ' : static_cast<char>('A' + (cell * 3 + y + shift) % 26);
+    }
+    MoveScreenCursor(screen, 0, y);
+    WriteToScreen(screen, line.c_str(), line.size());
+  }
+}
+
+TEST_F(PresenterTest, RowsMovedByOneLineScrollInARegion) {
+  struct Case {
+    const char* term;
+    int shift;
+    const char* scroll;  // the sequence that scrolls
+  };
+  const Case cases[] = {
+      {"xterm", 1, "\x1b[S"},
+      {"xterm", -1, "\x1b[T"},
+      {"linux", 1, "\n"},
+      {"linux", -1, "\x1bM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.shift > 0 ? " up" : " down"));
+    SetUp();
+    UseTerminal(c.term);
+    ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+    DrawBand(*screen, 0, 0);
+    Write(0, 22, "status line");
+    terminal.Feed(Render());
+    DrawBand(*screen, c.shift, 0);
+    std::string out = Render();
+    terminal.Feed(out);
+    ExpectShows(terminal);
+    EXPECT_EQ(out.find("\x1b[1;20r"), 0u) << "the region is the band";
+    EXPECT_NE(out.find(c.scroll), std::string::npos);
+    EXPECT_LT(out.size(), 100u) << "only the entering row is written";
+    // The next frame scrolls in the same region without setting it again.
+    DrawBand(*screen, 2 * c.shift, 0);
+    out = Render();
+    terminal.Feed(out);
+    ExpectShows(terminal);
+    EXPECT_EQ(out.find("r"), std::string::npos);
+    EXPECT_LT(out.size(), 100u);
+    // A repaint puts the whole screen back as the region.
+    ForgetTerminalContent(*presenter);
+    out = Render();
+    EXPECT_EQ(out.find("\x1b[r"), 0u);
+    terminal.Feed(out);
+    EXPECT_EQ(terminal.top, 0);
+    EXPECT_EQ(terminal.bottom, kScreenRows - 1);
+    ExpectShows(terminal);
+    TearDown();
+  }
+}
+
+TEST_F(PresenterTest, RowsMovedByOneColumnShift) {
+  struct Case {
+    int columnShift;
+    const char* sequence;
+  };
+  const Case cases[] = {{1, "\x1b[P"}, {-1, "\x1b[@"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence + 1);
+    SetUp();
+    UseTerminal("xterm");
+    ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+    DrawBand(*screen, 0, 0);
+    terminal.Feed(Render());
+    DrawBand(*screen, 0, c.columnShift);
+    std::string out = Render();
+    terminal.Feed(out);
+    ExpectShows(terminal);
+    size_t shifts = 0;
+    for (size_t at = out.find(c.sequence); at != std::string::npos;
+         at = out.find(c.sequence, at + 1)) {
+      ++shifts;
+    }
+    EXPECT_EQ(shifts, 20u) << "one shift per row";
+    EXPECT_LT(out.size(), 20u * 16) << "a shift, a move and the entering cell per row";
+    TearDown();
+  }
+}
+
+TEST_P(PresenterLayoutTest, ShiftingAtAWideGlyphNeverSplitsIt) {
+  // Rows of wide glyphs moved by one column, on both kinds of ambiguous width.
+  const char* rows[] = {"\x81\x94\x81\x94\x81\x94 ab", "\x81\x9C\x96\xD8\x81\x94 cd"};
+  for (const TerminalKind& kind : kTerminalKinds) {
+    SCOPED_TRACE(kind.name);
+    SetUp();
+    UseTerminal(kind.term, kind.insideTmux);
+    ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
+    terminal.colourErase = kind.colourErase;
+    for (int y = 0; y < 2; ++y) Write(4, y, rows[y]);
+    terminal.Feed(Render());
+    for (int shift : {-1, 1, 1, -1}) {
+      for (int y = 0; y < 2; ++y) {
+        Write(0, y, "          ");
+        Write(4 + shift, y, rows[y]);
+      }
+      terminal.Feed(Render());
+      ExpectShows(terminal);
+      for (int y = 0; y < 2; ++y) {
+        Write(0, y, "          ");
+        Write(4, y, rows[y]);
+      }
+      terminal.Feed(Render());
+      ExpectShows(terminal);
+    }
+    TearDown();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Transitions and fuzzed pictures on the model terminal
+// ---------------------------------------------------------------------------
+
+// Shows every frame of the game through the presenter on a model terminal and
+// checks the model against the buffer each time.
+class ModelDevice final : public ConsoleDevice {
+ public:
+  ModelDevice(Presenter& presenter, ModelTerminal& terminal)
+      : presenter_(presenter), terminal_(terminal) {}
+  void SleepMilliseconds(int) override { Show(); }
+  void EndFrame() override { Show(); }
+  void Show() {
+    size_t n = RenderScreen(presenter_, EmulatedScreen());
+    terminal_.Feed(std::string(presenter_.out, n));
+    ++frames;
+    ExpectShows(terminal_, EmulatedScreen());
+  }
+  int frames = 0;
+
+ private:
+  Presenter& presenter_;
+  ModelTerminal& terminal_;
+};
+
+class PresenterTransitionTest : public test::GameTest,
+                                public ::testing::WithParamInterface<TerminalKind> {};
+
+TEST_P(PresenterTransitionTest, EveryFrameOfEveryTransitionShowsTheBuffer) {
+  struct Crossing {
+    const char* name;
+    int16_t area;
+    uint16_t x, y;
+    void (*enter)();
+  };
+  const Crossing crossings[] = {
+      {"right", 7, 57, 12, EnterAreaRight},
+      {"left", 8, 0, 12, EnterAreaLeft},
+      {"up", 7, 30, 0, EnterAreaAbove},
+      {"down", 4, 30, 19, EnterAreaBelow},
+  };
+  const char* worlds[] = {"shipped", "ascii walls"};
+  auto presenter = std::make_unique<Presenter>();
+  OpenPresenter(*presenter, "UTF-8");
+  SetPresenterAbilities(*presenter, TerminalAbilitiesFor(GetParam().term, GetParam().insideTmux));
+  for (bool ambiguousWide : {false, true}) {
+    for (const char* world : worlds) {
+      for (const Crossing& crossing : crossings) {
+        SCOPED_TRACE(std::string(world) + " " + crossing.name +
+                     (ambiguousWide ? " wide" : " narrow"));
+        ResetGameState();
+        std::filesystem::current_path(KINGSGATE_SHIPPED_WORLD_DIR);
+        ModelTerminal terminal(kScreenColumns, kScreenRows, ambiguousWide);
+        terminal.colourErase = GetParam().colourErase;
+        ModelDevice device(*presenter, terminal);
+        InstallConsoleDevice(&device);
+        StartUp();
+        if (world == worlds[1]) {
+          std::mt19937 random(7);
+          for (uint8_t& cell : gWorldGrid) cell = random() % 3 == 0 ? '#' : kFreeCell;
+        }
+        gHero.area = static_cast<uint16_t>(crossing.area);
+        gHero.x = crossing.x;
+        gHero.y = crossing.y;
+        MoveCursorTo(0, 0);
+        DrawArea();
+        MoveCursorTo(gHero.x, gHero.y);
+        PutText(kHeroGlyph);
+        ForgetTerminalContent(*presenter);
+        device.Show();
+        crossing.enter();
+        device.Show();
+        EXPECT_EQ(device.frames,
+                  crossing.enter == EnterAreaRight || crossing.enter == EnterAreaLeft ? 62 : 22);
+        InstallConsoleDevice(&console_);
+      }
+    }
+  }
+  ClosePresenter(*presenter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PresenterTransitionTest, ::testing::ValuesIn(kTerminalKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PresenterFuzzTest : public PresenterTest, public ::testing::WithParamInterface<TerminalKind> {
+ protected:
+  // A random row of text: ASCII, blanks, wide and ambiguous double-byte
+  // characters and half-width kana, in a few colours.
+  void RandomRow(std::mt19937& random, int y) {
+    static const char* pieces[] = {"#",        " ",        "  ",       "ab",       "\xB1",
+                                   kWall.sjis, kHero.sjis, kKana.sjis, "\x96\xD8", kSquare.sjis};
+    static const uint16_t colours[] = {7, 7, 7, 15, 0x1F, 8};
+    int x = 0;
+    MoveScreenCursor(*screen, 0, y);
+    while (x < kScreenColumns - 2) {
+      SetScreenAttribute(*screen, colours[random() % std::size(colours)]);
+      const char* piece = pieces[random() % std::size(pieces)];
+      WriteToScreen(*screen, piece, std::strlen(piece));
+      x = screen->cursorX;
+      if (screen->cursorY != y) break;
+    }
+  }
+  // Moves row y's cells by one column, as a transition frame does.
+  void ShiftRow(int y, int by) {
+    ScreenCell row[kScreenColumns];
+    std::memcpy(row, screen->cells[y], sizeof row);
+    for (int x = 0; x < kScreenColumns; ++x) {
+      int from = x - by;
+      screen->cells[y][x] =
+          from >= 0 && from < kScreenColumns ? row[from] : ScreenCell{' ', kCellSingle, 7};
+    }
+    // Halves cut at the ends become blanks, as the console would leave them.
+    for (int x : {0, kScreenColumns - 1}) {
+      if (screen->cells[y][x].kind != kCellSingle) screen->cells[y][x] = {' ', kCellSingle, 7};
+    }
+    ++screen->changeCount;
+  }
+};
+
+TEST_P(PresenterFuzzTest, RandomPicturePairsShowTheBuffer) {
+  UseTerminal(GetParam().term, GetParam().insideTmux);
+  struct Size {
+    int columns, rows;
+  };
+  const Size sizes[] = {{80, 25}, {100, 30}, {70, 22}};
+  std::mt19937 random(1234);
+  for (const Size& size : sizes) {
+    for (bool ambiguousWide : {false, true}) {
+      SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                   (ambiguousWide ? " wide" : " narrow"));
+      ResizePresenter(*presenter, size.columns, size.rows);
+      ModelTerminal terminal(size.columns, size.rows, ambiguousWide);
+      terminal.colourErase = GetParam().colourErase;
+      for (int y = 0; y < kScreenRows; ++y) RandomRow(random, y);
+      terminal.Feed(Render());
+      ExpectShows(terminal);
+      for (int round = 0; round < 60 && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int top = static_cast<int>(random() % 10);
+        int bottom = top + 2 + static_cast<int>(random() % 12);
+        switch (random() % 4) {
+          case 0: {  // a band scrolled by one line
+            bool up = random() % 2;
+            if (up) {
+              std::memmove(screen->cells[top], screen->cells[top + 1],
+                           sizeof(screen->cells[0]) * static_cast<size_t>(bottom - top));
+              RandomRow(random, bottom);
+            } else {
+              std::memmove(screen->cells[top + 1], screen->cells[top],
+                           sizeof(screen->cells[0]) * static_cast<size_t>(bottom - top));
+              RandomRow(random, top);
+            }
+            break;
+          }
+          case 1:  // rows moved by one column
+            for (int y = top; y <= bottom; ++y) ShiftRow(y, random() % 2 ? 1 : -1);
+            break;
+          case 2:  // scattered edits
+            for (int i = 0; i < 12; ++i) {
+              MoveScreenCursor(*screen, static_cast<int>(random() % 78),
+                               static_cast<int>(random() % kScreenRows));
+              const char* edits[] = {" ", "x", kHero.sjis, kWall.sjis, "  ", "\xB1"};
+              const char* e = edits[random() % std::size(edits)];
+              WriteToScreen(*screen, e, std::strlen(e));
+            }
+            break;
+          default:  // new rows
+            for (int y = top; y <= bottom; ++y) RandomRow(random, y);
+            break;
+        }
+        ++screen->changeCount;
+        std::string out = Render();
+        terminal.Feed(out);
+        ExpectShows(terminal);
+        if (!presenter->abilities.relativeMoves) {
+          // An unknown terminal gets the plain cell difference.
+          for (char f : terminal.finals) {
+            EXPECT_NE(std::strchr("HmJhl", f), nullptr) << "sequence " << f;
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PresenterFuzzTest, ::testing::ValuesIn(kTerminalKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
