@@ -766,15 +766,19 @@ ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillCo
     fresh[y] =
         p.abilities.eraseInColour ? DifferingCells(blankRow, screen.cells[y], columns) : columns;
   }
+  // Cells saved by moving rows up (or down) into row y, summed from the top.
+  int savedUpBefore[kScreenRows + 1] = {};
+  int savedDownBefore[kScreenRows + 1] = {};
+  for (int y = 0; y < rows; ++y) {
+    savedUpBefore[y + 1] = savedUpBefore[y] + stay[y] - up[y];
+    savedDownBefore[y + 1] = savedDownBefore[y] + stay[y] - down[y];
+  }
   for (int top = 0; top < rows; ++top) {
-    int savedUp = 0;  // rows top..bottom-1 moved up
     for (int bottom = top + 1; bottom < rows; ++bottom) {
-      savedUp += stay[bottom - 1] - up[bottom - 1];
-      int savedDown = 0;  // rows top+1..bottom moved down
-      for (int y = top + 1; y <= bottom; ++y) savedDown += stay[y] - down[y];
       int cost = kScrollBytes + (top == p.regionTop && bottom == p.regionBottom ? 0 : kRegionBytes);
-      int gainUp = savedUp + stay[bottom] - fresh[bottom] - cost;
-      int gainDown = savedDown + stay[top] - fresh[top] - cost;
+      int gainUp = savedUpBefore[bottom] - savedUpBefore[top] + stay[bottom] - fresh[bottom] - cost;
+      int gainDown =
+          savedDownBefore[bottom + 1] - savedDownBefore[top + 1] + stay[top] - fresh[top] - cost;
       if (gainUp > plan.gain) plan = {Scroll::kUp, top, bottom, gainUp};
       if (gainDown > plan.gain) plan = {Scroll::kDown, top, bottom, gainDown};
     }
@@ -784,6 +788,14 @@ ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillCo
 
 void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
   if (!p.abilities.scrollRegion) return;
+  // A scroll pays only when at least two rows changed.
+  int changedRows = 0;
+  for (int y = 0; y < TrackedRows(p) && changedRows < 2; ++y) {
+    if (std::memcmp(p.shown[y], screen.cells[y], sizeof(ScreenCell) * kScreenColumns) != 0) {
+      ++changedRows;
+    }
+  }
+  if (changedRows < 2) return;
   TerminalPen& pen = p.pen;
   // The line a scroll brings in is erased in the current background, right
   // across the terminal: it must be black, as the clear left the screen.
