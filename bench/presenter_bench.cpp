@@ -1,6 +1,7 @@
 // Cost of presenting the emulated console on a UTF-8 terminal: bytes written
 // for a full repaint and for small changes, next to the bytes of the shown
-// characters themselves, and the time per present.
+// characters themselves, and the time per present. Argument 0: a terminal the
+// presenter does not know (plain cell difference); 1: xterm.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -24,8 +25,10 @@ struct Scene {
   std::unique_ptr<Presenter> presenter = std::make_unique<Presenter>();
   std::unique_ptr<ScreenBuffer> screen = std::make_unique<ScreenBuffer>();
 
-  Scene() {
+  explicit Scene(int64_t terminal) {
     OpenPresenter(*presenter, "UTF-8");
+    SetPresenterAbilities(*presenter,
+                          TerminalAbilitiesFor(terminal == 0 ? "dumb" : "xterm-256color", false));
     ClearScreenBuffer(*screen);
     // A walled area: border walls, some tree clusters, mostly open ground.
     for (int y = 0; y < kAreaRows; ++y) {
@@ -61,7 +64,7 @@ struct Scene {
 };
 
 void BM_FullRepaint(benchmark::State& state) {
-  Scene scene;
+  Scene scene(state.range(0));
   size_t bytes = 0;
   for (auto _ : state) {
     ResizePresenter(*scene.presenter, kScreenColumns, kScreenRows);
@@ -71,10 +74,10 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["cellBytes"] = scene.CellBytes();
 }
-BENCHMARK(BM_FullRepaint);
+BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(1);
 
 void BM_OneCellChange(benchmark::State& state) {
-  Scene scene;
+  Scene scene(state.range(0));
   size_t bytes = 0;
   bool flip = false;
   for (auto _ : state) {
@@ -86,31 +89,33 @@ void BM_OneCellChange(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["cellBytes"] = 1;
 }
-BENCHMARK(BM_OneCellChange);
+BENCHMARK(BM_OneCellChange)->Arg(0)->Arg(1);
 
-// The hero steps one column back and forth: the glyph is erased and drawn again.
+// The hero steps one column right and back: the glyph is erased and drawn
+// again. Bytes are the mean of the two steps.
 void BM_HeroStep(benchmark::State& state) {
-  Scene scene;
+  Scene scene(state.range(0));
   size_t bytes = 0;
-  int x = kHeroX;
   for (auto _ : state) {
-    scene.Put(x, kHeroY, kBlank2);
-    x = x == kHeroX ? kHeroX + 1 : kHeroX;
-    scene.Put(x, kHeroY, kHero);
-    bytes = RenderScreen(*scene.presenter, *scene.screen);
+    bytes = 0;
+    for (int x : {kHeroX + 1, kHeroX}) {
+      scene.Put(x == kHeroX ? kHeroX + 1 : kHeroX, kHeroY, kBlank2);
+      scene.Put(x, kHeroY, kHero);
+      bytes += RenderScreen(*scene.presenter, *scene.screen);
+    }
     benchmark::DoNotOptimize(bytes);
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["bytes"] = static_cast<double>(bytes) / 2;
   state.counters["cellBytes"] = 3 + 2;  // the glyph in UTF-8 and the blanks it leaves
 }
-BENCHMARK(BM_HeroStep);
+BENCHMARK(BM_HeroStep)->Arg(0)->Arg(1);
 
 void BM_NothingChanged(benchmark::State& state) {
-  Scene scene;
+  Scene scene(state.range(0));
   for (auto _ : state) {
     benchmark::DoNotOptimize(RenderScreen(*scene.presenter, *scene.screen));
   }
 }
-BENCHMARK(BM_NothingChanged);
+BENCHMARK(BM_NothingChanged)->Arg(0)->Arg(1);
 
 }  // namespace
