@@ -1,0 +1,72 @@
+# Shared by the transition screen tests: after a transition in each
+# direction, drawn by scrolling and shifting what the terminal showed, the
+# screen is exactly what a repaint from nothing draws, characters and colours.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# The screen as text, each glyph that is not blank followed by its colours
+# (a blank's foreground is never seen, and tmux leaves out blanks at the end
+# of a row as it likes).
+picture() {
+  screen_with_attributes | python3 -c '
+import re, sys
+fg = bg = "default"  # the colours run on from one line to the next
+for line in sys.stdin.read().split("\n"):
+    out = []
+    for part in re.split(r"(\x1b\[[0-9;]*m)", line):
+        if part.startswith("\x1b["):
+            for p in (part[2:-1] or "0").split(";"):
+                n = int(p or 0)
+                if n == 0: fg = bg = "default"
+                elif 30 <= n <= 37 or 90 <= n <= 97: fg = n
+                elif n == 39: fg = "default"
+                elif 40 <= n <= 47 or 100 <= n <= 107: bg = n
+                elif n == 49: bg = "default"
+            continue
+        for ch in part:
+            out.append(ch if ch == " " else "%s[%s/%s]" % (ch, fg, bg))
+    print("".join(out).rstrip())
+'
+}
+
+# The screen of the game, then the same after a repaint from a cleared screen:
+# a terminal too small shows the note, and growing back draws everything.
+expect_same_after_repaint() {
+  local what=$1 before after
+  settle
+  before=$(picture)
+  tm resize-window -t "$SESSION" -x 50 -y 15
+  wait_for 'Please enlarge' || fail "$what: no note for the small terminal"
+  tm resize-window -t "$SESSION" -x 80 -y 25
+  wait_for 'AREA[0-9]' || fail "$what: no repaint"
+  settle
+  after=$(picture)
+  if [[ "$before" != "$after" ]]; then
+    diff <(echo "$before") <(echo "$after") >&2 || true
+    fail "$what: the screen after the transition differs from a repaint"
+  fi
+}
+
+# Plays a transition in each direction with TERM=$1 and checks each screen.
+check_transition_screens() {
+  local term=$1
+  use_fixture
+  start_shell
+  keys "TERM=$term $GAME; echo EXIT=\$?" Enter
+  wait_for 'AREA7' || fail "$term: area 7 not shown"
+  press Down 7
+  press Right 24
+  wait_for 'AREA8' || fail "$term: no transition to area 8"
+  expect_same_after_repaint "$term right"
+  press Left
+  wait_for 'AREA7' || fail "$term: no transition back to area 7"
+  expect_same_after_repaint "$term left"
+  press Left 23
+  press Up 13
+  wait_for 'AREA4' || fail "$term: no transition to area 4"
+  expect_same_after_repaint "$term up"
+  press Down
+  wait_for 'AREA7' || fail "$term: no transition down to area 7"
+  expect_same_after_repaint "$term down"
+  keys C-c
+  wait_for 'EXIT=' || fail "$term: the game did not end"
+}
