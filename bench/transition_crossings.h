@@ -1,0 +1,64 @@
+// The area crossings the transition benchmarks play: the worlds they run on
+// and where the hero stands before each of the four directions.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "characters/hero.h"
+#include "console/console.h"
+#include "exploration/area_transitions.h"
+#include "exploration/hero_movement.h"
+#include "frame/game_state.h"
+#include "frame/startup.h"
+#include "world/area_view.h"
+#include "world/world_grid.h"
+
+namespace bench {
+
+enum World : int64_t { kTestWorld = 0, kShippedWorld = 1, kRandomAsciiWorld = 2 };
+enum Direction : int64_t { kRight = 0, kLeft = 1, kUp = 2, kDown = 3 };
+
+struct Crossing {
+  int16_t area;
+  uint16_t x, y;
+  void (*enter)();
+};
+inline const Crossing kCrossings[] = {
+    {7, 57, 12, EnterAreaRight},
+    {8, 0, 12, EnterAreaLeft},
+    {7, 30, 0, EnterAreaAbove},
+    {4, 30, 19, EnterAreaBelow},
+};
+
+// Walls of '#' at random on a third of the cells, the same world every run.
+inline void FillRandomAsciiWalls() {
+  uint32_t state = 12345;
+  for (uint8_t& cell : gWorldGrid) {
+    state = state * 1103515245u + 12345u;
+    cell = ((state >> 16) % 3 == 0) ? '#' : kFreeCell;
+  }
+}
+
+// Starts the game afresh on `world` with the hero before `direction`'s edge,
+// the area and the hero drawn; the installed device has not shown them yet.
+inline void SetUpCrossing(int64_t world, int64_t direction) {
+  const char* folder = world == kShippedWorld ? KINGSGATE_SOURCE_DIR "/data"
+                                              : KINGSGATE_SOURCE_DIR "/tests/fixtures/e2e_world";
+  if (chdir(folder) != 0) std::abort();
+  ResetGameState();
+  StartUp();
+  if (world == kRandomAsciiWorld) FillRandomAsciiWalls();
+  const Crossing& crossing = kCrossings[direction];
+  gHero.area = static_cast<uint16_t>(crossing.area);
+  gHero.x = crossing.x;
+  gHero.y = crossing.y;
+  MoveCursorTo(0, 0);
+  DrawArea();
+  MoveCursorTo(gHero.x, gHero.y);
+  PutText(kHeroGlyph);
+}
+
+}  // namespace bench
