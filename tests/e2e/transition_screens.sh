@@ -28,23 +28,22 @@ for line in sys.stdin.read().split("\n"):
 '
 }
 
-# The screen of the game, then the same after a repaint from a cleared screen:
-# a terminal too small shows the note, and growing back draws everything.
+# The screen after a transition (the caller has seen the hero on the entry
+# edge, the last thing drawn), then the same after a repaint from a cleared
+# screen: a terminal too small shows the note, and growing back draws
+# everything.
 expect_same_after_repaint() {
-  local what=$1 before after
-  settle
+  local what=$1 before
   before=$(picture)
   tm resize-window -t "$SESSION" -x 50 -y 15
   wait_for 'Please enlarge' || fail "$what: no note for the small terminal"
   tm resize-window -t "$SESSION" -x 80 -y 25
-  wait_for 'AREA[0-9]' || fail "$what: no repaint"
-  settle
-  after=$(picture)
-  if [[ "$before" != "$after" ]]; then
-    diff <(echo "$before") <(echo "$after") >&2 || true
+  if ! eventually picture_is "$before"; then
+    diff <(echo "$before") <(picture) >&2 || true
     fail "$what: the screen after the transition differs from a repaint"
   fi
 }
+picture_is() { [[ "$(picture)" == "$1" ]]; }
 
 # Plays a transition in each direction with TERM=$1 and checks each screen.
 check_transition_screens() {
@@ -54,18 +53,30 @@ check_transition_screens() {
   keys "TERM=$term $GAME; echo EXIT=\$?" Enter
   wait_for 'AREA7' || fail "$term: area 7 not shown"
   press Down 7
-  press Right 24
+  expect_hero_at 12 12
+  press Right 22
+  expect_hero_at 56 12
+  press Right # half step onto the edge position
+  expect_hero_at 57 12
+  press Right
   wait_for 'AREA8' || fail "$term: no transition to area 8"
+  expect_hero_at 0 12
   expect_same_after_repaint "$term right"
   press Left
   wait_for 'AREA7' || fail "$term: no transition back to area 7"
+  expect_hero_at 57 12
   expect_same_after_repaint "$term left"
   press Left 23
-  press Up 13
+  expect_hero_at 11 12
+  press Up 10
+  expect_hero_at 11 2
+  press Up 3 # through the open gate
   wait_for 'AREA4' || fail "$term: no transition to area 4"
+  expect_hero_at 11 19
   expect_same_after_repaint "$term up"
   press Down
   wait_for 'AREA7' || fail "$term: no transition down to area 7"
+  expect_hero_at 11 0
   expect_same_after_repaint "$term down"
   keys C-c
   wait_for 'EXIT=' || fail "$term: the game did not end"
