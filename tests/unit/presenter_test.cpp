@@ -405,6 +405,11 @@ class PresenterTest : public ::testing::Test {
     ClearScreenBuffer(*screen);
   }
   void TearDown() override { ClosePresenter(*presenter); }
+  // A fresh presenter and screen, for the next row of a table.
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
 
   void UseTerminal(const char* term, bool insideTmux = false) {
     SetPresenterAbilities(*presenter, TerminalAbilitiesFor(term, insideTmux));
@@ -443,7 +448,7 @@ class PresenterLayoutTest : public PresenterTest, public ::testing::WithParamInt
 TEST_P(PresenterLayoutTest, RepaintAndChangesShowTheBufferOnEveryKindOfTerminal) {
   for (const TerminalKind& kind : kTerminalKinds) {
     SCOPED_TRACE(kind.name);
-    SetUp();
+    Restart();
     UseTerminal(kind.term, kind.insideTmux);
     DrawMixed();
     ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
@@ -458,7 +463,6 @@ TEST_P(PresenterLayoutTest, RepaintAndChangesShowTheBufferOnEveryKindOfTerminal)
     Write(79, 1, "x");
     terminal.Feed(Render());
     ExpectShows(terminal);
-    TearDown();
   }
 }
 
@@ -710,14 +714,13 @@ TEST_F(PresenterTest, MovesAreTheShortestTheTerminalUnderstands) {
   UseTerminal("xterm-256color");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    Restart();
     UseTerminal("xterm-256color");
     Render();
     Write(c.fromX, c.fromY, "a");
     Render();
     Write(c.toX, c.toY, "b");
     EXPECT_EQ(Render(), std::string(c.move) + "b");
-    TearDown();
   }
 }
 
@@ -770,7 +773,7 @@ TEST_F(PresenterTest, RowsMovedByOneLineScrollInARegion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.term) + (c.shift > 0 ? " up" : " down"));
-    SetUp();
+    Restart();
     UseTerminal(c.term);
     ModelTerminal terminal(kScreenColumns, kScreenRows, false);
     DrawBand(*screen, 0, 0);
@@ -798,7 +801,6 @@ TEST_F(PresenterTest, RowsMovedByOneLineScrollInARegion) {
     EXPECT_EQ(terminal.top, 0);
     EXPECT_EQ(terminal.bottom, kScreenRows - 1);
     ExpectShows(terminal);
-    TearDown();
   }
 }
 
@@ -810,7 +812,7 @@ TEST_F(PresenterTest, RowsMovedByOneColumnShift) {
   const Case cases[] = {{1, "\x1b[P"}, {-1, "\x1b[@"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence + 1);
-    SetUp();
+    Restart();
     UseTerminal("xterm");
     ModelTerminal terminal(kScreenColumns, kScreenRows, false);
     DrawBand(*screen, 0, 0);
@@ -826,7 +828,6 @@ TEST_F(PresenterTest, RowsMovedByOneColumnShift) {
     }
     EXPECT_EQ(shifts, 20u) << "one shift per row";
     EXPECT_LT(out.size(), 20u * 16) << "a shift, a move and the entering cell per row";
-    TearDown();
   }
 }
 
@@ -835,7 +836,7 @@ TEST_P(PresenterLayoutTest, ShiftingAtAWideGlyphNeverSplitsIt) {
   const char* rows[] = {"\x81\x94\x81\x94\x81\x94 ab", "\x81\x9C\x96\xD8\x81\x94 cd"};
   for (const TerminalKind& kind : kTerminalKinds) {
     SCOPED_TRACE(kind.name);
-    SetUp();
+    Restart();
     UseTerminal(kind.term, kind.insideTmux);
     ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
     terminal.colourErase = kind.colourErase;
@@ -855,7 +856,6 @@ TEST_P(PresenterLayoutTest, ShiftingAtAWideGlyphNeverSplitsIt) {
       terminal.Feed(Render());
       ExpectShows(terminal);
     }
-    TearDown();
   }
 }
 
