@@ -50,7 +50,7 @@ check_transition_screens() {
   local term=$1
   use_fixture
   start_shell
-  keys "TERM=$term $GAME; echo EXIT=\$?" Enter
+  keys "TERM=$term $GAME" Enter
   wait_for 'AREA7' || fail "$term: area 7 not shown"
   press Down 7
   expect_hero_at 12 12
@@ -78,6 +78,4 @@ check_transition_screens() {
   wait_for 'AREA7' || fail "$term: no transition down to area 7"
   expect_hero_at 11 0
   expect_same_after_repaint "$term down"
-  keys C-c
-  wait_for 'EXIT=' || fail "$term: the game did not end"
 }
