@@ -8,6 +8,8 @@
 
 namespace {
 
+KeyFilter gKeyFilter = nullptr;
+
 // The hero's edge positions and the columns it may stand on: its glyph is
 // two columns wide, so its left half stays within 0..58.
 constexpr int kTopEdgeY = 0;
@@ -78,8 +80,11 @@ MoveResult CheckHeroMove(int key) {
   }
 }
 
+void SetKeyFilter(KeyFilter filter) { gKeyFilter = filter; }
+
 void HandleKey(int key) {
   FetchConsoleHandle();
+  if (gKeyFilter != nullptr && gKeyFilter(key)) return;
   const MoveResult result = CheckHeroMove(key);
   if (result == MoveResult::Blocked) return;
 

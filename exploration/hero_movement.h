@@ -17,3 +17,11 @@ inline constexpr char kHeroGlyph[] = "\x81\x9c";
 
 MoveResult CheckHeroMove(int key);
 void HandleKey(int key);
+
+// A filter that sees every code HandleKey is given, from the key loop and from
+// a pursuit's waits alike, before the hero moves. It answers true for a code
+// it has taken for itself, and HandleKey then does nothing more with it. The
+// adventure mode sets one (for its own keys, and to hold keys back while a
+// battle waits to begin); the plain game never does.
+using KeyFilter = bool (*)(int key);
+void SetKeyFilter(KeyFilter filter);

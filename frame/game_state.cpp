@@ -7,6 +7,8 @@
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/console.h"
+#include "exploration/hero_movement.h"
+#include "world/boss_markers.h"
 #include "world/world_grid.h"
 
 void ResetGameState() {
@@ -17,4 +19,6 @@ void ResetGameState() {
   ResetAbilities();
   ResetRandom();
   ResetStatusEffects();
+  ResetGate();
+  SetKeyFilter(nullptr);
 }

@@ -2,6 +2,6 @@
 #pragma once
 
 // Puts every global of the game back to its value at program start: console
-// variables and screen, world grid and placements, records, random state and
-// status effects.
+// variables and screen, world grid, placements and gate, records, random
+// state, status effects and the key filter.
 void ResetGameState();

@@ -3,6 +3,8 @@
 
 #include "console/console.h"
 
+bool gGateSealed = false;
+
 void DrawBossMarker(const char* symbol, const Placement& placement) {
   // A placement off the screen draws no symbol, rather than writing it
   // wherever the cursor happens to stand.
@@ -15,6 +17,7 @@ void DrawBossMarker(const char* symbol, const Placement& placement) {
 }
 
 void OpenGate() {
+  if (gGateSealed) return;
   const int16_t area = gGatePlacement.area;
   const int32_t rowBase = AreaRowBase(area);
   const int32_t columnBase = AreaColumnBase(area);
@@ -28,3 +31,5 @@ void OpenGate() {
     }
   }
 }
+
+void ResetGate() { gGateSealed = false; }
