@@ -70,6 +70,7 @@ int ReadKey() { return gDevice->ReadKey(); }
 bool WaitForKey() { return gDevice->WaitForKey(); }
 void SleepMilliseconds(int milliseconds) { gDevice->SleepMilliseconds(milliseconds); }
 void EndFrame() { gDevice->EndFrame(); }
+void RequireScreenSize(int columns, int rows) { gDevice->RequireScreenSize(columns, rows); }
 int64_t WallClockSeconds() { return gDevice->WallClockSeconds(); }
 void LeaveFarewellText(const char* shiftJisText) { gDevice->LeaveFarewellText(shiftJisText); }
 void ExitGame(int status) {

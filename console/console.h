@@ -59,6 +59,9 @@ void SleepMilliseconds(int milliseconds);
 // Ends one frame of an animation: shows it whole and paces the next.
 void EndFrame();
 
+// The least screen a mode needs, when it needs more than the plain game.
+void RequireScreenSize(int columns, int rows);
+
 // Wall-clock time in whole seconds.
 int64_t WallClockSeconds();
 

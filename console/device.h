@@ -59,6 +59,12 @@ class ConsoleDevice {
   // gone; it must survive every way out, a signal included.
   virtual void LeaveFarewellText(const char* /*shiftJisText*/) {}
 
+  // Called once, before anything is drawn, by a mode that uses more of the
+  // screen than the plain game's 61 columns by 21 rows (the adventure's rows
+  // below the area window). From then on the device treats a screen smaller
+  // than this as too small, as it does one smaller than the plain size.
+  virtual void RequireScreenSize(int /*columns*/, int /*rows*/) {}
+
   // Called once to end the process with `status` (the fatal error, the end of
   // input). Shows the last picture, restores whatever the device changed,
   // shows the farewell text, and never returns.

@@ -886,9 +886,9 @@ void DrawNote(Presenter& p, Output& o) {
       Append(text, kNoteFirstLine);
     } else if (row == 1) {
       Append(text, "to at least ");
-      AppendNumber(text, kMinTerminalColumns);
+      AppendNumber(text, p.minColumns);
       Append(text, " x ");
-      AppendNumber(text, kMinTerminalRows);
+      AppendNumber(text, p.minRows);
       Append(text, ".");
     } else {
       Append(text, "It is now ");
@@ -948,6 +948,8 @@ void OpenPresenter(Presenter& p, const char* codeset) {
   p.pen = TerminalPen{false, false, 0, 0, -1};
   p.regionTop = p.regionBottom = -1;
   p.length = 0;
+  p.minColumns = kMinTerminalColumns;
+  p.minRows = kMinTerminalRows;
   ResizePresenter(p, kScreenColumns, kScreenRows);
 }
 
@@ -975,6 +977,12 @@ void ResizePresenter(Presenter& p, int columns, int rows) {
   ForgetTerminalContent(p);
 }
 
+void RequirePresenterSize(Presenter& p, int columns, int rows) {
+  p.minColumns = columns > kMinTerminalColumns ? columns : kMinTerminalColumns;
+  p.minRows = rows > kMinTerminalRows ? rows : kMinTerminalRows;
+  p.repaintAll = true;
+}
+
 size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
   p.length = 0;
   if (!p.repaintAll && p.presentedOnce && screen.changeCount == p.lastChangeCount) return 0;
@@ -984,7 +992,7 @@ size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
   if (p.syncOutput) Append(o, kSyncBegin);
   size_t opening = o.length;
 
-  if (p.columns < kMinTerminalColumns || p.rows < kMinTerminalRows) {
+  if (p.columns < p.minColumns || p.rows < p.minRows) {
     if (p.noteShown && !p.repaintAll) return 0;
     DrawNote(p, o);
     p.noteShown = true;

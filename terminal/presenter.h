@@ -80,6 +80,8 @@ struct Presenter {
   ScreenCell shown[kScreenRows][kScreenColumns];
   int columns;  // terminal size
   int rows;
+  int minColumns;  // below this size the note is shown instead of the game
+  int minRows;
   bool repaintAll;     // clear and draw every cell at the next present (start, resize)
   bool noteShown;      // the terminal is too small and shows the note instead of the game
   bool syncOutput;     // the terminal has synchronized output
@@ -120,6 +122,10 @@ void ForgetTerminalContent(Presenter& presenter);
 
 // A new terminal size: forgets the terminal's content.
 void ResizePresenter(Presenter& presenter, int columns, int rows);
+
+// Raises the least size the game is shown at (never below the plain game's
+// kMinTerminalColumns by kMinTerminalRows); the next present draws anew.
+void RequirePresenterSize(Presenter& presenter, int columns, int rows);
 
 // Fills presenter.out with the bytes that show `screen` and returns their
 // count; 0 when the terminal already shows it.

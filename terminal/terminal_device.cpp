@@ -414,6 +414,10 @@ class TerminalDevice final : public ConsoleDevice {
     gTerminal.lastFrameMs = NowMs();
   }
 
+  void RequireScreenSize(int columns, int rows) override {
+    RequirePresenterSize(gTerminal.presenter, columns, rows);
+  }
+
   int64_t WallClockSeconds() override {
     if (gTerminal.resized) ShowScreen();
     return static_cast<int64_t>(std::time(nullptr));

@@ -44,4 +44,9 @@ void ScriptedConsole::LeaveFarewellText(const char* shiftJisText) {
   std::strncat(farewell, shiftJisText, room);
 }
 
+void ScriptedConsole::RequireScreenSize(int columns, int rows) {
+  requiredColumns = columns;
+  requiredRows = rows;
+}
+
 void ScriptedConsole::ExitGame(int status) { throw GameExitRequest{status}; }

@@ -34,6 +34,7 @@ class ScriptedConsole final : public ConsoleDevice {
   void EndFrame() override;
   int64_t WallClockSeconds() override;
   void LeaveFarewellText(const char* shiftJisText) override;
+  void RequireScreenSize(int columns, int rows) override;
   [[noreturn]] void ExitGame(int status) override;
 
   // The fake clock, in milliseconds since the test began.
@@ -44,6 +45,8 @@ class ScriptedConsole final : public ConsoleDevice {
   int64_t sleptMs = 0;
   int frameCount = 0;
   int keyWaitingCalls = 0;
+  int requiredColumns = 0;  // what the game last asked for; 0 until it asks
+  int requiredRows = 0;
   char farewell[kMaxFarewell] = {};
 
   // Called after each frame and each sleep, with `hookContext`.

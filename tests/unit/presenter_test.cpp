@@ -629,6 +629,25 @@ TEST_F(PresenterTest, TooSmallTerminalShowsNoteUntilItFits) {
   ExpectShows(fits);
 }
 
+TEST_F(PresenterTest, RequiredSizeRaisesTheLeastSizeButNeverLowersIt) {
+  Write(0, 23, "STATUS");
+  ResizePresenter(*presenter, 80, 21);
+  EXPECT_EQ(Render().find("x 21"), std::string::npos) << "the plain game fits 80 x 21";
+  RequirePresenterSize(*presenter, 61, 24);
+  std::string note = Render();
+  EXPECT_NE(note.find("61 x 24"), std::string::npos);
+  EXPECT_NE(note.find("80 x 21"), std::string::npos);
+  ResizePresenter(*presenter, 61, 24);
+  ModelTerminal fits(61, 24, false);
+  fits.Feed(Render());
+  ExpectShows(fits);
+  EXPECT_EQ(fits.At(0, 23).glyph, "S");
+
+  RequirePresenterSize(*presenter, 10, 5);
+  ResizePresenter(*presenter, 60, 21);
+  EXPECT_NE(Render().find("61 x 21"), std::string::npos);
+}
+
 // With autowrap off a terminal writes the rest of an uncut line over and over
 // into its last column, so only a line cut at the edge ends as it should.
 TEST_F(PresenterTest, NoteIsCutAtTheEdgeOfATinyTerminal) {
