@@ -13,8 +13,6 @@ constexpr int kRightBandStartX = kAreaWidth - kGlyphColumns;
 // The right band climbs from the row above the window's last one.
 constexpr int kRightBandFirstRow = kAreaHeight - 2;
 
-constexpr char kCurtainSquare[] = "\x81\xa1";  // ■
-
 // Which frame value each frame uses.
 int CloseValue(int frame) { return frame + 1; }
 int OpenValue(int frame) { return kCurtainFrames - 1 - frame; }

@@ -2,6 +2,9 @@
 // the other uncovers it in the same diagonal pattern.
 #pragma once
 
+// The square that covers the window, two columns wide.
+inline constexpr char kCurtainSquare[] = "\x81\xa1";  // ■
+
 // Frames of a wipe, one per window row, and the pause after each.
 constexpr int kCurtainFrames = 20;
 constexpr int kCurtainFrameMs = 30;

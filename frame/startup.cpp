@@ -9,10 +9,6 @@
 #include "world/map_files.h"
 #include "world/world_grid.h"
 
-namespace {
-constexpr int16_t kFirstMap = 1;
-}  // namespace
-
 void StartUp() {
   LoadMap(kFirstMap);
   // A missing hero or enemy file leaves zero records; the game goes on.

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The map the game plays: the world has one.
+constexpr int16_t kFirstMap = 1;
+
 // Loads map n (one digit); a file that cannot be opened ends the run through
 // FatalDataError.
 void LoadMap(int16_t n);
