@@ -1,6 +1,7 @@
 // Resets every subsystem's global state.
 #include "frame/game_state.h"
 
+#include "adventure/adventure_state.h"
 #include "battle/random.h"
 #include "battle/status_effects.h"
 #include "characters/abilities.h"
@@ -21,4 +22,5 @@ void ResetGameState() {
   ResetStatusEffects();
   ResetGate();
   SetKeyFilter(nullptr);
+  ResetAdventure();
 }

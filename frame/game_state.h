@@ -3,5 +3,5 @@
 
 // Puts every global of the game back to its value at program start: console
 // variables and screen, world grid, placements and gate, records, random
-// state, status effects and the key filter.
+// state, status effects, the key filter and the adventure mode's state.
 void ResetGameState();

@@ -1,0 +1,221 @@
+// The adventure's rows below the window, its text fields, the actors over the
+// area, and key presses read for menus and questions.
+#include "adventure/adventure_view.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "adventure/adventure_texts.h"
+#include "characters/hero.h"
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "console/screen_buffer.h"
+#include "console/shift_jis.h"
+#include "exploration/hero_movement.h"
+#include "world/area_view.h"
+#include "world/boss_markers.h"
+#include "world/world_grid.h"
+
+namespace {
+
+constexpr int kFigureColumns = 2;  // the hero, an enemy and a marker are two columns wide
+
+// The Queen's and the King's places, in EnemyKind order from kQueen.
+const Placement& BossPlacement(int boss) { return boss == 0 ? gQueenPlacement : gKingPlacement; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Text and fields
+// ---------------------------------------------------------------------------
+
+void ClearText(TextLine& line) {
+  line.length = 0;
+  line.bytes[0] = '\0';
+}
+
+void AddText(TextLine& line, const char* piece) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(piece);
+  const size_t room = sizeof line.bytes - 1 - line.length;
+  const size_t n = ShiftJisFit(bytes, std::strlen(piece), room);
+  std::memcpy(line.bytes + line.length, piece, n);
+  line.length += n;
+  line.bytes[line.length] = '\0';
+}
+
+void AddNumber(TextLine& line, long long value) {
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%lld", value);
+  AddText(line, digits);
+}
+
+void DrawField(int x, int y, int width, const char* text) {
+  char field[kScreenColumns + 1];
+  if (width > kScreenColumns) width = kScreenColumns;
+  const size_t fit = ShiftJisFit(reinterpret_cast<const uint8_t*>(text), std::strlen(text), width);
+  std::memcpy(field, text, fit);
+  std::memset(field + fit, ' ', width - fit);
+  field[width] = '\0';
+  if (MoveCursorTo(x, y)) PutText(field);
+}
+
+// ---------------------------------------------------------------------------
+// The rows below the window
+// ---------------------------------------------------------------------------
+
+void DrawStatusRow() {
+  TextLine line;
+  ClearText(line);
+  AddText(line, gHero.name);
+  AddText(line, "  Lv ");
+  AddNumber(line, gHero.level);
+  AddText(line, "  HP ");
+  AddNumber(line, gHero.hp > 0 ? gHero.hp : 0);
+  AddText(line, "/");
+  AddNumber(line, gHero.stats[kStatMaxHp]);
+  AddText(line, "  ");
+  AddText(line, kTextToNextLevel);
+  AddNumber(line, gHero.exp < gHero.nextLevelExp ? gHero.nextLevelExp - gHero.exp : 0);
+  DrawField(0, kStatusRow, kViewWidth, line.bytes);
+}
+
+void ShowMessage(const char* text) {
+  std::snprintf(gAdventure.message, sizeof gAdventure.message, "%s", text);
+  DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
+}
+
+void DrawHelp(const char* text) { DrawField(0, kHelpRow, kViewWidth, text); }
+
+// ---------------------------------------------------------------------------
+// The actors over the area
+// ---------------------------------------------------------------------------
+
+bool Overlaps(int x1, int y1, int x2, int y2) {
+  return y1 == y2 && std::abs(x1 - x2) < kFigureColumns;
+}
+
+bool IsOut(const PlacedEnemy& enemy) {
+  return !enemy.defeated && enemy.area == static_cast<int16_t>(gHero.area);
+}
+
+void DrawActors() {
+  for (int boss = 0; boss < kBossCount; ++boss) {
+    const Placement& place = BossPlacement(boss);
+    if (gAdventure.bossBeaten[boss] || place.area != static_cast<int16_t>(gHero.area)) continue;
+    DrawBossMarker(gEnemyTemplates[kQueen + boss].symbol, place);
+  }
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    const PlacedEnemy& enemy = gAdventure.enemies[i];
+    if (!IsOut(enemy)) continue;
+    if (MoveCursorTo(enemy.walker.x, enemy.walker.y)) PutText(enemy.walker.symbol);
+  }
+  if (MoveCursorTo(gHero.x, gHero.y)) PutText(kHeroGlyph);
+}
+
+void DrawView() {
+  FetchConsoleHandle();
+  MoveCursorTo(0, 0);
+  DrawArea();
+  DrawActors();
+  DrawStatusRow();
+  DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
+  DrawHelp(kTextWalkHelp);
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------
+
+void HoldKey(int code) {
+  AdventureState& a = gAdventure;
+  if (a.heldCount >= kHeldKeyCapacity) return;
+  a.heldKeys[(a.heldFirst + a.heldCount) % kHeldKeyCapacity] = code;
+  ++a.heldCount;
+}
+
+bool HasHeldKey() { return gAdventure.heldCount > 0; }
+
+int TakeHeldKey() {
+  AdventureState& a = gAdventure;
+  const int code = a.heldKeys[a.heldFirst];
+  a.heldFirst = static_cast<int16_t>((a.heldFirst + 1) % kHeldKeyCapacity);
+  --a.heldCount;
+  return code;
+}
+
+int NextKey() {
+  if (HasHeldKey()) return TakeHeldKey();
+  if (!KeyWaiting() && !WaitForKey()) return -1;
+  return ReadKey();
+}
+
+namespace {
+
+MenuKey Direction(int code) {
+  switch (code) {
+    case kKeyUp:
+      return MenuKey::Up;
+    case kKeyDown:
+      return MenuKey::Down;
+    case kKeyLeft:
+      return MenuKey::Left;
+    case kKeyRight:
+      return MenuKey::Right;
+    default:
+      return MenuKey::Other;
+  }
+}
+
+}  // namespace
+
+MenuKey ReadMenuKey() {
+  const int code = NextKey();
+  if (code < 0) return MenuKey::Ended;
+  if (code == kKeyPrefixExtended || code == kKeyPrefixFunction) {
+    const int second = NextKey();
+    if (second < 0) return MenuKey::Ended;
+    return Direction(second);
+  }
+  switch (code) {
+    case kKeyEnter:
+    case ' ':
+    case 'z':
+    case 'Z':
+      return MenuKey::Confirm;
+    case kKeyEscape:
+    case kKeyBackspace:
+    case 'x':
+    case 'X':
+      return MenuKey::Cancel;
+    case 'y':
+    case 'Y':
+      return MenuKey::Yes;
+    case 'n':
+    case 'N':
+      return MenuKey::No;
+    default:
+      return Direction(code);  // the capital letters that share the arrows' codes
+  }
+}
+
+bool AskYesNo(const char* question) {
+  DrawField(0, kMessageRow, kViewWidth, question);
+  DrawHelp(kTextYesNoHelp);
+  bool answer = false;
+  for (;;) {
+    const MenuKey key = ReadMenuKey();
+    if (key == MenuKey::Ended) {
+      gAdventure.inputEnded = true;
+      break;
+    }
+    if (key == MenuKey::Yes) {
+      answer = true;
+      break;
+    }
+    if (key == MenuKey::No || key == MenuKey::Cancel) break;
+  }
+  DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
+  DrawHelp(kTextWalkHelp);
+  return answer;
+}

@@ -1,0 +1,64 @@
+// What the adventure mode shows and reads: the rows below the area window,
+// text fields, the hero, enemies and bosses drawn over the area, and key
+// presses read as menu keys.
+#pragma once
+
+#include <cstddef>
+
+#include "adventure/adventure_state.h"
+
+// The rows below the window; row 20 stays the one vertical scrolls blank.
+constexpr int kStatusRow = 21;
+constexpr int kMessageRow = 22;
+constexpr int kHelpRow = 23;
+// The screen the mode needs: the window and one spare column, down to the help row.
+constexpr int kAdventureColumns = 61;
+constexpr int kAdventureRows = kHelpRow + 1;
+constexpr int kViewWidth = 60;
+
+// Text built from pieces and numbers, cut at a character boundary when full.
+struct TextLine {
+  char bytes[kAdventureTextSize];
+  size_t length;
+};
+void ClearText(TextLine& line);
+void AddText(TextLine& line, const char* piece);
+void AddNumber(TextLine& line, long long value);
+
+// Writes the text at (x, y), cut to `width` columns at a character boundary
+// and padded with blanks to the full width, so it covers what stood there.
+void DrawField(int x, int y, int width, const char* text);
+
+// The hero's name, level, hit points and the experience still needed.
+void DrawStatusRow();
+// Shows a message on the message row and keeps it for later redraws.
+void ShowMessage(const char* text);
+void DrawHelp(const char* text);
+
+// Whether two two-column figures in the window overlap.
+bool Overlaps(int x1, int y1, int x2, int y2);
+// Whether an enemy stands out in the hero's area and may fight.
+bool IsOut(const PlacedEnemy& enemy);
+// Draws the markers of unbeaten bosses in the hero's area, the enemies out
+// there, then the hero on top: steps erase with blanks, so each draws again.
+void DrawActors();
+// The whole picture: the area from the grid, the actors and the three rows.
+void DrawView();
+
+// ---- Keys
+
+// Holds a code back for later; codes past the capacity are dropped.
+void HoldKey(int code);
+bool HasHeldKey();
+int TakeHeldKey();
+// The next code: held-back codes first, then the keyboard, waiting for one.
+// -1 once no input can come.
+int NextKey();
+
+enum class MenuKey { Up, Down, Left, Right, Confirm, Cancel, Yes, No, Other, Ended };
+// One key press as a menu reads it: an arrow (both codes, or the capital
+// letter with the same code), Enter/Space/Z, Esc/X/Backspace, Y or N.
+MenuKey ReadMenuKey();
+// Asks a yes-or-no question on the message row; true for yes. Sets
+// gAdventure.inputEnded (and answers no) when input ends.
+bool AskYesNo(const char* question);

@@ -1,0 +1,158 @@
+// Reading the enemy placement file, and the default placement.
+#include "adventure/enemy_placements.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "adventure/adventure_state.h"
+#include "files/data_file.h"
+#include "world/world_grid.h"
+
+namespace {
+
+constexpr int kKindNameSize = 16;
+constexpr char kCommentMark = '#';
+constexpr int kLineFeed = 10;
+
+// Kind names in EnemyKind order, as the enemy status files are named.
+constexpr const char* kKindNames[kPooledKindCount] = {"Pawn", "Knight", "Bishop", "Rook"};
+
+// The default: two spots per area, a third and two thirds across the middle
+// row, each moved to the nearest place an enemy can stand.
+constexpr int kDefaultSpots[][2] = {{kAreaWidth / 3, kAreaHeight / 2},
+                                    {2 * kAreaWidth / 3, kAreaHeight / 2}};
+constexpr int kSearchRadius = kAreaWidth / 2;
+constexpr int kLastFigureX = kAreaWidth - 2;  // a two-column figure stays in the window
+
+int KindOfName(const char* name) {
+  for (int kind = 0; kind < kPooledKindCount; ++kind) {
+    if (std::strcmp(name, kKindNames[kind]) == 0) return kind;
+  }
+  return -1;
+}
+
+bool NamesArea(int area) { return area >= 1 && area <= kAreaCount; }
+
+// Whether a two-column figure can stand at window position (x, y) of the area.
+bool CanStand(int area, int x, int y) {
+  if (!NamesArea(area) || x < 0 || x > kLastFigureX || y < 0 || y >= kAreaHeight) return false;
+  const auto k = static_cast<int16_t>(area);
+  const int row = AreaRowBase(k) + y;
+  const int column = AreaColumnBase(k) + x;
+  return IsFreeCell(row, column) && IsFreeCell(row, column + 1);
+}
+
+bool TakenBy(int area, int x, int y) {
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    const PlacedEnemy& enemy = gAdventure.enemies[i];
+    if (enemy.area == area && enemy.homeY == y && std::abs(enemy.homeX - x) < 2) return true;
+  }
+  return false;
+}
+
+// Whether a figure at (x, y) would cover the Queen's or the King's marker.
+bool OnMarker(int area, int x, int y) {
+  for (const Placement* place : {&gQueenPlacement, &gKingPlacement}) {
+    if (place->area == area && place->y - 1 == y && std::abs(place->x - 1 - x) < 2) return true;
+  }
+  return false;
+}
+
+int CountOfKind(int kind) {
+  int count = 0;
+  for (int i = 0; i < gAdventure.enemyCount; ++i) count += gAdventure.enemies[i].kind == kind;
+  return count;
+}
+
+// Adds an enemy at window position (x, y), counted from 0, when it may stand there.
+void Place(int kind, int area, int x, int y) {
+  const int slot = CountOfKind(kind);
+  if (slot >= kHpPoolSize || !CanStand(area, x, y)) return;
+  PlacedEnemy& enemy = gAdventure.enemies[gAdventure.enemyCount++];
+  enemy = PlacedEnemy{};
+  enemy.kind = static_cast<int16_t>(kind);
+  enemy.slot = static_cast<int16_t>(slot);
+  enemy.area = static_cast<int16_t>(area);
+  enemy.homeX = static_cast<uint16_t>(x);
+  enemy.homeY = static_cast<uint16_t>(y);
+  enemy.walker = gEnemyTemplates[kind];
+  enemy.walker.x = enemy.homeX;
+  enemy.walker.y = enemy.homeY;
+}
+
+void SkipLine(DataFile& data) {
+  for (int c = ReadDataChar(data); c != kEndOfData && c != kLineFeed;) c = ReadDataChar(data);
+}
+
+void ReadPlacements(DataFile& data) {
+  char name[kKindNameSize];
+  while (ScanDataToken(data, name, sizeof name)) {
+    if (name[0] == kCommentMark) {
+      SkipLine(data);
+      continue;
+    }
+    int32_t area;
+    int32_t x;
+    int32_t y;
+    if (!ScanDataInt(data, area) || !ScanDataInt(data, x) || !ScanDataInt(data, y)) return;
+    const int kind = KindOfName(name);
+    if (kind >= 0) Place(kind, area, x - 1, y - 1);
+  }
+}
+
+// The nearest place to (x, y) where an enemy can stand on an even column and
+// no other stands, searched in growing squares; false when there is none.
+bool NearestFreeSpot(int area, int& x, int& y) {
+  for (int r = 0; r <= kSearchRadius; ++r) {
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::abs(dx) != r && std::abs(dy) != r) continue;
+        const int cx = x + 2 * dx;
+        const int cy = y + dy;
+        if (CanStand(area, cx, cy) && !TakenBy(area, cx, cy) && !OnMarker(area, cx, cy)) {
+          x = cx;
+          y = cy;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// Stronger kinds further from the start: one step of the three-by-three
+// layout away is a Pawn's area, four steps a Rook's.
+int DefaultKind(int area) {
+  const int row = (area - 1) / kAreasPerBand;
+  const int column = (area - 1) % kAreasPerBand;
+  const int startRow = (kStartArea - 1) / kAreasPerBand;
+  const int startColumn = (kStartArea - 1) % kAreasPerBand;
+  int steps = std::abs(row - startRow) + std::abs(column - startColumn);
+  if (steps > kPooledKindCount) steps = kPooledKindCount;
+  return steps - 1;
+}
+
+void PlaceDefault() {
+  for (int area = 1; area <= kAreaCount; ++area) {
+    if (area == kStartArea) continue;
+    for (const auto& spot : kDefaultSpots) {
+      int x = spot[0];
+      int y = spot[1];
+      if (NearestFreeSpot(area, x, y)) Place(DefaultKind(area), area, x, y);
+    }
+  }
+}
+
+}  // namespace
+
+void PlaceEnemies() {
+  gAdventure.enemyCount = 0;
+  DataFile data;
+  if (!OpenDataFile(data, kEnemyPlacementPath)) {
+    PlaceDefault();
+    return;
+  }
+  ReadPlacements(data);
+  CloseDataFile(data);
+}
