@@ -22,7 +22,7 @@ constexpr const char* kKindNames[kPooledKindCount] = {"Pawn", "Knight", "Bishop"
 // row, each moved to the nearest place an enemy can stand.
 constexpr int kDefaultSpots[][2] = {{kAreaWidth / 3, kAreaHeight / 2},
                                     {2 * kAreaWidth / 3, kAreaHeight / 2}};
-constexpr int kSearchRadius = kAreaWidth / 2;
+constexpr int kSearchSteps = kAreaWidth / 2 + kAreaHeight;
 constexpr int kLastFigureX = kAreaWidth - 2;  // a two-column figure stays in the window
 
 int KindOfName(const char* name) {
@@ -101,20 +101,25 @@ void ReadPlacements(DataFile& data) {
   }
 }
 
-// The nearest place to (x, y) where an enemy can stand on an even column and
-// no other stands, searched in growing squares; false when there is none.
+// Whether an enemy of the default placement may stand at (x, y): a free
+// place on an even column, with no other enemy and no boss marker there.
+bool FreeSpot(int area, int x, int y) {
+  return x % 2 == 0 && CanStand(area, x, y) && !TakenBy(area, x, y) && !OnMarker(area, x, y);
+}
+
+// The nearest such place to (x, y), counting a row and a two-column step as
+// one step each and trying the rows above first; false when there is none.
 bool NearestFreeSpot(int area, int& x, int& y) {
-  for (int r = 0; r <= kSearchRadius; ++r) {
-    for (int dy = -r; dy <= r; ++dy) {
-      for (int dx = -r; dx <= r; ++dx) {
-        if (std::abs(dx) != r && std::abs(dy) != r) continue;
-        const int cx = x + 2 * dx;
-        const int cy = y + dy;
-        if (CanStand(area, cx, cy) && !TakenBy(area, cx, cy) && !OnMarker(area, cx, cy)) {
-          x = cx;
-          y = cy;
+  for (int steps = 0; steps <= kSearchSteps; ++steps) {
+    for (int dy = -steps; dy <= steps; ++dy) {
+      const int across = steps - std::abs(dy);
+      for (int dx : {-across, across}) {
+        if (FreeSpot(area, x + 2 * dx, y + dy)) {
+          x += 2 * dx;
+          y += dy;
           return true;
         }
+        if (across == 0) break;
       }
     }
   }
