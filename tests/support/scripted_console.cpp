@@ -22,7 +22,10 @@ bool ScriptedConsole::KeyWaiting() {
 
 int ScriptedConsole::ReadKey() { return keyNext_ < keyCount_ ? keys_[keyNext_++] : -1; }
 
-bool ScriptedConsole::WaitForKey() { return keyNext_ < keyCount_; }
+bool ScriptedConsole::WaitForKey() {
+  if (keyNext_ == keyCount_ && onKeyWait) onKeyWait(hookContext);
+  return keyNext_ < keyCount_;
+}
 
 void ScriptedConsole::SleepMilliseconds(int milliseconds) {
   ++sleepCount;

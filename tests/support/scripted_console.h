@@ -52,6 +52,9 @@ class ScriptedConsole final : public ConsoleDevice {
   // Called after each frame and each sleep, with `hookContext`.
   void (*onFrame)(void* context) = nullptr;
   void (*onSleep)(void* context, int milliseconds) = nullptr;
+  // Called when the game waits for a key and none is queued; keys pushed here
+  // are the ones typed while the game waited.
+  void (*onKeyWait)(void* context) = nullptr;
   void* hookContext = nullptr;
 
  private:
