@@ -1,0 +1,582 @@
+// The adventure mode played on the emulated console with a scripted keyboard,
+// on small worlds written by each test: a battle from its first frame to the
+// award, fleeing, losing, the Queen and the gate, the King and the ending,
+// saving and quitting, and the world files the mode needs.
+#include "adventure/adventure.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "adventure/adventure_battle.h"
+#include "adventure/adventure_texts.h"
+#include "adventure/adventure_view.h"
+#include "battle/growth.h"
+#include "battle/random.h"
+#include "battle/status_effects.h"
+#include "characters/enemies.h"
+#include "characters/hero.h"
+#include "console/key_codes.h"
+#include "effects/curtains.h"
+#include "frame/game_state.h"
+#include "pursuit/enemy_pursuit.h"
+#include "support/test_support.h"
+#include "world/world_grid.h"
+
+namespace {
+
+using test::kHero;
+using test::ScreenText;
+
+constexpr int kPrefix = kKeyPrefixExtended;
+const std::string kPawnSymbol = "\x95\xba";   // 兵
+const std::string kQueenSymbol = "\x8d\x40";  // 后
+const std::string kKingSymbol = "\x89\xa4";   // 王
+const std::string kSquare = kCurtainSquare;
+const std::string kHeroPath = "Hero_Info/Hero_Status_Info.txt";
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string Join(std::initializer_list<std::string> pieces) {
+  std::string out;
+  for (const std::string& piece : pieces) out += piece;
+  return out;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+// The screen and the numbers that matter at one pause of the game.
+struct Shot {
+  int ms;
+  std::vector<std::string> rows;
+  int16_t heroHp;
+  uint16_t firstPawnHp;
+  uint32_t exp;
+  uint16_t level;
+  bool gateClosed;
+};
+
+// A chase never waits for a key; a script that leaves a chase running ends
+// here instead of running for ever.
+struct Runaway {};
+constexpr int64_t kRunawayMs = 10 * 60 * 1000;
+
+class AdventureTest : public test::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    for (auto& area : areas_) {
+      for (std::string& row : area) row = std::string(kAreaWidth - 1, ' ');
+    }
+    enemies_ = {
+        {"Pawn", "Pawn 1 " + kPawnSymbol + " 0 0 12 6 3 2 2 2 0"},
+        {"Knight", "Knight 2 \x8b\x52 0 0 30 8 5 4 3 4 0"},
+        {"Bishop", "Bishop 3 \x91\x6d 0 0 40 10 6 6 3 6 0"},
+        {"Rook", "Rook 4 \x8f\xe9 0 0 60 12 10 5 4 5 0"},
+        {"Queen", "Queen 5 " + kQueenSymbol + " 0 0 5 3 1 1 1 1 0"},
+        {"King", "King 6 " + kKingSymbol + " 0 0 5 3 1 1 1 1 0"},
+    };
+    console_.onSleep = Record;
+    console_.hookContext = this;
+  }
+
+  // Writes the world: the areas, the map info, the hero, the enemies, the
+  // abilities (only SwordCut known below level 50) and the placements.
+  void WriteWorld(const std::string& hero, const std::string& placements) {
+    for (int k = 1; k <= kAreaCount; ++k) {
+      std::string text;
+      for (const std::string& row : areas_[k]) text += row + "\r\n";
+      WriteFile("map_form/map1/" + std::to_string(k) + ".txt", text);
+    }
+    WriteFile("map_info/map1.txt", mapInfo_);
+    WriteFile(kHeroPath, hero);
+    for (const auto& [kind, text] : enemies_) {
+      WriteFile("Enemy_Info/" + kind + "_Status_Info.txt", text);
+    }
+    WriteFile("Abilities/SwordCut.txt", "SwordCut 0 2 4");
+    WriteFile("Abilities/Flame.txt", "Flame 50 2 10");
+    WriteFile("Abilities/BigRevolveSword.txt", "BigRevolveSword 50 4 8");
+    WriteFile("Abilities/HellFlame.txt", "HellFlame 50 4 20");
+    WriteFile("Abilities/AbsoluteObedience.txt", "AbsoluteObedience 50 6 30");
+    WriteFile("map_info/enemies1.txt", placements);
+  }
+
+  // A hero of level 1 with the six stats given, nextLevelExp 20, at (x, y).
+  static std::string Hero(const std::string& stats, int x, int y) {
+    return "Hero " + stats + " 20 0 1 0 0 0 0 0 0 0 0 0 0 " + std::to_string(x) + " " +
+           std::to_string(y);
+  }
+
+  int Run() {
+    try {
+      return RunAdventure();
+    } catch (const GameExitRequest& exit) {
+      return exit.status;
+    }
+  }
+
+  static void Record(void* context, int ms) {
+    auto* self = static_cast<AdventureTest*>(context);
+    Shot shot{ms, {}, gHero.hp, gHpPools[kPawn][0], gHero.exp, gHero.level, GateClosed()};
+    for (int y = 0; y < kAdventureRows; ++y) shot.rows.push_back(ScreenText(y));
+    self->shots_.push_back(shot);
+    if (self->console_.nowMs > kRunawayMs) throw Runaway{};
+  }
+
+  std::vector<Shot> Pauses() const {
+    std::vector<Shot> pauses;
+    for (const Shot& shot : shots_) {
+      if (shot.ms == kBattlePauseMs) pauses.push_back(shot);
+    }
+    return pauses;
+  }
+
+  int CountSleeps(int ms) const {
+    int n = 0;
+    for (const Shot& shot : shots_) n += shot.ms == ms;
+    return n;
+  }
+
+  // The gate block of the map info below: rows 0 and 1 of area 4, columns 10 to 19.
+  void WallTheGate() {
+    for (int y = 0; y < 2; ++y) areas_[4][y].replace(10, 10, std::string(10, '#'));
+  }
+  static bool GateClosed() { return test::AreaCell(4, 10, 0) != kFreeCell; }
+
+  static std::string LogLine(const Shot& shot, int line) {
+    return shot.rows[kLogFirstY + line].substr(kLogX);
+  }
+
+  std::string areas_[kAreaCount + 1][kAreaHeight];
+  std::string mapInfo_ = "9 5 5\r\n3 5 5\r\n4 11 1\r\n";
+  std::map<std::string, std::string> enemies_;
+  std::vector<Shot> shots_;
+};
+
+// ---- one battle, first frame to award ---------------------------------------
+
+// The hero walks onto a Pawn and beats it in two rounds. The random source
+// starts afresh, so every number is known: HeroDamage draws 41 (roll 41 of
+// 0..102, spread 0): (10 * 2 + 4) / 3 = 8. EnemyDamage draws 18467 (roll 85 of
+// 0..100, spread 4): (6 * 2 + 4) / 5 + 4 = 7.2, so 7. HeroDamage draws 6334
+// (roll 51, spread 1): 9, which fells the Pawn's 4 left. EnemyAward draws 26500:
+// 27 + 26500 mod 27 + 27 / 6 = 27 + 13 + 4 = 44, past the 20 needed.
+TEST_F(AdventureTest, BattleFromFirstFrameToAward) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 11\r\n");
+  // Two steps right onto the Pawn; then twice the first ability.
+  console_.PushKeys({kPrefix, kKeyRight, kPrefix, kKeyRight});
+  console_.PushKeys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});
+  const HeroRecord before = [] {
+    LoadHeroStatus();
+    return gHero;
+  }();
+
+  ASSERT_EQ(Run(), 0);
+
+  EXPECT_EQ(console_.requiredColumns, kAdventureColumns);
+  EXPECT_EQ(console_.requiredRows, kAdventureRows);
+  ASSERT_EQ(CountSleeps(kCurtainFrameMs), 2 * kCurtainFrames) << "closed once, opened once";
+  const std::vector<Shot> pauses = Pauses();
+  ASSERT_EQ(pauses.size(), 6u);
+
+  // The curtain has closed over the window by its last frame (its pattern
+  // leaves one square's gap in every other row, which the frame then fills).
+  const Shot& closed = shots_[CountSleeps(kPursuitPassMs) + kCurtainFrames - 1];
+  ASSERT_EQ(closed.ms, kCurtainFrameMs);
+  EXPECT_EQ(closed.rows[11], Repeat(kSquare, kAreaWidth / 2));
+  EXPECT_EQ(closed.rows[19], Repeat(kSquare, kAreaWidth / 2));
+
+  {
+    SCOPED_TRACE("the Pawn appears on the battle screen");
+    const Shot& s = pauses[0];
+    EXPECT_EQ(s.rows[0], Repeat(kSquare, kAreaWidth / 2)) << "the frame is drawn whole";
+    EXPECT_EQ(s.rows[kFoeSymbolY].substr(kFoeSymbolX, 2), kPawnSymbol);
+    EXPECT_TRUE(StartsWith(s.rows[kFoeLineY].substr(kLogX), "Pawn  HP 12/12"));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), std::string("Pawn") + kTextAppears));
+    EXPECT_TRUE(StartsWith(s.rows[kStatusRow], "Hero  Lv 1  HP 30/30  "));
+  }
+  {
+    SCOPED_TRACE("the hero strikes for 8");
+    const Shot& s = pauses[1];
+    EXPECT_EQ(s.firstPawnHp, 4);
+    EXPECT_TRUE(StartsWith(LogLine(s, 2), Join({"Hero", kTextPossessive, kTextSwordCut})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({"Pawn", kTextTarget, "8", kTextDamageTail})));
+    EXPECT_TRUE(StartsWith(s.rows[kFoeLineY].substr(kLogX), "Pawn  HP 4/12"));
+  }
+  {
+    SCOPED_TRACE("the Pawn strikes for 7");
+    const Shot& s = pauses[2];
+    EXPECT_EQ(s.heroHp, 23);
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({"Hero", kTextTopic, "7", kTextTakenTail})));
+    EXPECT_TRUE(StartsWith(s.rows[kStatusRow], "Hero  Lv 1  HP 23/30  "));
+  }
+  {
+    SCOPED_TRACE("the hero strikes for 9 and the Pawn falls");
+    const Shot& s = pauses[3];
+    EXPECT_EQ(s.firstPawnHp, 0);
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({"Pawn", kTextTarget, "9", kTextDamageTail})));
+  }
+  {
+    SCOPED_TRACE("the award");
+    const Shot& s = pauses[4];
+    EXPECT_EQ(s.exp, 44u);
+    EXPECT_TRUE(StartsWith(LogLine(s, 2), std::string("Pawn") + kTextDefeated));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({kTextExpHead, "44", kTextExpTail})));
+  }
+  {
+    SCOPED_TRACE("the level-up");
+    const Shot& s = pauses[5];
+    EXPECT_EQ(s.level, 2);
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({kTextLevelHead, "2", kTextLevelTail})));
+  }
+
+  // Growth and the threshold as the rules give them from the same draws.
+  HeroRecord grown = before;
+  grown.exp = 44;
+  const HeroRecord after = gHero;
+  gRandomState = kRandomStartState;
+  for (int draw = 0; draw < 4; ++draw) NextRandom();
+  LevelUpGrowth(grown);
+  grown.level = 2;
+  NextLevelExp(grown);
+  for (int i = 0; i < kStatCount; ++i) EXPECT_EQ(after.stats[i], grown.stats[i]) << i;
+  EXPECT_EQ(after.nextLevelExp, grown.nextLevelExp);
+  EXPECT_EQ(after.hp, static_cast<int16_t>(after.stats[kStatMaxHp])) << "a level heals fully";
+
+  // Back in the area: the curtain opened, the hero drawn where he stood, the
+  // Pawn gone, the save reported.
+  EXPECT_EQ(ScreenText(10, 14, 2), kHero);
+  for (int y = 0; y < kAreaHeight; ++y) {
+    EXPECT_EQ(ScreenText(y).find(kPawnSymbol), std::string::npos) << y;
+    EXPECT_EQ(ScreenText(y).find(kSquare), std::string::npos) << y;
+  }
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), kTextSaved));
+
+  // The save reads back as the hero now is, at his start place.
+  ResetGameState();
+  ASSERT_EQ(LoadHeroStatus(), 1);
+  EXPECT_STREQ(gHero.name, "Hero");
+  for (int i = 0; i < kStatCount; ++i) EXPECT_EQ(gHero.stats[i], after.stats[i]) << i;
+  EXPECT_EQ(gHero.exp, 44u);
+  EXPECT_EQ(gHero.level, 2);
+  EXPECT_EQ(gHero.nextLevelExp, after.nextLevelExp);
+  EXPECT_EQ(gHero.x, 10);
+  EXPECT_EQ(gHero.y, 10);
+}
+
+TEST_F(AdventureTest, AnEnemyOfTheAreaChasesTheHeroIntoABattle) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 21 11\r\n");
+  ASSERT_EQ(Run(), 0);  // the battle menu finds no more input
+  const std::vector<Shot> pauses = Pauses();
+  ASSERT_EQ(pauses.size(), 1u);
+  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), std::string("Pawn") + kTextAppears));
+  // Five steps of two columns, each after its wait.
+  EXPECT_EQ(CountSleeps(kPursuitPassMs), 5 * kPursuitWaitPasses);
+}
+
+TEST_F(AdventureTest, AChaseThatSeesTheHeroLeaveDrawsNothingInTheNewArea) {
+  WriteWorld(Hero("30 10 5 5 4 5", 56, 10), "Pawn 7 41 11\r\n");
+  // A half step onto the edge, then into area 8, during the Pawn's first wait.
+  console_.PushKeys({kPrefix, kKeyRight, kPrefix, kKeyRight});
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(gHero.area, 8);
+  EXPECT_EQ(ScreenText(10, 0, 2), kHero);
+  for (int y = 0; y < kAreaHeight; ++y) {
+    EXPECT_EQ(ScreenText(y).find(kPawnSymbol), std::string::npos) << y;
+  }
+}
+
+// ---- fleeing ------------------------------------------------------------------
+
+// The Pawn stands on the hero from the start; the hero chooses to flee. The
+// check pits his defense 20 (20 + 10 + 41 mod 21 = 50) against the Pawn's
+// attack 6 (6 + 18467 mod 7 = 7), or his defense 1 (1 + 0 + 41 mod 2 = 2)
+// against an attack of 30 (30 + 18467 mod 31 = 52). His attack would decide
+// each the other way.
+struct FleeCase {
+  const char* name;
+  const char* heroStats;
+  const char* pawnStats;
+  bool escapes;
+};
+
+class FleeTest : public AdventureTest, public ::testing::WithParamInterface<FleeCase> {};
+
+TEST_P(FleeTest, AnOpposedCheckDecides) {
+  const FleeCase& c = GetParam();
+  enemies_["Pawn"] = "Pawn 1 " + kPawnSymbol + " 0 0 " + c.pawnStats + " 0";
+  WriteWorld(Hero(c.heroStats, 10, 10), "Pawn 7 12 11\r\n");
+  console_.PushKeys({kPrefix, kKeyDown, kPrefix, kKeyDown, kPrefix, kKeyDown, kKeyEnter});
+
+  ASSERT_EQ(Run(), 0);
+  const std::vector<Shot> pauses = Pauses();
+  ASSERT_GE(pauses.size(), 2u);
+  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 2), std::string("Hero") + kTextRunsAway));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 3), c.escapes ? kTextEscaped : kTextCutOff));
+  if (c.escapes) {
+    // Back in the area; the Pawn at home, resting on the hero without a fight.
+    EXPECT_EQ(pauses.size(), 2u) << "no strike after a clean escape";
+    EXPECT_EQ(gHero.hp, 200);
+    EXPECT_EQ(CountSleeps(kCurtainFrameMs), 2 * kCurtainFrames);
+    EXPECT_EQ(ScreenText(10, 10, 2), kHero);
+    EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), kTextEscaped));
+  } else {
+    // The Pawn strikes and the battle goes on until the script ends.
+    ASSERT_EQ(pauses.size(), 3u);
+    EXPECT_LT(gHero.hp, 200);
+    EXPECT_TRUE(StartsWith(LogLine(pauses[2], 3), std::string("Hero") + kTextTopic));
+    EXPECT_EQ(CountSleeps(kCurtainFrameMs), kCurtainFrames) << "the curtain stays closed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FleeTest,
+    ::testing::Values(FleeCase{"Escapes", "200 1 20 5 4 5", "12 6 3 2 2 2", true},
+                      FleeCase{"IsCutOff", "200 100 1 5 4 5", "12 30 3 2 2 2", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdventureTest, NoOneFleesFromABoss) {
+  mapInfo_ = "9 5 5\r\n7 13 11\r\n4 11 1\r\n";  // the King stands on the hero
+  WriteWorld(Hero("30 10 5 5 4 5", 12, 10), "");
+  console_.PushKeys({kPrefix, kKeyUp, kKeyEnter});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(StartsWith(ScreenText(kLogFirstY + 3, kLogX), kTextNoEscape));
+  EXPECT_EQ(gRandomState, kRandomStartState) << "no check was drawn";
+  EXPECT_EQ(gHero.hp, 30) << "and the King did not strike";
+}
+
+// ---- status effects ------------------------------------------------------------
+
+// Attack-up in the first round, defense-up in the second, then nine rounds of
+// strikes at a Pawn too tough to fall: the attack-up's eleven turns run out
+// at the end of the eleventh round, and the battle's end takes the other back.
+TEST_F(AdventureTest, EffectsCountDownBesideTheirLabelsAndEndWithTheBattle) {
+  enemies_["Pawn"] = "Pawn 1 " + kPawnSymbol + " 0 0 9999 1 200 2 2 2 0";
+  WriteWorld(Hero("500 10 100 5 4 5", 10, 10), "Pawn 7 12 11\r\n");
+  console_.PushKeys({kPrefix, kKeyDown, kKeyEnter, kPrefix, kKeyDown, kKeyEnter});
+  console_.PushKeys({kPrefix, kKeyUp, kPrefix, kKeyUp, kKeyEnter, kKeyEnter});
+  for (int round = 0; round < 8; ++round) console_.PushKeys({kKeyEnter, kKeyEnter});
+  const int labelRow = kStatusLabelFirstRow;
+
+  ASSERT_EQ(Run(), 0);
+  const std::vector<Shot> pauses = Pauses();
+  ASSERT_GE(pauses.size(), 5u);
+  {
+    SCOPED_TRACE("attack-up applied");
+    const Shot& s = pauses[1];
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), std::string("Hero") + kTextAttackRose));
+    EXPECT_EQ(s.rows[labelRow].substr(1, 5), "SA 11");
+  }
+  {
+    SCOPED_TRACE("defense-up applied a round later");
+    const Shot& s = pauses[3];
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), std::string("Hero") + kTextDefenseRose));
+    EXPECT_EQ(s.rows[labelRow].substr(1, 5), "SA 10");
+    EXPECT_EQ(s.rows[labelRow + 1].substr(1, 5), "SD 11");
+  }
+  const auto expiry = std::find_if(pauses.begin(), pauses.end(), [](const Shot& s) {
+    return StartsWith(LogLine(s, 3), kTextAttackBack);
+  });
+  ASSERT_NE(expiry, pauses.end());
+  // Rounds 1 and 2 pause twice each, the nine strikes rounds twice each.
+  EXPECT_EQ(expiry - pauses.begin(), 1 + 2 * 11);
+  EXPECT_EQ(expiry->rows[labelRow].substr(1, 5), "     ");
+  EXPECT_EQ(expiry->rows[labelRow + 1].substr(1, 5), "SD 1 ");
+  EXPECT_EQ(expiry + 1, pauses.end()) << "the script ends at the twelfth command";
+  // The battle ended without a command: both bonuses are gone.
+  EXPECT_EQ(gHero.stats[kStatAttack], 10);
+  EXPECT_EQ(gHero.stats[kStatDefense], 100);
+  EXPECT_EQ(ScreenText(labelRow + 1, 1, 5), "     ");
+}
+
+// ---- losing -------------------------------------------------------------------
+
+struct LoseCase {
+  const char* name;
+  int answer;
+  bool startsAgain;
+};
+
+class LoseTest : public AdventureTest, public ::testing::WithParamInterface<LoseCase> {};
+
+TEST_P(LoseTest, TheGameOverScreenOffersToStartAgain) {
+  const LoseCase& c = GetParam();
+  enemies_["Pawn"] = "Pawn 1 " + kPawnSymbol + " 0 0 100 30 3 2 2 2 0";
+  WriteWorld(Hero("5 10 1 5 4 5", 10, 10), "Pawn 7 12 11\r\n");
+  const std::string savedHero = ReadFile(kHeroPath);
+  console_.PushKeys({kKeyEnter, kKeyEnter, c.answer});
+
+  ASSERT_EQ(Run(), 0);
+  std::vector<Shot> pauses = Pauses();
+  ASSERT_GE(pauses.size(), 4u);
+  EXPECT_EQ(pauses[2].heroHp, 0);
+  EXPECT_TRUE(StartsWith(LogLine(pauses[3], 3), std::string("Hero") + kTextFalls));
+  EXPECT_EQ(ReadFile(kHeroPath), savedHero) << "a defeat saves nothing";
+  if (c.startsAgain) {
+    // A fresh run: the hero whole again, the Pawn whole again, a new battle.
+    ASSERT_EQ(pauses.size(), 5u);
+    EXPECT_EQ(pauses[4].heroHp, 5);
+    EXPECT_EQ(pauses[4].firstPawnHp, 100);
+    EXPECT_TRUE(StartsWith(LogLine(pauses[4], 3), std::string("Pawn") + kTextAppears));
+  } else {
+    EXPECT_EQ(pauses.size(), 4u);
+    EXPECT_NE(ScreenText(kFoeSymbolY + 1).find(kTextGameOver), std::string::npos);
+    EXPECT_NE(ScreenText(kFoeLineY + 2).find(kTextTryAgain), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoseTest,
+                         ::testing::Values(LoseCase{"StartsAgain", 'y', true},
+                                           LoseCase{"GivesUp", 'n', false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the Queen and the King ---------------------------------------------------
+
+TEST_F(AdventureTest, TheQueensFallNotHerAreaOpensTheGate) {
+  mapInfo_ = "8 21 11\r\n3 5 5\r\n4 11 1\r\n";
+  WallTheGate();
+  WriteWorld(Hero("30 10 5 5 4 5", 54, 10), "");
+  std::vector<int> keys;
+  auto press = [&keys](int key, int times) {
+    for (int i = 0; i < times; ++i) keys.insert(keys.end(), {kPrefix, key});
+  };
+  press(kKeyRight, 3);   // 56, 57, then into area 8 at column 0
+  press(kKeyRight, 10);  // onto the Queen at column 20
+  keys.insert(keys.end(), {kKeyEnter, kKeyEnter});
+  press(kKeyLeft, 11);  // back into area 7
+  press(kKeyRight, 9);  // into area 8 again and on to column 16
+  for (int key : keys) console_.PushKey(key);
+
+  ASSERT_EQ(Run(), 0);
+  const std::vector<Shot> pauses = Pauses();
+  ASSERT_GE(pauses.size(), 1u);
+  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), std::string("Queen") + kTextBlocksTheWay));
+  EXPECT_TRUE(pauses[0].gateClosed) << "entering her area left the gate shut";
+  EXPECT_FALSE(GateClosed());
+  for (int y = 0; y < 2; ++y) EXPECT_EQ(test::AreaRowText(4, y).substr(10, 10), "          ");
+  int queenBattles = 0;
+  for (const Shot& s : pauses) {
+    queenBattles += StartsWith(LogLine(s, 3), std::string("Queen") + kTextBlocksTheWay);
+  }
+  EXPECT_EQ(queenBattles, 1);
+  ASSERT_EQ(gHero.area, 8);
+  EXPECT_EQ(gHero.x, 16);
+  EXPECT_EQ(ScreenText(10, 20, 2), "  ") << "her marker is not drawn again";
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), Join({kTextGateOpened, " ", kTextSaved})));
+}
+
+TEST_F(AdventureTest, TheKingsFallEndsTheGame) {
+  mapInfo_ = "8 21 11\r\n7 15 11\r\n4 11 1\r\n";
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  // Onto the King, strike, and a key typed ahead that must not end the ending.
+  console_.PushKeys({kPrefix, kKeyRight, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter});
+  // The screen as it stands when the game first waits for a key.
+  std::vector<std::string> waited;
+  console_.hookContext = &waited;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    auto* rows = static_cast<std::vector<std::string>*>(context);
+    if (!rows->empty()) return;
+    for (int y = 0; y < kAdventureRows; ++y) rows->push_back(ScreenText(y));
+  };
+
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(waited.size(), static_cast<size_t>(kAdventureRows)) << "the ending waited";
+  EXPECT_NE(waited[kFoeSymbolY].find(std::string("King") + kTextDefeated), std::string::npos);
+  EXPECT_NE(waited[kFoeLineY].find(kTextPeace), std::string::npos);
+  EXPECT_NE(waited[kLogFirstY].find(kTextTheEnd), std::string::npos);
+  EXPECT_TRUE(StartsWith(waited[kMessageRow], kTextPressAKey));
+  EXPECT_EQ(waited[0], Repeat(kSquare, kAreaWidth / 2)) << "the ending stays on the curtain";
+  ResetGameState();
+  ASSERT_EQ(LoadHeroStatus(), 1);
+  EXPECT_GT(gHero.exp, 0u) << "the win was saved";
+}
+
+// ---- saving and quitting -------------------------------------------------------
+
+TEST_F(AdventureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 11\r\n");
+  const std::string savedHero = ReadFile(kHeroPath);
+  // The save's new file cannot be made where a folder stands.
+  std::filesystem::create_directories(kHeroPath + ".new");
+  console_.PushKeys(
+      {kPrefix, kKeyRight, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});
+  console_.PushKeys({'q', 'y'});  // quitting cannot save either...
+  console_.PushKeys({'y'});       // ...and the hero quits without it
+  console_.PushKeys({kPrefix, kKeyLeft});
+
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(gHero.level, 2);
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), kTextSaveFailed));
+  EXPECT_EQ(ReadFile(kHeroPath), savedHero);
+  EXPECT_EQ(gHero.x, 14) << "the game ended at the second answer, before the last arrow";
+}
+
+struct QuitCase {
+  const char* name;
+  std::vector<int> keys;
+  bool quits;
+};
+
+class QuitTest : public AdventureTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitTest, QuittingAsksFirstAndSaves) {
+  const QuitCase& c = GetParam();
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  // Where the file has been written once more, the hero gained nothing: the
+  // placeholder marks whether a save happened.
+  for (int key : c.keys) console_.PushKey(key);
+  console_.PushKeys({kPrefix, kKeyLeft});
+  WriteFile(kHeroPath, ReadFile(kHeroPath) + "\r\nunsaved");
+
+  ASSERT_EQ(Run(), 0);
+  const bool saved = ReadFile(kHeroPath).find("unsaved") == std::string::npos;
+  EXPECT_EQ(saved, c.quits);
+  EXPECT_EQ(console_.PendingKeys(), c.quits ? 2u : 0u);
+  EXPECT_EQ(gHero.x, c.quits ? 10 : 8) << "the arrow after the answer moves only when playing on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuitTest,
+    ::testing::Values(QuitCase{"LetterAndYes", {'q', 'y'}, true},
+                      QuitCase{"EscapeAndYes", {kKeyEscape, 'Y'}, true},
+                      QuitCase{"CapitalAndNo", {'Q', 'n'}, false},
+                      QuitCase{"PageDownSharesTheCapitalsCode", {kPrefix, 'Q'}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the world's files ---------------------------------------------------------
+
+struct MissingCase {
+  const char* name;
+  const char* file;
+  const char* folder;
+};
+
+class MissingDataTest : public AdventureTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingDataTest, AFileTheAdventureNeedsIsReported) {
+  const MissingCase& c = GetParam();
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  std::filesystem::remove(c.file);
+  ASSERT_EQ(Run(), kMissingDataStatus);
+  const std::string expected = std::string(kTextMissingData) + c.folder;
+  EXPECT_TRUE(StartsWith(ScreenText(0), expected));
+  EXPECT_TRUE(StartsWith(console_.farewell, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingDataTest,
+    ::testing::Values(MissingCase{"Hero", "Hero_Info/Hero_Status_Info.txt", "Hero_Info"},
+                      MissingCase{"King", "Enemy_Info/King_Status_Info.txt", "Enemy_Info"},
+                      MissingCase{"HellFlame", "Abilities/HellFlame.txt", "Abilities"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
