@@ -25,11 +25,11 @@ namespace {
 // The battle screen
 // ---------------------------------------------------------------------------
 //
-// The curtain leaves the window covered with squares but for two cells its
-// pattern never reaches; the battle screen is drawn over it whole: two panels
-// framed by squares, the foe and the log above, the commands below. The
-// effects' labels fall at the left of the lower panel, where their own
-// operations draw them.
+// The curtain leaves the window covered with squares but for a gap of one
+// square in every other row, which its pattern never reaches; the battle
+// screen is drawn over it whole: two panels framed by squares, the foe and
+// the log above, the commands below. The effects' labels fall at the left of
+// the lower panel, where their own operations draw them.
 
 constexpr int kUpperPanelX = 4;
 constexpr int kUpperPanelWidth = 52;
