@@ -4,7 +4,6 @@ set -euo pipefail
 
 GAME=$(readlink -f "$1")
 SOURCE=${KINGSGATE_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
-FIXTURE="$SOURCE/tests/fixtures/e2e_world"
 SOCKET="kingsgate-e2e-$$"
 SESSION=game
 WORK=$(mktemp -d /tmp/kingsgate-e2e-XXXXXX)
@@ -25,8 +24,9 @@ fail() {
   exit 1
 }
 
-# Copies the fixture world into the scratch folder the game runs in.
-use_fixture() { cp -r "$FIXTURE/." "$WORK/"; }
+# Copies a fixture world (by default e2e_world) into the scratch folder the
+# game runs in.
+use_fixture() { cp -r "$SOURCE/tests/fixtures/${1:-e2e_world}/." "$WORK/"; }
 
 # Starts an interactive shell in tmux (80 x 25) in the scratch folder.
 start_shell() {
