@@ -28,8 +28,6 @@ enum class Outcome { GoOn, Restart, Quit, Ended };
 // Foes and keys
 // ---------------------------------------------------------------------------
 
-const Placement& BossPlacement(int boss) { return boss == 0 ? gQueenPlacement : gKingPlacement; }
-
 // The foe the hero stands on: an enemy out in his area that is not resting,
 // or the marker of an unbeaten boss there.
 Foe FoeAtHero() {
@@ -239,8 +237,7 @@ Outcome Fight(const Foe& foe) {
   }
   if (foe.kind == kKing) {
     gAdventure.bossBeaten[1] = true;
-    SaveProgress();
-    ShowEnding(foe);
+    ShowEnding(foe, SaveProgress());
     return Outcome::Quit;
   }
   TextLine line;

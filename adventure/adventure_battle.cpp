@@ -577,7 +577,7 @@ Choice AskStartAgain() {
   }
 }
 
-void ShowEnding(const Foe& king) {
+void ShowEnding(const Foe& king, bool saved) {
   DrawPanels();
   TextLine line;
   ClearText(line);
@@ -593,7 +593,7 @@ void ShowEnding(const Foe& king) {
   DrawField(kScreenTextX, kLogFirstY + 2, kScreenTextWidth, line.bytes);
   DrawStatusRow();
   DrawField(0, kMessageRow, kViewWidth, kTextPressAKey);
-  DrawHelp("");
+  DrawHelp(saved ? "" : kTextSaveFailed);
   // Keys typed during the last blows must not end the ending unseen.
   while (HasHeldKey()) TakeHeldKey();
   while (KeyWaiting()) ReadKey();

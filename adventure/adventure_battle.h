@@ -42,5 +42,6 @@ void HealFully();
 enum class Choice { Yes, No, Ended };
 // The game-over screen over the battle screen: start again or not.
 Choice AskStartAgain();
-// The ending over the battle screen, left until a key is pressed.
-void ShowEnding(const Foe& king);
+// The ending over the battle screen, left until a key is pressed; it says
+// so when the last save failed.
+void ShowEnding(const Foe& king, bool saved);

@@ -18,12 +18,7 @@
 #include "world/world_grid.h"
 
 namespace {
-
 constexpr int kFigureColumns = 2;  // the hero, an enemy and a marker are two columns wide
-
-// The Queen's and the King's places, in EnemyKind order from kQueen.
-const Placement& BossPlacement(int boss) { return boss == 0 ? gQueenPlacement : gKingPlacement; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -90,6 +85,8 @@ void DrawHelp(const char* text) { DrawField(0, kHelpRow, kViewWidth, text); }
 // ---------------------------------------------------------------------------
 // The actors over the area
 // ---------------------------------------------------------------------------
+
+const Placement& BossPlacement(int boss) { return boss == 0 ? gQueenPlacement : gKingPlacement; }
 
 bool Overlaps(int x1, int y1, int x2, int y2) {
   return y1 == y2 && std::abs(x1 - x2) < kFigureColumns;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "adventure/adventure_state.h"
+#include "world/world_grid.h"
 
 // The rows below the window; row 20 stays the one vertical scrolls blank.
 constexpr int kStatusRow = 21;
@@ -35,6 +36,8 @@ void DrawStatusRow();
 void ShowMessage(const char* text);
 void DrawHelp(const char* text);
 
+// The Queen's (0) or the King's (1) placement.
+const Placement& BossPlacement(int boss);
 // Whether two two-column figures in the window overlap.
 bool Overlaps(int x1, int y1, int x2, int y2);
 // Whether an enemy stands out in the hero's area and may fight.

@@ -473,9 +473,13 @@ TEST_F(AdventureTest, TheQueensFallNotHerAreaOpensTheGate) {
   EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), Join({kTextGateOpened, " ", kTextSaved})));
 }
 
-TEST_F(AdventureTest, TheKingsFallEndsTheGame) {
+class KingTest : public AdventureTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KingTest, TheKingsFallEndsTheGame) {
+  const bool saveFails = GetParam();
   mapInfo_ = "8 21 11\r\n7 15 11\r\n4 11 1\r\n";
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  if (saveFails) std::filesystem::create_directories(kHeroPath + ".new");
   // Onto the King, strike, and a key typed ahead that must not end the ending.
   console_.PushKeys({kPrefix, kKeyRight, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter});
   // The screen as it stands when the game first waits for a key.
@@ -495,10 +499,15 @@ TEST_F(AdventureTest, TheKingsFallEndsTheGame) {
   EXPECT_NE(waited[kLogFirstY].find(kTextTheEnd), std::string::npos);
   EXPECT_TRUE(StartsWith(waited[kMessageRow], kTextPressAKey));
   EXPECT_EQ(waited[0], Repeat(kSquare, kAreaWidth / 2)) << "the ending stays on the curtain";
+  EXPECT_EQ(StartsWith(waited[kHelpRow], kTextSaveFailed), saveFails);
   ResetGameState();
   ASSERT_EQ(LoadHeroStatus(), 1);
-  EXPECT_GT(gHero.exp, 0u) << "the win was saved";
+  EXPECT_EQ(gHero.exp > 0, !saveFails) << "the win is saved unless the save fails";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KingTest, ::testing::Values(false, true), [](const auto& info) {
+  return std::string(info.param ? "SaveFails" : "Saved");
+});
 
 // ---- saving and quitting -------------------------------------------------------
 
