@@ -232,8 +232,8 @@ void ClearMenu(int x, int firstY, int count) {
   for (int i = 0; i < count; ++i) DrawField(x, firstY + i, kCursorColumns + kMenuTextWidth, "");
 }
 
-// Moves a menu's cursor; answers the key when it is not a move.
-MenuKey MoveCursor(MenuKey key, int count, int& chosen) {
+// Moves a menu's cursor on Up and Down; answers the key either way.
+MenuKey StepMenu(MenuKey key, int count, int& chosen) {
   if (key == MenuKey::Up) {
     chosen = (chosen + count - 1) % count;
   } else if (key == MenuKey::Down) {
@@ -258,7 +258,7 @@ int ChooseAbility() {
   int chosen = 0;
   for (;;) {
     DrawMenu(kAbilityMenuX, kAbilityMenuFirstY, kAbilityNames, known, count, chosen);
-    const MenuKey key = MoveCursor(ReadMenuKey(), count, chosen);
+    const MenuKey key = StepMenu(ReadMenuKey(), count, chosen);
     if (key == MenuKey::Ended) gAdventure.inputEnded = true;
     if (key == MenuKey::Confirm || key == MenuKey::Ended || key == MenuKey::Cancel) {
       ClearMenu(kAbilityMenuX, kAbilityMenuFirstY, count);
@@ -279,7 +279,7 @@ Action ChooseAction() {
   Action action{ActionKind::Ended, 0};
   while (action.kind == ActionKind::Ended && !gAdventure.inputEnded) {
     DrawMenu(kMenuX, kMenuFirstY, kCommandNames, kCommands, kCommandCount, chosen);
-    const MenuKey key = MoveCursor(ReadMenuKey(), kCommandCount, chosen);
+    const MenuKey key = StepMenu(ReadMenuKey(), kCommandCount, chosen);
     if (key == MenuKey::Ended) gAdventure.inputEnded = true;
     if (key != MenuKey::Confirm) continue;
     switch (chosen) {
