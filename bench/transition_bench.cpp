@@ -17,7 +17,7 @@ Presenter gPresenter;
 class CountingDevice final : public ConsoleDevice {
  public:
   void SleepMilliseconds(int) override { Show(); }
-  void EndFrame() override { Show(); }
+  void EndFrame(int) override { Show(); }
   void Show() {
     const ScreenBuffer& screen = EmulatedScreen();
     for (int y = 0; y < kScreenRows; ++y) {

@@ -69,10 +69,11 @@ bool KeyWaiting() { return gDevice->KeyWaiting(); }
 int ReadKey() { return gDevice->ReadKey(); }
 bool WaitForKey() { return gDevice->WaitForKey(); }
 void SleepMilliseconds(int milliseconds) { gDevice->SleepMilliseconds(milliseconds); }
-void EndFrame() { gDevice->EndFrame(); }
+void EndFrame(int periodMs) { gDevice->EndFrame(periodMs); }
 void RequireScreenSize(int columns, int rows) { gDevice->RequireScreenSize(columns, rows); }
 int64_t WallClockSeconds() { return gDevice->WallClockSeconds(); }
 void LeaveFarewellText(const char* shiftJisText) { gDevice->LeaveFarewellText(shiftJisText); }
+void LeaveErrorNote(const char* text) { gDevice->LeaveErrorNote(text); }
 void ExitGame(int status) {
   gDevice->ExitGame(status);
   std::exit(status);  // a device's ExitGame does not come back; this keeps the promise regardless

@@ -56,8 +56,9 @@ bool WaitForKey();
 
 // Pauses, showing what was drawn first.
 void SleepMilliseconds(int milliseconds);
-// Ends one frame of an animation: shows it whole and paces the next.
-void EndFrame();
+// Ends one frame of an animation: shows it whole, no sooner than periodMs
+// after the previous frame.
+void EndFrame(int periodMs);
 
 // The least screen a mode needs, when it needs more than the plain game.
 void RequireScreenSize(int columns, int rows);
@@ -68,6 +69,8 @@ int64_t WallClockSeconds();
 // Leaves text for the user to read after the game's screen has gone: the
 // terminal prints it on the user's own screen when the game ends.
 void LeaveFarewellText(const char* shiftJisText);
+// Leaves plain text for standard error, written after the farewell text.
+void LeaveErrorNote(const char* text);
 
 // Ends the process with the status, restoring the terminal.
 [[noreturn]] void ExitGame(int status);

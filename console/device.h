@@ -25,6 +25,12 @@ class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
 
+  // Keys and the screen's size: while the screen is too small to show the
+  // game, keys wait in the device's queue and none is delivered, so nothing
+  // moves unseen; they reach the game in order once it fits again. A device
+  // keeps Ctrl-L (code 12) for itself: it repaints the whole screen and never
+  // delivers the code.
+
   // Called by the key loop and the pursuit wait before every read. Answers at
   // once, never waiting, whether ReadKey can return a code without blocking;
   // consumes nothing. A device may read pending input into its queue here.
@@ -33,12 +39,13 @@ class ConsoleDevice {
   // Called after KeyWaiting said yes, or when the game wants a code anyway.
   // Returns the next code of the key table (key_codes.h), 0..255, one per
   // call: a two-code key gives its prefix, then its second code on the next
-  // call. Blocks only when nothing is queued; -1 once no input can come.
+  // call. Blocks only when nothing can be delivered (none queued, or the
+  // screen too small); -1 once no input can come.
   virtual int ReadKey() { return -1; }
 
   // Called by the key loop when KeyWaiting said no. Shows what was drawn,
-  // then blocks without using the processor until a code is waiting (true)
-  // or no input can ever come (false: the game then ends).
+  // then blocks without using the processor until a code can be delivered
+  // (true) or no input can ever come (false: the game then ends).
   virtual bool WaitForKey() { return false; }
 
   // Called for the game's fixed pauses (pursuit, curtains, the fatal wait).
@@ -46,10 +53,12 @@ class ConsoleDevice {
   // arriving meanwhile are queued, not lost.
   virtual void SleepMilliseconds(int /*milliseconds*/) {}
 
-  // Called once after each frame of a scrolling transition. Shows the buffer
-  // as one whole picture (no half-drawn frame on screen) and may pace frames
-  // so a scroll is seen, not skipped.
-  virtual void EndFrame() {}
+  // Called once after each frame of a scrolling transition, with the pace
+  // the transition asks for. Shows the buffer as one whole picture (no
+  // half-drawn frame on screen) no sooner than `periodMs` after the previous
+  // frame was shown, so a scroll is seen, not skipped; keys arriving
+  // meanwhile are queued.
+  virtual void EndFrame(int /*periodMs*/) {}
 
   // Called by the fatal wait. Wall-clock time in whole seconds, fractions cut.
   virtual int64_t WallClockSeconds() { return 0; }
@@ -65,6 +74,12 @@ class ConsoleDevice {
   // than this as too small, as it does one smaller than the plain size.
   virtual void RequireScreenSize(int /*columns*/, int /*rows*/) {}
 
+  // Called by the fatal error with its explanation in plain text: bytes
+  // passed through unconverted (a folder's name comes as the file system
+  // gives it). Kept for standard error, written after the farewell text once
+  // the terminal is restored; it must survive every way out, as above.
+  virtual void LeaveErrorNote(const char* /*text*/) {}
+
   // Called once to end the process with `status` (the fatal error, the end of
   // input). Shows the last picture, restores whatever the device changed,
   // shows the farewell text, and never returns.
@@ -78,8 +93,11 @@ void InstallConsoleDevice(ConsoleDevice* device);
 // Defined by the backend linked into the game. Called once by main before
 // anything is drawn: takes over the terminal or console (saving what it
 // changes, for ExitGame and every other way out) and installs its device.
-// When it cannot (no terminal attached, say), prints one line on stderr,
-// changes nothing and answers false.
+// When it cannot, prints one line on stderr, changes nothing and answers
+// false: no terminal attached, or one whose encoding cannot show Japanese
+// text (the line names the encoding and suggests a UTF-8 locale).
+// With NO_COLOR set and not empty, the device sets no colours: attribute 7
+// shows in the terminal's own colours, the bright bit as bold.
 bool StartConsoleDevice();
 
 // ---------------------------------------------------------------------------
@@ -87,7 +105,19 @@ bool StartConsoleDevice();
 // ---------------------------------------------------------------------------
 //
 // Defined by the platform's backend. Paths are relative to the working
-// directory and use '/' between folders.
+// directory and use '/' between folders. The folder queries write a
+// NUL-terminated path into `out`; when the platform cannot tell, or the path
+// does not fit in `size` bytes, they answer false and the caller does
+// without (the silent default).
+
+// The folder holding the running program's executable, so an installed game
+// finds the data installed beside it wherever the installation was put.
+bool ExecutableFolder(char* out, size_t size);
+
+// The folder where programs keep the user's own data: $XDG_DATA_HOME, or
+// ~/.local/share, on POSIX systems; the local application data folder on
+// Windows. It need not exist yet.
+bool UserDataFolder(char* out, size_t size);
 
 // Replaces the file at `path` with `length` bytes so that, whatever happens
 // midway (a full disk, a crash, a power cut), the file holds either its old

@@ -43,3 +43,7 @@ constexpr int kKeyBackspace = 8;
 constexpr int kKeyTab = 9;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
+
+// Ctrl-L (code 12) never reaches the game: the device keeps it for itself and
+// repaints the whole screen (device.h).
+constexpr int kKeyCtrlL = 12;

@@ -19,16 +19,24 @@ constexpr int kDownStep = kAreasPerBand;
 constexpr uint16_t kRightEntryX = kAreaWidth - 3;
 constexpr uint16_t kBottomEntryY = kAreaHeight - 1;
 
+// A scroll takes about a quarter second whichever way it goes, though a
+// sideways one has 60 frames and an upward or downward one 20: each frame
+// waits its share.
+constexpr int kSidewaysScrollMs = 240;
+constexpr int kUpDownScrollMs = 240;
+constexpr int kSidewaysFrameMs = kSidewaysScrollMs / kAreaWidth;
+constexpr int kUpDownFrameMs = kUpDownScrollMs / kAreaHeight;
+
 using FrameDrawer = void (*)(int16_t);
 
-void ScrollIn(int areaChange, FrameDrawer drawFrame, int16_t firstShift) {
+void ScrollIn(int areaChange, FrameDrawer drawFrame, int16_t firstShift, int frameMs) {
   gHero.area = static_cast<uint16_t>(gHero.area + areaChange);
   MoveCursorTo(0, 0);
   const int16_t direction = firstShift < 0 ? 1 : -1;
   for (int16_t shift = firstShift;; shift = static_cast<int16_t>(shift + direction)) {
     drawFrame(shift);
     MoveCursorTo(0, 0);
-    EndFrame();
+    EndFrame(frameMs);
     if (shift == 0) break;
   }
 }
@@ -46,25 +54,25 @@ void ShowHeroAndMarker() {
 }  // namespace
 
 void EnterAreaRight() {
-  ScrollIn(kRightStep, DrawAreaShiftedColumns, -(kAreaWidth - 1));
+  ScrollIn(kRightStep, DrawAreaShiftedColumns, -(kAreaWidth - 1), kSidewaysFrameMs);
   gHero.x = 0;
   ShowHeroAndMarker();
 }
 
 void EnterAreaLeft() {
-  ScrollIn(-kRightStep, DrawAreaShiftedColumns, kAreaWidth - 1);
+  ScrollIn(-kRightStep, DrawAreaShiftedColumns, kAreaWidth - 1, kSidewaysFrameMs);
   gHero.x = kRightEntryX;
   ShowHeroAndMarker();
 }
 
 void EnterAreaBelow() {
-  ScrollIn(kDownStep, DrawAreaShiftedRows, -(kAreaHeight - 1));
+  ScrollIn(kDownStep, DrawAreaShiftedRows, -(kAreaHeight - 1), kUpDownFrameMs);
   gHero.y = 0;
   ShowHeroAndMarker();
 }
 
 void EnterAreaAbove() {
-  ScrollIn(-kDownStep, DrawAreaShiftedRows, kAreaHeight - 1);
+  ScrollIn(-kDownStep, DrawAreaShiftedRows, kAreaHeight - 1, kUpDownFrameMs);
   gHero.y = kBottomEntryY;
   ShowHeroAndMarker();
 }

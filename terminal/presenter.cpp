@@ -44,6 +44,10 @@ constexpr const char* kSyncEnd = "\x1b[?2026l";
 // Explicit white on black, then erase: the alternate screen turns black whatever
 // colours the user's terminal has.
 constexpr const char* kClearScreen = "\x1b[0;37;40m\x1b[2J";
+// Without colours (NO_COLOR): the terminal's own, and bright text in bold.
+constexpr const char* kClearScreenMonochrome = "\x1b[0m\x1b[2J";
+constexpr const char* kMonochromeNormal = "\x1b[0m";
+constexpr const char* kMonochromeBright = "\x1b[0;1m";
 // Back to a whole-screen scroll region; it also takes the cursor home.
 constexpr const char* kResetRegion = "\x1b[r";
 
@@ -115,7 +119,11 @@ constexpr int kAnsiBrightForeground = 90;
 constexpr int kAnsiBackground = 40;
 constexpr int kAnsiBrightBackground = 100;
 
-void AppendColours(Output& o, uint16_t attribute) {
+void AppendColours(Output& o, uint16_t attribute, bool monochrome) {
+  if (monochrome) {
+    Append(o, attribute & kWindowsIntensity ? kMonochromeBright : kMonochromeNormal);
+    return;
+  }
   int fg = attribute & 0x0F;
   int bg = (attribute >> 4) & 0x0F;
   AppendByte(o, kEscape);
@@ -408,10 +416,12 @@ void MoveTo(const Presenter& p, Output& o, TerminalPen& pen, int x, int y) {
   pen.y = y;
 }
 
-void PenColours(Output& o, TerminalPen& pen, uint16_t attribute) {
+// The pen keeps the buffer's colours even without colours on the terminal:
+// a blank looks the same either way, so what an erase leaves stays known.
+void PenColours(const Presenter& p, Output& o, TerminalPen& pen, uint16_t attribute) {
   int colours = attribute & kColourMask;
   if (pen.colours == colours) return;
-  AppendColours(o, static_cast<uint16_t>(colours));
+  AppendColours(o, static_cast<uint16_t>(colours), p.monochrome);
   pen.colours = colours;
 }
 
@@ -477,7 +487,7 @@ int DrawGlyph(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell
               ScreenCell* shown, int x) {
   int width = GlyphWidth(want, x);
   ForgetBrokenNeighbours(shown, x, width);
-  PenColours(o, pen, want[x].attribute);
+  PenColours(p, o, pen, want[x].attribute);
   if (width == 2) {
     DrawDouble(p, o, pen, x, y, want[x], want[x + 1]);
     shown[x + 1] = want[x + 1];
@@ -576,7 +586,7 @@ int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell*
   bool toEdgeBlank = end == columns && (columns == p.columns || HasBlackBackground(attribute));
   if (toEdgeBlank && kEraseToEndBytes < writeBytes) {
     ReachGlyph(p, o, pen, y, want, shown, starts, x);
-    PenColours(o, pen, attribute);
+    PenColours(p, o, pen, attribute);
     Append(o, "\x1b[K");
     for (int i = x; i < columns; ++i) shown[i] = Blank(pen.colours);
     return columns;
@@ -593,7 +603,7 @@ int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell*
       static_cast<size_t>(count) + (next < columns ? ColumnMoveBytes(p, lastChanged + 1, next) : 0);
   if (eraseCost >= writeCost) return -1;
   ReachGlyph(p, o, pen, y, want, shown, starts, x);
-  PenColours(o, pen, attribute);
+  PenColours(p, o, pen, attribute);
   Append(o, ech.data, ech.length);
   for (int i = x; i <= lastChanged; ++i) shown[i] = Blank(pen.colours);
   return lastChanged + 1;
@@ -648,7 +658,7 @@ bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row,
     return false;  // would push the game's cells into the unused columns
   }
   if (pen.colours < 0 || (wider && !HasBlackBackground(pen.colours))) {
-    PenColours(o, pen, kClearAttribute);  // what the shift brings in at the far edge
+    PenColours(p, o, pen, kClearAttribute);  // what the shift brings in at the far edge
   }
   MoveTo(p, o, pen, x, y);
   if (shift == Shift::kDelete && IsPair(row, x)) {
@@ -802,7 +812,7 @@ void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
   int fill = HasBlackBackground(pen.colours) ? pen.colours : kClearAttribute;
   ScrollPlan plan = PlanScroll(p, screen, fill);
   if (plan.direction == Scroll::kNone) return;
-  PenColours(o, pen, static_cast<uint16_t>(fill));
+  PenColours(p, o, pen, static_cast<uint16_t>(fill));
   if (plan.top != p.regionTop || plan.bottom != p.regionBottom) {
     AppendByte(o, kEscape);
     AppendByte(o, '[');
@@ -864,7 +874,7 @@ void ClearTerminal(Presenter& p, Output& o) {
     pen.rowKnown = pen.columnKnown = true;
   }
   p.regionTop = p.regionBottom = -1;
-  Append(o, kClearScreen);
+  Append(o, p.monochrome ? kClearScreenMonochrome : kClearScreen);
   if (p.abilities.eraseInColour) {
     for (auto& row : p.shown) {
       for (auto& cell : row) cell = Blank(kClearAttribute);
@@ -944,6 +954,7 @@ void OpenPresenter(Presenter& p, const char* codeset) {
   std::memset(p.doubleGlyphs, 0, sizeof p.doubleGlyphs);
   std::memset(p.kanaGlyphs, 0, sizeof p.kanaGlyphs);
   p.syncOutput = false;
+  p.monochrome = false;
   p.abilities = TerminalAbilities{};
   p.pen = TerminalPen{false, false, 0, 0, -1};
   p.regionTop = p.regionBottom = -1;

@@ -85,6 +85,7 @@ struct Presenter {
   bool repaintAll;     // clear and draw every cell at the next present (start, resize)
   bool noteShown;      // the terminal is too small and shows the note instead of the game
   bool syncOutput;     // the terminal has synchronized output
+  bool monochrome;     // no colours: the terminal's own, bright as bold (NO_COLOR)
   bool presentedOnce;  // lastChangeCount is meaningful
   uint32_t lastChangeCount;
   TerminalAbilities abilities;

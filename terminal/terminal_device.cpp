@@ -22,6 +22,7 @@
 
 #include "console/console.h"
 #include "console/device.h"
+#include "console/key_codes.h"
 #include "console/screen_buffer.h"
 #include "terminal/key_decoder.h"
 #include "terminal/presenter.h"
@@ -71,9 +72,6 @@ constexpr size_t kModeTextCapacity = 128;
 // State
 // ---------------------------------------------------------------------------
 
-// The least time between two frames of a scroll, so it is seen and not skipped.
-constexpr int kFramePeriodMs = 4;
-
 constexpr int kKeyQueueSize = 1024;
 constexpr int kReadChunkBytes = 64;
 constexpr size_t kFarewellCapacity = 4096;
@@ -83,6 +81,15 @@ constexpr int kWriteRetryMs = 100;
 
 constexpr const char* kNotTerminalMessage =
     "kingsgate: standard input and output must be a terminal\n";
+
+// What the game shows most: the hero, a curtain square, the gate and the kana
+// of its messages. A terminal that has no form for these cannot show the game.
+constexpr char kJapaneseSample[] =
+    "\x81\x9c\x81\xa1\x96\xe5\x83t\x83@\x83"
+    "C\x83\x8b";
+constexpr char kNoJapaneseMessage[] =
+    "kingsgate: the terminal's encoding, %s, cannot show Japanese text; use a UTF-8 locale, "
+    "for example: LC_ALL=C.UTF-8 kingsgate\n";
 
 const int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -99,10 +106,13 @@ struct Terminal {
   std::atomic_flag restored;
   char farewell[kFarewellCapacity];
   std::atomic<size_t> farewellLength;
+  char errorNote[kFarewellCapacity];  // for standard error, after the farewell
+  std::atomic<size_t> errorNoteLength;
 
   // Shared with the resize handler: the flag and a pipe that wakes poll().
   volatile sig_atomic_t resized;
   int wakePipe[2] = {-1, -1};
+  bool repaintAsked;  // Ctrl-L came: repaint everything at the next show
 
   Presenter presenter;
   KeyDecoder decoder;
@@ -176,6 +186,8 @@ void RestoreTerminal() {
   (void)tcsetattr(STDIN_FILENO, TCSAFLUSH, &t.savedModes);
   size_t farewell = t.farewellLength.load();
   if (farewell > 0) WriteAll(STDOUT_FILENO, t.farewell, farewell);
+  size_t note = t.errorNoteLength.load();
+  if (note > 0) WriteAll(STDERR_FILENO, t.errorNote, note);
 }
 
 // The handlers are installed with SA_RESETHAND: re-raising after the restore
@@ -272,16 +284,29 @@ void DrainWakePipe() {
   }
 }
 
-void ServiceResize() {
-  if (!gTerminal.resized) return;
-  gTerminal.resized = 0;
-  DrainWakePipe();
+bool RepaintPending() { return gTerminal.resized || gTerminal.repaintAsked; }
+
+// After a resize or a Ctrl-L: the size read afresh, and everything drawn anew,
+// whatever another program may have written over the screen.
+void ServiceRepaint() {
+  Terminal& t = gTerminal;
+  if (!RepaintPending()) return;
+  if (t.resized) {
+    t.resized = 0;
+    DrainWakePipe();
+  }
+  t.repaintAsked = false;
   ReadTerminalSize();
+}
+
+bool ScreenFits() {
+  const Presenter& p = gTerminal.presenter;
+  return p.columns >= p.minColumns && p.rows >= p.minRows;
 }
 
 void ShowScreen() {
   Terminal& t = gTerminal;
-  ServiceResize();
+  ServiceRepaint();
   t.presenter.syncOutput = t.decoder.syncOutput == SyncOutputReply::kSupported;
   size_t length = RenderScreen(t.presenter, EmulatedScreen());
   if (length > 0) WriteAll(STDOUT_FILENO, t.presenter.out, length);
@@ -298,9 +323,15 @@ void ShowScreen() {
 // How many input bytes can be decoded without any chance of overflowing the queue.
 int RoomForBytes() { return (kKeyQueueSize - gTerminal.keyCount) / kMaxKeysPerByte; }
 
+// Ctrl-L is the device's own: no second code of a two-code key and no byte of
+// converted text is 12, so every 12 here is that key.
 void QueueCodes(const int* codes, int count) {
   Terminal& t = gTerminal;
   for (int i = 0; i < count && t.keyCount < kKeyQueueSize; ++i) {
+    if (codes[i] == kKeyCtrlL) {
+      t.repaintAsked = true;
+      continue;
+    }
     t.keys[(t.keyHead + t.keyCount) % kKeyQueueSize] = codes[i];
     ++t.keyCount;
   }
@@ -365,7 +396,7 @@ void WaitUntil(int64_t deadlineMs) {
     int64_t now = NowMs();
     if (now >= deadlineMs) break;
     WaitForEvents(static_cast<int>(deadlineMs - now));
-    if (gTerminal.resized) ShowScreen();
+    if (RepaintPending()) ShowScreen();
   }
 }
 
@@ -376,16 +407,18 @@ void WaitUntil(int64_t deadlineMs) {
 class TerminalDevice final : public ConsoleDevice {
  public:
   // The polling paths repaint after a resize too, so a game that polls
-  // instead of waiting still follows the terminal's size.
+  // instead of waiting still follows the terminal's size. While the terminal
+  // is too small, keys stay queued: the game would act on them unseen.
   bool KeyWaiting() override {
-    if (gTerminal.resized) ShowScreen();
-    if (gTerminal.keyCount == 0) ReadAvailableInput();
-    return gTerminal.keyCount > 0;
+    if (RepaintPending()) ShowScreen();
+    if (gTerminal.keyCount == 0 || !ScreenFits()) ReadAvailableInput();
+    if (RepaintPending()) ShowScreen();
+    return gTerminal.keyCount > 0 && ScreenFits();
   }
 
   int ReadKey() override {
     Terminal& t = gTerminal;
-    if (t.keyCount == 0 && !WaitForKey()) return -1;
+    if ((t.keyCount == 0 || !ScreenFits()) && !WaitForKey()) return -1;
     int code = t.keys[t.keyHead];
     t.keyHead = (t.keyHead + 1) % kKeyQueueSize;
     --t.keyCount;
@@ -396,10 +429,11 @@ class TerminalDevice final : public ConsoleDevice {
     ShowScreen();
     for (;;) {
       ReadAvailableInput();
-      if (gTerminal.keyCount > 0) return true;
+      if (RepaintPending()) ShowScreen();
+      if (gTerminal.keyCount > 0 && ScreenFits()) return true;
       if (gTerminal.inputEnded) return false;
       WaitForEvents(-1);
-      if (gTerminal.resized) ShowScreen();
+      if (RepaintPending()) ShowScreen();
     }
   }
 
@@ -408,8 +442,8 @@ class TerminalDevice final : public ConsoleDevice {
     WaitUntil(NowMs() + milliseconds);
   }
 
-  void EndFrame() override {
-    WaitUntil(gTerminal.lastFrameMs + kFramePeriodMs);
+  void EndFrame(int periodMs) override {
+    WaitUntil(gTerminal.lastFrameMs + periodMs);
     ShowScreen();
     gTerminal.lastFrameMs = NowMs();
   }
@@ -419,7 +453,7 @@ class TerminalDevice final : public ConsoleDevice {
   }
 
   int64_t WallClockSeconds() override {
-    if (gTerminal.resized) ShowScreen();
+    if (RepaintPending()) ShowScreen();
     return static_cast<int64_t>(std::time(nullptr));
   }
 
@@ -429,6 +463,16 @@ class TerminalDevice final : public ConsoleDevice {
     size_t added =
         ConvertShiftJisText(t.presenter, shiftJisText, t.farewell + used, kFarewellCapacity - used);
     t.farewellLength.store(used + added);
+  }
+
+  // Raw bytes: the note names files and folders as the file system does.
+  void LeaveErrorNote(const char* text) override {
+    Terminal& t = gTerminal;
+    size_t used = t.errorNoteLength.load();
+    size_t added = std::strlen(text);
+    if (added > kFarewellCapacity - used) added = kFarewellCapacity - used;
+    std::memcpy(t.errorNote + used, text, added);
+    t.errorNoteLength.store(used + added);
   }
 
   [[noreturn]] void ExitGame(int status) override {
@@ -448,6 +492,20 @@ void ReadTerminalCodeset(char* out, size_t size) {
   std::setlocale(LC_CTYPE, "C");
 }
 
+// Whether the presenter's encoding has a form for every character of the sample;
+// it shows the placeholder for those it has not.
+bool ShowsJapanese(Presenter& presenter) {
+  char shown[sizeof kJapaneseSample * kMaxGlyphBytes];
+  ConvertShiftJisText(presenter, kJapaneseSample, shown, sizeof shown);
+  return std::strchr(shown, '?') == nullptr;
+}
+
+// The NO_COLOR convention: set and not empty asks for no colours.
+bool NoColourAsked() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}
+
 }  // namespace
 
 bool StartConsoleDevice() {
@@ -460,6 +518,12 @@ bool StartConsoleDevice() {
   char codeset[kCodesetNameSize];
   ReadTerminalCodeset(codeset, sizeof codeset);
   OpenPresenter(t.presenter, codeset);
+  if (!ShowsJapanese(t.presenter)) {
+    std::fprintf(stderr, kNoJapaneseMessage, codeset);
+    ClosePresenter(t.presenter);
+    return false;
+  }
+  t.presenter.monochrome = NoColourAsked();
   OpenKeyDecoder(t.decoder);
   // Without the pipe a resize is still seen, at the next key or pause.
   if (pipe2(t.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) t.wakePipe[0] = t.wakePipe[1] = -1;
@@ -477,7 +541,7 @@ bool StartConsoleDevice() {
         t.presenter, TerminalAbilitiesFor(std::getenv("TERM"), std::getenv("TMUX") != nullptr));
   }
   WriteAll(STDOUT_FILENO, t.enterModes, t.enterLength);
-  t.lastFrameMs = NowMs() - kFramePeriodMs;
+  t.lastFrameMs = 0;  // long ago: the first frame waits for nothing
   InstallConsoleDevice(&gDevice);
   return true;
 }

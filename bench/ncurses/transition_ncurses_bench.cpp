@@ -38,7 +38,7 @@ class CursesDevice final : public ConsoleDevice {
     std::fclose(in_);
   }
   void SleepMilliseconds(int) override { Show(); }
-  void EndFrame() override { Show(); }
+  void EndFrame(int) override { Show(); }
 
   // Puts the buffer on the ncurses screen and refreshes it.
   void Show() {

@@ -34,8 +34,9 @@ void ScriptedConsole::SleepMilliseconds(int milliseconds) {
   if (onSleep) onSleep(hookContext, milliseconds);
 }
 
-void ScriptedConsole::EndFrame() {
+void ScriptedConsole::EndFrame(int periodMs) {
   ++frameCount;
+  framePacedMs += periodMs;
   if (onFrame) onFrame(hookContext);
 }
 
@@ -50,6 +51,11 @@ void ScriptedConsole::LeaveFarewellText(const char* shiftJisText) {
 void ScriptedConsole::RequireScreenSize(int columns, int rows) {
   requiredColumns = columns;
   requiredRows = rows;
+}
+
+void ScriptedConsole::LeaveErrorNote(const char* text) {
+  size_t used = std::strlen(errorNote);
+  std::strncat(errorNote, text, kMaxFarewell - 1 - used);
 }
 
 void ScriptedConsole::ExitGame(int status) { throw GameExitRequest{status}; }

@@ -31,10 +31,11 @@ class ScriptedConsole final : public ConsoleDevice {
   int ReadKey() override;
   bool WaitForKey() override;
   void SleepMilliseconds(int milliseconds) override;
-  void EndFrame() override;
+  void EndFrame(int periodMs) override;
   int64_t WallClockSeconds() override;
   void LeaveFarewellText(const char* shiftJisText) override;
   void RequireScreenSize(int columns, int rows) override;
+  void LeaveErrorNote(const char* text) override;
   [[noreturn]] void ExitGame(int status) override;
 
   // The fake clock, in milliseconds since the test began.
@@ -44,10 +45,13 @@ class ScriptedConsole final : public ConsoleDevice {
   int sleepCount = 0;
   int64_t sleptMs = 0;
   int frameCount = 0;
+  // The pace the frames asked for, summed: what they take on a real screen.
+  int64_t framePacedMs = 0;
   int keyWaitingCalls = 0;
   int requiredColumns = 0;  // what the game last asked for; 0 until it asks
   int requiredRows = 0;
   char farewell[kMaxFarewell] = {};
+  char errorNote[kMaxFarewell] = {};
 
   // Called after each frame and each sleep, with `hookContext`.
   void (*onFrame)(void* context) = nullptr;

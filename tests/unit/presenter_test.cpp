@@ -889,7 +889,7 @@ class ModelDevice final : public ConsoleDevice {
   ModelDevice(Presenter& presenter, ModelTerminal& terminal)
       : presenter_(presenter), terminal_(terminal) {}
   void SleepMilliseconds(int) override { Show(); }
-  void EndFrame() override { Show(); }
+  void EndFrame(int) override { Show(); }
   void Show() {
     size_t n = RenderScreen(presenter_, EmulatedScreen());
     terminal_.Feed(std::string(presenter_.out, n));
