@@ -1,6 +1,8 @@
 // Text-mode reading and token scanning for the data files.
 #include "files/data_file.h"
 
+#include <cerrno>
+
 #include "console/shift_jis.h"
 
 namespace {
@@ -43,7 +45,9 @@ int SkipSpace(DataFile& data) {
 }  // namespace
 
 bool OpenDataFile(DataFile& data, const char* path) {
+  errno = 0;
   data.file = std::fopen(path, "rb");
+  data.openError = data.file == nullptr ? errno : 0;
   data.pushedBack = kNoPushBack;
   data.rawAhead = kNoPushBack;
   data.ended = false;

@@ -13,9 +13,11 @@ struct DataFile {
   int pushedBack;  // a character the scanner read ahead, or none
   int rawAhead;    // a raw byte read to look past a carriage return, or none
   bool ended;
+  int openError;  // why the open failed, as an errno value; 0 when it did not
 };
 
-// Opens for reading; false when the file cannot be opened.
+// Opens for reading; false when the file cannot be opened, with the reason in
+// openError.
 bool OpenDataFile(DataFile& data, const char* path);
 void CloseDataFile(DataFile& data);
 

@@ -2,6 +2,11 @@
 #include "files/fatal_error.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "console/console.h"
 
@@ -39,19 +44,35 @@ constexpr char kLine4[] =
 
 constexpr const char* kLines[] = {kLine1, kLine2, kLine3, kLine4};
 
+constexpr char kWorldHint[] =
+    "kingsgate: start it in a folder that holds a world, or name one: kingsgate WORLD\n";
+constexpr size_t kNoteCapacity = 4096;
+
+// The English line: which file, in which folder, and why it could not be opened.
+void LeaveMissingFileNote(const char* missingPath, int reason) {
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).string();
+  char note[kNoteCapacity];
+  std::snprintf(note, sizeof note, "kingsgate: cannot open %s in %s%s%s\n", missingPath,
+                error ? "the working directory" : folder.c_str(), reason != 0 ? ": " : "",
+                reason != 0 ? std::strerror(reason) : "");
+  LeaveErrorNote(note);
+  LeaveErrorNote(kWorldHint);
+}
+
 }  // namespace
 
-void FatalDataError(const char* missingPath) {
+void FatalDataError(const char* missingPath, int reason) {
   for (const char* line : kLines) PutLine(line);
 
-  // The game's screen goes when the process ends; the lines and the path are
-  // left for the user's own screen so the message can still be read.
+  // The game's screen goes when the process ends; the lines are left for the
+  // user's own screen so the message can still be read, and the English line
+  // after them says which file is missing where.
   for (const char* line : kLines) {
     LeaveFarewellText(line);
     LeaveFarewellText("\n");
   }
-  LeaveFarewellText(missingPath);
-  LeaveFarewellText("\n");
+  LeaveMissingFileNote(missingPath, reason);
 
   // The clock counts whole seconds, so the wait ends more than 29 and at most
   // 30 seconds after it began; it sleeps between looks at the clock.

@@ -43,7 +43,7 @@ void LoadAreaFile(const char* prefix, int16_t k) {
   char path[kPathSize];
   std::snprintf(path, sizeof path, "%s%c%s", prefix, Digit(k), kTextSuffix);
   DataFile data;
-  if (!OpenDataFile(data, path)) FatalDataError(path);
+  if (!OpenDataFile(data, path)) FatalDataError(path, data.openError);
   int32_t rowBase = AreaRowBase(k);
   int32_t columnBase = AreaColumnBase(k);
   // An area number that names no area has nowhere to go in the grid.
@@ -61,7 +61,7 @@ void LoadAreaFile(const char* prefix, int16_t k) {
 
 void LoadMapInfo(const char* path) {
   DataFile data;
-  if (!OpenDataFile(data, path)) FatalDataError(path);
+  if (!OpenDataFile(data, path)) FatalDataError(path, data.openError);
   Placement* placements[] = {&gQueenPlacement, &gKingPlacement, &gGatePlacement};
   for (Placement* placement : placements) {
     if (!ReadPlacement(data, *placement)) break;

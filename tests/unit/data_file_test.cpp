@@ -1,6 +1,7 @@
 // Data files read by the game's own text-mode rules and scanf-like tokens.
 #include "files/data_file.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,17 @@ TEST_F(DataFileTest, LongTokenIsCutAtACharacterBoundaryAndReadingGoesOn) {
   }
 }
 
-TEST_F(DataFileTest, MissingFileDoesNotOpen) {
+// The reason a file did not open is kept for the data error's message.
+TEST_F(DataFileTest, AFileThatDoesNotOpenKeepsTheReason) {
   DataFile data;
   EXPECT_FALSE(OpenDataFile(data, "nowhere.txt"));
+  EXPECT_EQ(data.openError, ENOENT);
+  WriteFile("here.txt", "1");
+  ASSERT_TRUE(OpenDataFile(data, "here.txt"));
+  EXPECT_EQ(data.openError, 0);
+  CloseDataFile(data);
+  EXPECT_FALSE(OpenDataFile(data, "here.txt/below"));
+  EXPECT_EQ(data.openError, ENOTDIR);
 }
 
 }  // namespace

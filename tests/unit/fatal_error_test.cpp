@@ -2,6 +2,8 @@
 // the exit status, and what it leaves for the user's own screen.
 #include "files/fatal_error.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "support/test_support.h"
@@ -17,9 +19,9 @@ const std::string kFirstLineStart =
 
 class FatalErrorTest : public test::GameTest {
  protected:
-  int Run(const char* path) {
+  int Run(const char* path, int reason = ENOENT) {
     try {
-      FatalDataError(path);
+      FatalDataError(path, reason);
     } catch (const GameExitRequest& exit) {
       return exit.status;
     }
@@ -54,12 +56,36 @@ TEST_F(FatalErrorTest, WaitsOutThirtySecondsOfTheWholeSecondClock) {
   }
 }
 
-TEST_F(FatalErrorTest, LeavesTheLinesAndThePathForTheUsersScreen) {
-  Run("map_info/map1.txt");
-  const std::string farewell = console_.farewell;
-  EXPECT_EQ(farewell.find(kFirstLineStart), 0u);
-  EXPECT_NE(farewell.find("\n 30 "), std::string::npos);
-  EXPECT_NE(farewell.find("map_info/map1.txt\n"), std::string::npos);
+// The four lines stay for the user's screen; standard error gets the English
+// line that says what is missing, where and why, and how to name a world.
+TEST_F(FatalErrorTest, LeavesTheLinesForTheScreenAndTheCauseForStandardError) {
+  const std::string folder = scratch_.string();
+  const std::string hint =
+      "kingsgate: start it in a folder that holds a world, or name one: kingsgate WORLD\n";
+  struct Case {
+    const char* name;
+    const char* path;
+    int reason;
+    std::string note;
+  } cases[] = {
+      {"missing", "map_info/map1.txt", ENOENT,
+       "kingsgate: cannot open map_info/map1.txt in " + folder + ": No such file or directory\n" +
+           hint},
+      {"refused", "map_form/map1/1.txt", EACCES,
+       "kingsgate: cannot open map_form/map1/1.txt in " + folder + ": Permission denied\n" + hint},
+      {"reason unknown", "map_form/map1/2.txt", 0,
+       "kingsgate: cannot open map_form/map1/2.txt in " + folder + "\n" + hint},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console_.farewell[0] = console_.errorNote[0] = '\0';
+    Run(c.path, c.reason);
+    const std::string farewell = console_.farewell;
+    EXPECT_EQ(farewell.find(kFirstLineStart), 0u);
+    EXPECT_NE(farewell.find("\n 30 "), std::string::npos);
+    EXPECT_EQ(std::count(farewell.begin(), farewell.end(), '\n'), 4) << "the four lines alone";
+    EXPECT_EQ(console_.errorNote, c.note);
+  }
 }
 
 }  // namespace

@@ -137,14 +137,14 @@ TEST_F(MapFilesTest, MissingAreaFileEndsTheRunAfterTheAreasBeforeIt) {
   // Areas after the missing one and the map info file were not read.
   EXPECT_EQ(AreaRow(4, 0)[1], '\0');
   EXPECT_EQ(gQueenPlacement.area, 0);
-  EXPECT_NE(std::string(console_.farewell).find("map_form/map1/3.txt"), std::string::npos);
+  EXPECT_NE(std::string(console_.errorNote).find("map_form/map1/3.txt in "), std::string::npos);
 }
 
 TEST_F(MapFilesTest, MissingMapInfoFileEndsTheRunAfterAllNineAreas) {
   WriteMap(0, /*withInfo=*/false);
   EXPECT_EQ(RunLoadMap(), kFatalExitStatus);
   EXPECT_EQ(AreaRow(9, 0)[1], '9');
-  EXPECT_NE(std::string(console_.farewell).find("map_info/map1.txt"), std::string::npos);
+  EXPECT_NE(std::string(console_.errorNote).find("map_info/map1.txt in "), std::string::npos);
 }
 
 }  // namespace

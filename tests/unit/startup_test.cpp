@@ -92,7 +92,7 @@ TEST_F(StartUpTest, MissingAreaFileEndsStartUpWithTheDataErrorAtTheTopLeft) {
   EXPECT_EQ(ScreenText(4), std::string(60, ' '));
   // The hero file was never read.
   EXPECT_EQ(gHero.x, 0);
-  EXPECT_NE(std::string(console_.farewell).find("map_form/map1/5.txt"), std::string::npos);
+  EXPECT_NE(std::string(console_.errorNote).find("map_form/map1/5.txt in "), std::string::npos);
 }
 
 TEST_F(StartUpTest, KeyLoopHandsEveryCodeToTheHandlerInOrder) {
