@@ -1,9 +1,12 @@
 // The file operations of the platform contract on POSIX.
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "console/device.h"
 
@@ -12,6 +15,25 @@ namespace {
 constexpr size_t kPathCapacity = 512;
 constexpr char kTemporarySuffix[] = ".new";
 constexpr mode_t kNewFileMode = 0644;
+// Where Linux shows the running program's file.
+constexpr char kOwnExecutableLink[] = "/proc/self/exe";
+// Below the home folder when XDG_DATA_HOME names none.
+constexpr char kDefaultDataBelowHome[] = "/.local/share";
+
+// Copies a path into out; false when it does not fit.
+bool CopyPath(char* out, size_t size, const char* first, const char* second = "") {
+  int needed = std::snprintf(out, size, "%s%s", first, second);
+  return needed >= 0 && static_cast<size_t>(needed) < size;
+}
+
+// The home folder: $HOME, else the password database's entry for this user.
+const char* HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] != '\0' ? entry->pw_dir
+                                                                                  : nullptr;
+}
 
 // Writes everything, going on after interruptions and short writes.
 bool WriteAll(int fd, const char* bytes, size_t length) {
@@ -43,4 +65,24 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
     return false;
   }
   return true;
+}
+
+bool ExecutableFolder(char* out, size_t size) {
+  if (size == 0) return false;
+  ssize_t length = readlink(kOwnExecutableLink, out, size - 1);
+  // No /proc (another system, a chroot without it): the caller does without.
+  if (length <= 0 || static_cast<size_t>(length) >= size - 1) return false;
+  out[length] = '\0';
+  char* slash = std::strrchr(out, '/');
+  if (slash == nullptr) return false;
+  *(slash == out ? slash + 1 : slash) = '\0';
+  return true;
+}
+
+bool UserDataFolder(char* out, size_t size) {
+  // The base directory rules: a relative XDG_DATA_HOME is ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return CopyPath(out, size, xdg);
+  const char* home = HomeFolder();
+  return home != nullptr && CopyPath(out, size, home, kDefaultDataBelowHome);
 }

@@ -1,0 +1,149 @@
+// The command line: one table of options, its parser and the help it prints.
+#include "frame/command_line.h"
+
+#include <cstring>
+
+#include "frame/world_folder.h"
+
+#ifndef KINGSGATE_VERSION
+#define KINGSGATE_VERSION "unknown"
+#endif
+
+namespace {
+
+// Every option is one row: adding one is adding a row and the bool it sets.
+struct Option {
+  const char* longName;
+  char shortName;  // 0 when it has none
+  bool CommandLine::*flag;
+  const char* help;  // its lines in --help
+};
+
+constexpr Option kOptions[] = {
+    {"adventure", 0, &CommandLine::adventure,
+     "play the world as an adventure: enemies, battles, levels,\n"
+     "the Queen, the gate and the King; Q or Esc stops it"},
+    {"help", 'h', &CommandLine::help, "show this help and exit"},
+    {"version", 'V', &CommandLine::version, "show the version and exit"},
+};
+
+// A long option as typed (without its "--" and any "=value") against the
+// table: an exact name, else the one name it abbreviates.
+bool ReadLongOption(const char* text, CommandLine& line) {
+  const char* equals = std::strchr(text, '=');
+  const size_t length = equals ? static_cast<size_t>(equals - text) : std::strlen(text);
+  const std::string typed(text, length);
+  const Option* found = nullptr;
+  int abbreviated = 0;
+  std::string possibilities;
+  for (const Option& option : kOptions) {
+    if (std::strncmp(option.longName, text, length) != 0) continue;
+    if (std::strlen(option.longName) == length) {
+      found = &option;
+      abbreviated = 1;
+      break;
+    }
+    found = &option;
+    ++abbreviated;
+    possibilities += std::string(" '--") + option.longName + "'";
+  }
+  if (found == nullptr || length == 0) {
+    line.error = "unrecognized option '--" + std::string(text) + "'";
+    return false;
+  }
+  if (abbreviated > 1) {
+    line.error = "option '--" + typed + "' is ambiguous; possibilities:" + possibilities;
+    return false;
+  }
+  if (equals != nullptr) {
+    line.error = std::string("option '--") + found->longName + "' doesn't allow an argument";
+    return false;
+  }
+  line.*(found->flag) = true;
+  return true;
+}
+
+// One or more short options after a single "-".
+bool ReadShortOptions(const char* letters, CommandLine& line) {
+  for (const char* c = letters; *c != '\0'; ++c) {
+    const Option* found = nullptr;
+    for (const Option& option : kOptions) {
+      if (option.shortName == *c) found = &option;
+    }
+    if (found == nullptr) {
+      line.error = std::string("invalid option -- '") + *c + "'";
+      return false;
+    }
+    line.*(found->flag) = true;
+  }
+  return true;
+}
+
+bool ReadOperand(const char* text, CommandLine& line) {
+  if (line.world != nullptr) {
+    line.error = "extra operand '" + std::string(text) + "'";
+    return false;
+  }
+  line.world = text;
+  return true;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
+  bool operandsOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    bool read;
+    if (operandsOnly || arg[0] != '-' || arg[1] == '\0') {
+      read = ReadOperand(arg, line);  // a lone "-" is an operand too
+    } else if (std::strcmp(arg, "--") == 0) {
+      operandsOnly = true;
+      read = true;
+    } else if (arg[1] == '-') {
+      read = ReadLongOption(arg + 2, line);
+    } else {
+      read = ReadShortOptions(arg + 1, line);
+    }
+    if (!read) return false;
+  }
+  return true;
+}
+
+std::string HelpText() {
+  std::string text =
+      "Usage: kingsgate [OPTION]... [WORLD]\n"
+      "       kingsgate --adventure [WORLD]\n"
+      "Walk the world of Kingsgate, a game for the text terminal.\n\n";
+  constexpr size_t kHelpColumn = 19;
+  for (const Option& option : kOptions) {
+    std::string names = option.shortName ? std::string("  -") + option.shortName + ", " : "      ";
+    names += std::string("--") + option.longName;
+    names.resize(names.size() < kHelpColumn ? kHelpColumn : names.size() + 1, ' ');
+    text += names;
+    for (const char* c = option.help; *c != '\0'; ++c) {
+      text += *c;
+      if (*c == '\n') text += std::string(kHelpColumn, ' ');
+    }
+    text += "\n";
+  }
+  text +=
+      "\nKeys: the arrow keys walk (so do H, K, M and P); Ctrl-L redraws the screen;\n"
+      "Ctrl-C ends the game. The terminal needs at least 61 columns and 21 rows.\n\n"
+      "The world is read from the folder WORLD when one is named, else from the\n"
+      "working directory when it holds map_form/";
+  const std::string installed = InstalledWorldFolder();
+  const std::string own = UserWorldFolder();
+  if (installed.empty()) {
+    text += ". No world is installed.\n";
+  } else if (own.empty()) {
+    text += ", else from a copy of the installed world,\n  " + installed +
+            "\nmade on first start in your own data folder (HOME or XDG_DATA_HOME).\n";
+  } else {
+    text += ", else from your own copy of the\ninstalled world,\n  " + own + "\nmade from " +
+            installed + " on first start.\n";
+  }
+  return text;
+}
+
+std::string VersionText() { return "kingsgate " KINGSGATE_VERSION "\n"; }

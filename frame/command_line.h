@@ -1,0 +1,29 @@
+// The command line, read in the manner of getopt_long: long options with
+// unique abbreviations, clustered short options, "--" before operands, and
+// options after operands as well as before.
+#pragma once
+
+#include <string>
+
+// What the command line asks for. A flag option sets one of the bools.
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool adventure = false;
+  const char* world = nullptr;  // the WORLD operand, or null
+  std::string error;            // why the line cannot be read, when it cannot
+};
+
+// Exit status for a command line that cannot be read.
+constexpr int kUsageErrorStatus = 2;
+constexpr char kUsageHint[] = "Try 'kingsgate --help' for more information.\n";
+
+// Reads argv[1] to argv[argc - 1]. False, with one line (no program name, no
+// line break) in `error`, when they cannot be read.
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line);
+
+// What --help prints: the usage, the options, the keys and where the world
+// is read from.
+std::string HelpText();
+// What --version prints.
+std::string VersionText();

@@ -1,0 +1,22 @@
+// Which folder the game reads its world from: the one named on the command
+// line, the working directory, or the user's own copy of the installed world.
+#pragma once
+
+#include <string>
+
+// Changes into the world's folder. With `named`, that folder. Without, the
+// working directory stays when it holds map_form/ (even a world missing
+// files: the data error then says which); a working directory without one
+// plays the user's copy of the installed world, made on first start. With
+// nothing installed the working directory stays too. False after one line on
+// stderr when a folder cannot be entered or the copy cannot be made.
+bool EnterWorldFolder(const char* named);
+// The same choice with the installed world and the user's copy given (empty:
+// none installed, no data folder).
+bool EnterWorldFolder(const char* named, const std::string& installed, const std::string& own);
+
+// The installed world's folder; empty when none is installed.
+std::string InstalledWorldFolder();
+// Where the user's copy of the installed world lives, made or not; empty
+// when the user has no data folder.
+std::string UserWorldFolder();

@@ -1,0 +1,66 @@
+// The command line: options in the manner of getopt_long, the WORLD operand,
+// the one-line errors, and a help that lists every option.
+#include "frame/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> args;
+    bool help, version;
+    const char* world;  // null: none
+    std::string error;  // empty: the line is read
+  } cases[] = {
+      {"nothing", {}, false, false, nullptr, ""},
+      {"a world", {"w"}, false, false, "w", ""},
+      {"help", {"--help"}, true, false, nullptr, ""},
+      {"help, short", {"-h"}, true, false, nullptr, ""},
+      {"version, short", {"-V"}, false, true, nullptr, ""},
+      {"an abbreviation", {"--vers"}, false, true, nullptr, ""},
+      {"short options together", {"-Vh"}, true, true, nullptr, ""},
+      {"an option after the world", {"w", "--help"}, true, false, "w", ""},
+      {"options end at --", {"--", "--help"}, false, false, "--help", ""},
+      {"a lone dash is a world", {"-"}, false, false, "-", ""},
+      {"unknown long option", {"--foo"}, false, false, nullptr, "unrecognized option '--foo'"},
+      {"an empty long name", {"--=x"}, false, false, nullptr, "unrecognized option '--=x'"},
+      {"unknown short option", {"-hx"}, false, false, nullptr, "invalid option -- 'x'"},
+      {"a value for a flag",
+       {"--help=yes"},
+       false,
+       false,
+       nullptr,
+       "option '--help' doesn't allow an argument"},
+      {"two worlds", {"a", "b"}, false, false, nullptr, "extra operand 'b'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<const char*> argv = {"kingsgate"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    CommandLine line;
+    const bool read = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), line);
+    EXPECT_EQ(read, c.error.empty());
+    EXPECT_EQ(line.error, c.error);
+    if (!read) continue;
+    EXPECT_EQ(line.help, c.help);
+    EXPECT_EQ(line.version, c.version);
+    EXPECT_STREQ(line.world, c.world);
+  }
+}
+
+TEST(CommandLineTest, HelpNamesEveryOptionTheKeysAndTheWorldFolder) {
+  const std::string help = HelpText();
+  EXPECT_EQ(help.rfind("Usage: kingsgate [OPTION]... [WORLD]\n", 0), 0u);
+  for (const char* part :
+       {"  -h, --help ", "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(VersionText().rfind("kingsgate ", 0), 0u);
+}
+
+}  // namespace

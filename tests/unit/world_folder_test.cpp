@@ -1,0 +1,123 @@
+// Choosing the world's folder: a folder named, a world in the working
+// directory (broken or not), and the user's copy of the installed world.
+#include "frame/world_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorldFolderTest : public test::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    installed_ = (scratch_ / "installed").string();
+    own_ = (scratch_ / "data/kingsgate/world").string();
+    here_ = scratch_ / "here";
+    WriteFile("installed/map_form/map1/1.txt", "installed area\r\n");
+    WriteFile("installed/Hero_Info/Hero_Status_Info.txt", "hero\r\n");
+    // Installed files are often read-only; the copy must still be the user's to write.
+    fs::permissions(installed_ + "/Hero_Info/Hero_Status_Info.txt",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directories(here_);
+    fs::current_path(here_);
+  }
+
+  fs::path Where() const { return fs::current_path(); }
+
+  std::string installed_;
+  std::string own_;
+  fs::path here_;
+};
+
+TEST_F(WorldFolderTest, AFolderThatHoldsAWorldEvenBrokenStays) {
+  struct Case {
+    const char* name;
+    void (*make)();
+  } cases[] = {
+      {"a world", [] { fs::create_directories("map_form/map1"); }},
+      {"an empty map_form", [] { fs::create_directory("map_form"); }},
+      {"map_form a file", [] { test::GameTest::WriteFile("map_form", ""); }},
+      {"map_form a broken link", [] { fs::create_symlink("nowhere", "map_form"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::current_path(here_);
+    fs::remove_all("map_form");
+    c.make();
+    EXPECT_TRUE(EnterWorldFolder(nullptr, installed_, own_));
+    EXPECT_EQ(Where(), here_);
+    EXPECT_FALSE(fs::exists(own_)) << "nothing copied";
+  }
+}
+
+TEST_F(WorldFolderTest, WithNothingInstalledAFolderWithoutAWorldStays) {
+  EXPECT_TRUE(EnterWorldFolder(nullptr, "", own_));
+  EXPECT_EQ(Where(), here_);
+}
+
+TEST_F(WorldFolderTest, FirstStartCopiesTheInstalledWorldAndLaterStartsUseTheCopy) {
+  ASSERT_TRUE(EnterWorldFolder(nullptr, installed_, own_));
+  EXPECT_EQ(Where(), fs::path(own_));
+  EXPECT_EQ(ReadFile("map_form/map1/1.txt"), "installed area\r\n");
+  EXPECT_EQ(ReadFile("Hero_Info/Hero_Status_Info.txt"), "hero\r\n");
+  const fs::perms hero = fs::status("Hero_Info/Hero_Status_Info.txt").permissions();
+  EXPECT_NE(hero & fs::perms::owner_write, fs::perms::none) << "the copy is the user's to save";
+  EXPECT_FALSE(fs::exists(own_ + ".partial"));
+
+  // The user's copy is theirs: a later start neither copies over it nor
+  // touches the installed files.
+  WriteFile("map_form/map1/1.txt", "changed\r\n");
+  fs::current_path(here_);
+  ASSERT_TRUE(EnterWorldFolder(nullptr, installed_, own_));
+  EXPECT_EQ(Where(), fs::path(own_));
+  EXPECT_EQ(ReadFile("map_form/map1/1.txt"), "changed\r\n");
+  EXPECT_EQ(ReadFile(installed_ + "/map_form/map1/1.txt"), "installed area\r\n");
+}
+
+TEST_F(WorldFolderTest, AnInterruptedCopyIsMadeAgainWhole) {
+  WriteFile(own_ + ".partial/map_form/map1/9.txt", "half a copy");
+  ASSERT_TRUE(EnterWorldFolder(nullptr, installed_, own_));
+  EXPECT_EQ(Where(), fs::path(own_));
+  EXPECT_TRUE(fs::exists("map_form/map1/1.txt"));
+  EXPECT_FALSE(fs::exists("map_form/map1/9.txt"));
+  EXPECT_FALSE(fs::exists(own_ + ".partial"));
+}
+
+TEST_F(WorldFolderTest, FailuresSayWhyAndStayPut) {
+  struct Case {
+    const char* name;
+    const char* named;
+    std::string own;
+  } cases[] = {
+      {"a named folder that is not there", "no-such-world", own_},
+      {"no data folder for the copy", nullptr, ""},
+      // A file where the copy's folder would go.
+      {"a copy that cannot be made", nullptr, (scratch_ / "blocked/kingsgate/world").string()},
+  };
+  WriteFile((scratch_ / "blocked").string(), "a file");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::current_path(here_);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EnterWorldFolder(c.named, installed_, c.own));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("kingsgate: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(Where(), here_);
+  }
+}
+
+TEST_F(WorldFolderTest, ANamedFolderIsEnteredWhateverItHolds) {
+  fs::create_directories(scratch_ / "elsewhere");
+  EXPECT_TRUE(EnterWorldFolder("../elsewhere", installed_, own_));
+  EXPECT_EQ(Where(), scratch_ / "elsewhere");
+  EXPECT_FALSE(fs::exists(own_));
+}
+
+}  // namespace
