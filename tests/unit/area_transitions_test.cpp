@@ -88,6 +88,30 @@ TEST_F(AreaTransitionsTest, EachDirectionScrollsItsFramesAndEntersOnTheFarEdge) 
   }
 }
 
+// Sideways scrolls have three times the frames of upward and downward ones;
+// each frame's pace makes every direction take about a quarter second.
+TEST_F(AreaTransitionsTest, EveryDirectionIsPacedToAboutAQuarterSecond) {
+  struct Case {
+    const char* name;
+    int area, x, y, key;
+  } cases[] = {
+      {"right", 7, 57, 5, kKeyRight},
+      {"left", 8, 0, 5, kKeyLeft},
+      {"down", 4, 10, 19, kKeyDown},
+      {"up", 7, 10, 0, kKeyUp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console_.framePacedMs = 0;
+    gHero.area = static_cast<uint16_t>(c.area);
+    gHero.x = static_cast<uint16_t>(c.x);
+    gHero.y = static_cast<uint16_t>(c.y);
+    HandleKey(c.key);
+    EXPECT_GE(console_.framePacedMs, 200);
+    EXPECT_LE(console_.framePacedMs, 300);
+  }
+}
+
 TEST_F(AreaTransitionsTest, VerticalFramesBlankTheRowBelowTheWindow) {
   gHero.area = 4;
   gHero.x = 10;
