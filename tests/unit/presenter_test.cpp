@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -532,6 +533,28 @@ TEST_F(PresenterTest, WindowsAttributesBecomeAnsiColours) {
     EXPECT_NE(out.find(c.sgr), std::string::npos) << out;
     Write(0, 0, "z", 0x0A);
     Render();
+  }
+}
+
+// NO_COLOR: the terminal's own colours, with the bright bit as bold.
+TEST_F(PresenterTest, WithoutColoursOnlyNormalAndBoldAreWritten) {
+  presenter->monochrome = true;
+  const std::regex colour("\x1b\\[[0-9;]*(3[0-9]|4[0-9]|9[0-7]|10[0-7])[;m]");
+  std::string out = Render();
+  EXPECT_EQ(out.find("\x1b[0m\x1b[2J"), 0u) << "cleared in the terminal's own colours";
+  EXPECT_FALSE(std::regex_search(out, colour)) << out;
+  struct Case {
+    uint16_t attribute;
+    const char* sgr;
+  };
+  const Case cases[] = {
+      {15, "\x1b[0;1m"}, {7, "\x1b[0m"}, {8, "\x1b[0;1m"}, {0x70, "\x1b[0m"}, {0x1F, "\x1b[0;1m"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "attribute " << c.attribute);
+    Write(0, 0, "a", c.attribute);
+    out = Render();
+    EXPECT_NE(out.find(c.sgr), std::string::npos) << out;
+    EXPECT_FALSE(std::regex_search(out, colour)) << out;
   }
 }
 
