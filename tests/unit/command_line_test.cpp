@@ -16,12 +16,14 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     bool help, version;
     const char* world;  // null: none
     std::string error;  // empty: the line is read
+    bool adventure = false;
   } cases[] = {
       {"nothing", {}, false, false, nullptr, ""},
       {"a world", {"w"}, false, false, "w", ""},
       {"help", {"--help"}, true, false, nullptr, ""},
       {"help, short", {"-h"}, true, false, nullptr, ""},
       {"version, short", {"-V"}, false, true, nullptr, ""},
+      {"the adventure, abbreviated, with a world", {"--adv", "w"}, false, false, "w", "", true},
       {"an abbreviation", {"--vers"}, false, true, nullptr, ""},
       {"short options together", {"-Vh"}, true, true, nullptr, ""},
       {"an option after the world", {"w", "--help"}, true, false, "w", ""},
@@ -49,6 +51,7 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     if (!read) continue;
     EXPECT_EQ(line.help, c.help);
     EXPECT_EQ(line.version, c.version);
+    EXPECT_EQ(line.adventure, c.adventure);
     EXPECT_STREQ(line.world, c.world);
   }
 }
@@ -56,8 +59,8 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
 TEST(CommandLineTest, HelpNamesEveryOptionTheKeysAndTheWorldFolder) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: kingsgate [OPTION]... [WORLD]\n", 0), 0u);
-  for (const char* part :
-       {"  -h, --help ", "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
+  for (const char* part : {"      --adventure ", "  -h, --help ", "  -V, --version ", "Ctrl-L",
+                           "arrow keys", "map_form/"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(VersionText().rfind("kingsgate ", 0), 0u);
