@@ -7,19 +7,10 @@
 
 AbilityRecord gAbilities[kAbilityCount];
 
-namespace {
-
-constexpr const char* kAbilityPaths[kAbilityCount] = {
-    "Abilities/SwordCut.txt",          "Abilities/Flame.txt",
-    "Abilities/BigRevolveSword.txt",   "Abilities/HellFlame.txt",
-    "Abilities/AbsoluteObedience.txt",
-};
-
-}  // namespace
-
-int LoadAbilityFile(AbilityRecord& ability, const char* path) {
+int LoadAbilityFile(AbilityRecord& ability, const char* path, DataScanLog* log) {
   DataFile data;
   if (!OpenDataFile(data, path)) return 0;
+  data.log = log;
   // Each step reads only when the one before it succeeded.
   if (ScanDataToken(data, ability.name, sizeof ability.name) &&
       ScanDataLow16(data, ability.valueA) && ScanDataLow16(data, ability.power)) {

@@ -8,13 +8,6 @@ uint16_t gHpPools[kPooledKindCount][kHpPoolSize];
 
 namespace {
 
-// In load order, the order of EnemyKind.
-constexpr const char* kEnemyPaths[kEnemyKindCount] = {
-    "Enemy_Info/Pawn_Status_Info.txt",   "Enemy_Info/Knight_Status_Info.txt",
-    "Enemy_Info/Bishop_Status_Info.txt", "Enemy_Info/Rook_Status_Info.txt",
-    "Enemy_Info/Queen_Status_Info.txt",  "Enemy_Info/King_Status_Info.txt",
-};
-
 // The twelve tokens: name, valueA, symbol, valueB, valueC, six stats, valueD.
 // Reading stops at the first token that is missing or not a number.
 void ReadEnemyTokens(DataFile& data, EnemyRecord& enemy) {
@@ -31,9 +24,10 @@ void ReadEnemyTokens(DataFile& data, EnemyRecord& enemy) {
 
 }  // namespace
 
-int LoadEnemyFile(EnemyRecord& enemy, const char* path) {
+int LoadEnemyFile(EnemyRecord& enemy, const char* path, DataScanLog* log) {
   DataFile data;
   if (!OpenDataFile(data, path)) return 0;
+  data.log = log;
   ReadEnemyTokens(data, enemy);
   CloseDataFile(data);
   return 1;

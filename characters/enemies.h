@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "characters/stats.h"
+#include "files/data_file.h"
 
 constexpr int kEnemyNameSize = 20;
 constexpr int kEnemySymbolSize = 4;
@@ -29,8 +30,16 @@ struct EnemyRecord {
 extern EnemyRecord gEnemyTemplates[kEnemyKindCount];
 extern uint16_t gHpPools[kPooledKindCount][kHpPoolSize];
 
-// 1 when the file was opened, whatever it held; 0 when it could not be.
-int LoadEnemyFile(EnemyRecord& enemy, const char* path);
+// The status file of each kind, in load order (the order of EnemyKind).
+inline constexpr const char* kEnemyPaths[kEnemyKindCount] = {
+    "Enemy_Info/Pawn_Status_Info.txt",   "Enemy_Info/Knight_Status_Info.txt",
+    "Enemy_Info/Bishop_Status_Info.txt", "Enemy_Info/Rook_Status_Info.txt",
+    "Enemy_Info/Queen_Status_Info.txt",  "Enemy_Info/King_Status_Info.txt",
+};
+
+// 1 when the file was opened, whatever it held; 0 when it could not be. With
+// a log, notes each token it read (for tools that report on the file).
+int LoadEnemyFile(EnemyRecord& enemy, const char* path, DataScanLog* log = nullptr);
 // 1 when all six files were opened; 0 as soon as one could not be.
 int LoadEnemyTemplates();
 

@@ -11,7 +11,6 @@ HeroRecord gHero;
 
 namespace {
 
-constexpr char kHeroStatusPath[] = "Hero_Info/Hero_Status_Info.txt";
 // Written for a hero without a name (as a failed load leaves it): an empty
 // first line would make the next load read every number one field early.
 // 名無し, "nameless".
@@ -86,9 +85,10 @@ void BuildStatusText(StatusText& text) {
 
 }  // namespace
 
-int LoadHeroStatus() {
+int LoadHeroStatus(DataScanLog* log) {
   DataFile data;
   if (!OpenDataFile(data, kHeroStatusPath)) return 0;
+  data.log = log;
   if (ScanDataToken(data, gHero.name, sizeof gHero.name)) {
     NumericField fields[kNumericFieldCount];
     ListNumericFields(fields);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "characters/stats.h"
+#include "files/data_file.h"
 
 constexpr int kHeroNameSize = 16;
 constexpr int kHeroMiscCount = 10;
@@ -23,8 +24,11 @@ struct HeroRecord {
 
 extern HeroRecord gHero;
 
-// 1 when the file was opened, whatever it held; 0 when it could not be.
-int LoadHeroStatus();
+inline constexpr char kHeroStatusPath[] = "Hero_Info/Hero_Status_Info.txt";
+
+// 1 when the file was opened, whatever it held; 0 when it could not be. With
+// a log, notes each token it read (for tools that report on the file).
+int LoadHeroStatus(DataScanLog* log = nullptr);
 // 1 when the record was written in full; 0 otherwise, leaving any earlier file.
 int SaveHeroStatus();
 

@@ -8,21 +8,58 @@
 
 constexpr int kEndOfData = -1;
 
+// Where a character stands in a data file, counted from 1 as editors count:
+// its line, and its byte within the line (a double-byte character counts two,
+// as it takes two screen columns). A CR LF pair is one line break.
+struct DataPosition {
+  int line;
+  int column;
+};
+
+// What one scan met: a token or number read into a field, or the place where
+// reading stopped. The game keeps none; tools that report on a file do.
+struct DataScan {
+  DataPosition where;  // where the token or number began, or where reading stopped
+  bool found;          // false: the file ended here, or no number starts here
+  bool isNumber;
+  size_t length;     // bytes of the whole token (before any cut), or of the number's text
+  size_t fieldSize;  // a token's field, its terminating NUL included
+  int64_t value;     // a number as written; past 18 digits it stops growing
+  int64_t least;     // the values the number's field keeps unchanged
+  int64_t most;
+};
+
+constexpr int kMaxDataScans = 24;
+
+// The scans of one file in order, and whether anything but white space
+// follows the last of them (text the loader leaves unread).
+struct DataScanLog {
+  DataScan scans[kMaxDataScans];
+  int count;
+  bool textAfter;
+  DataPosition textAfterAt;
+};
+
 struct DataFile {
   FILE* file;
   int pushedBack;  // a character the scanner read ahead, or none
   int rawAhead;    // a raw byte read to look past a carriage return, or none
   bool ended;
-  int openError;  // why the open failed, as an errno value; 0 when it did not
+  int openError;      // why the open failed, as an errno value; 0 when it did not
+  bool endMark;       // a byte 26 ended the file
+  DataPosition next;  // where the next character stands
+  DataPosition last;  // where the character last read stood, or the end
+  DataScanLog* log;   // when set, every scan is noted there
 };
 
 // Opens for reading; false when the file cannot be opened, with the reason in
-// openError.
+// openError. No log is set.
 bool OpenDataFile(DataFile& data, const char* path);
+// Closes the file; with a log set, first notes whether unread text follows.
 void CloseDataFile(DataFile& data);
 
 // The next character (0..255) after the text-mode rules, or kEndOfData. A read
-// error counts as the end of the file.
+// error counts as the end of the file. data.last tells where it stood.
 int ReadDataChar(DataFile& data);
 
 // Reads a decimal integer as "%d" does: white space skipped, an optional sign,

@@ -12,7 +12,6 @@ namespace {
 constexpr char kAreaFolderPrefix[] = "map_form/map";
 constexpr char kMapInfoPrefix[] = "map_info/map";
 constexpr char kTextSuffix[] = ".txt";
-constexpr int kPathSize = 64;
 constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kEndOfDataByte = 0xFF;  // what the end of the file leaves in a cell
 
@@ -30,18 +29,30 @@ bool ReadPlacement(DataFile& data, Placement& placement) {
 
 }  // namespace
 
-void LoadMap(int16_t n) {
-  char prefix[kPathSize];
+void FormAreaPrefix(int16_t n, char (&prefix)[kMapPathSize]) {
   std::snprintf(prefix, sizeof prefix, "%s%c/", kAreaFolderPrefix, Digit(n));
+}
+
+void FormAreaPath(const char* prefix, int16_t k, char (&path)[kMapPathSize]) {
+  std::snprintf(path, sizeof path, "%s%c%s", prefix, Digit(k), kTextSuffix);
+}
+
+void FormMapInfoPath(int16_t n, char (&path)[kMapPathSize]) {
+  std::snprintf(path, sizeof path, "%s%c%s", kMapInfoPrefix, Digit(n), kTextSuffix);
+}
+
+void LoadMap(int16_t n) {
+  char prefix[kMapPathSize];
+  FormAreaPrefix(n, prefix);
   for (int16_t k = 1; k <= kAreaCount; ++k) LoadAreaFile(prefix, k);
-  char infoPath[kPathSize];
-  std::snprintf(infoPath, sizeof infoPath, "%s%c%s", kMapInfoPrefix, Digit(n), kTextSuffix);
+  char infoPath[kMapPathSize];
+  FormMapInfoPath(n, infoPath);
   LoadMapInfo(infoPath);
 }
 
 void LoadAreaFile(const char* prefix, int16_t k) {
-  char path[kPathSize];
-  std::snprintf(path, sizeof path, "%s%c%s", prefix, Digit(k), kTextSuffix);
+  char path[kMapPathSize];
+  FormAreaPath(prefix, k, path);
   DataFile data;
   if (!OpenDataFile(data, path)) FatalDataError(path, data.openError);
   int32_t rowBase = AreaRowBase(k);
@@ -59,9 +70,10 @@ void LoadAreaFile(const char* prefix, int16_t k) {
   CloseDataFile(data);
 }
 
-void LoadMapInfo(const char* path) {
+void LoadMapInfo(const char* path, DataScanLog* log) {
   DataFile data;
   if (!OpenDataFile(data, path)) FatalDataError(path, data.openError);
+  data.log = log;
   Placement* placements[] = {&gQueenPlacement, &gKingPlacement, &gGatePlacement};
   for (Placement* placement : placements) {
     if (!ReadPlacement(data, *placement)) break;

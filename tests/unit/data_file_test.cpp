@@ -122,6 +122,83 @@ TEST_F(DataFileTest, LongTokenIsCutAtACharacterBoundaryAndReadingGoesOn) {
   }
 }
 
+// Tools report on a file by line and byte column: a CR LF pair is one line
+// break, a lone CR is a byte of its line, and a number read ahead of its end
+// is read again from where it stood.
+TEST_F(DataFileTest, ScanLogNotesWhereEachScanBeganAndWhereReadingStopped) {
+  WriteFile("log.txt", "\x82\xa0name\r\n -12x\r 70000\n\n  tail");
+  DataFile data;
+  ASSERT_TRUE(OpenDataFile(data, "log.txt"));
+  DataScanLog log = {};
+  data.log = &log;
+  char name[4];
+  int16_t small = 0;
+  uint16_t wide = 0;
+  EXPECT_TRUE(ScanDataToken(data, name, sizeof name));
+  EXPECT_TRUE(ScanDataLow16(data, small));
+  EXPECT_FALSE(ScanDataLow16(data, wide));
+  char word[8];
+  EXPECT_TRUE(ScanDataToken(data, word, sizeof word));
+  EXPECT_TRUE(ScanDataLow16(data, wide));
+  CloseDataFile(data);
+
+  struct Expected {
+    const char* what;
+    int line;
+    int column;
+    bool found;
+    size_t length;
+    int64_t value;
+    int64_t least;
+    int64_t most;
+  } expected[] = {
+      {"token cut to its field", 1, 1, true, 6, 0, 0, 0},
+      {"signed number", 2, 2, true, 3, -12, INT16_MIN, INT16_MAX},
+      {"no number at the x", 2, 5, false, 0, 0, 0, 0},
+      {"the x read again as a token", 2, 5, true, 1, 0, 0, 0},
+      {"number too big for its field", 2, 8, true, 5, 70000, 0, UINT16_MAX},
+  };
+  ASSERT_EQ(log.count, 5);
+  for (int i = 0; i < log.count; ++i) {
+    const DataScan& scan = log.scans[i];
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.what);
+    EXPECT_EQ(scan.where.line, e.line);
+    EXPECT_EQ(scan.where.column, e.column);
+    EXPECT_EQ(scan.found, e.found);
+    EXPECT_EQ(scan.length, e.length);
+    if (scan.isNumber) {
+      EXPECT_EQ(scan.value, e.value);
+      if (scan.found) {
+        EXPECT_EQ(scan.least, e.least);
+        EXPECT_EQ(scan.most, e.most);
+      }
+    }
+  }
+  EXPECT_EQ(log.scans[0].fieldSize, sizeof name);
+  EXPECT_TRUE(log.textAfter);
+  EXPECT_EQ(log.textAfterAt.line, 4);
+  EXPECT_EQ(log.textAfterAt.column, 3);
+}
+
+TEST_F(DataFileTest, EndOfTheFileIsNotedWithItsPlaceAndItsMark) {
+  WriteFile("end.txt", std::string("7\r\n\x1a 8", 6));
+  DataFile data;
+  ASSERT_TRUE(OpenDataFile(data, "end.txt"));
+  DataScanLog log = {};
+  data.log = &log;
+  int32_t value = 0;
+  EXPECT_TRUE(ScanDataInt(data, value));
+  EXPECT_FALSE(ScanDataInt(data, value));
+  EXPECT_TRUE(data.endMark);
+  CloseDataFile(data);
+  ASSERT_EQ(log.count, 2);
+  EXPECT_FALSE(log.scans[1].found);
+  EXPECT_EQ(log.scans[1].where.line, 2);
+  EXPECT_EQ(log.scans[1].where.column, 1);
+  EXPECT_FALSE(log.textAfter) << "nothing after byte 26 is read";
+}
+
 // The reason a file did not open is kept for the data error's message.
 TEST_F(DataFileTest, AFileThatDoesNotOpenKeepsTheReason) {
   DataFile data;
