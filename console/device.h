@@ -125,3 +125,24 @@ bool UserDataFolder(char* out, size_t size);
 // it, made durable, then renamed over it. True when the new content is in
 // place; false leaves the old file untouched and no temporary file behind.
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length);
+
+// ---------------------------------------------------------------------------
+// Text conversion
+// ---------------------------------------------------------------------------
+//
+// Defined by the platform's backend. The game itself converts nothing (it
+// writes its Shift_JIS text as it is); the world tool uses these to build the
+// Shift_JIS data files from UTF-8 sources and to put a world's characters into
+// a picture. Both convert from the start of `in` and stop at the first
+// character that is not valid in the source encoding, has no form in the
+// target, or would not fit in `out`. They return the bytes written to `out`
+// and store in *used how many bytes of `in` were converted: all `length` of
+// them exactly when the whole text was. Code page 932 is the Shift_JIS meant.
+
+// UTF-8 to Shift_JIS. Both wave dashes (U+301C, U+FF5E) give the one
+// Shift_JIS wave dash.
+size_t ConvertUtf8ToShiftJis(const char* in, size_t length, char* out, size_t capacity,
+                             size_t* used);
+// Shift_JIS to UTF-8.
+size_t ConvertShiftJisToUtf8(const char* in, size_t length, char* out, size_t capacity,
+                             size_t* used);
