@@ -1,0 +1,75 @@
+// The world tool's command line: its commands, its options and its usage
+// errors with status 2.
+#include "worldtool/world_tool.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "worldtool/world_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorldToolTest : public test::GameTest {
+ protected:
+  struct Result {
+    int status;
+    std::string out;
+    std::string err;
+  };
+
+  static Result Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "kingsgate-world");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    Result result = {0, "", ""};
+    result.status =
+        RunWorldTool(static_cast<int>(argv.size()), argv.data(), result.out, result.err);
+    return result;
+  }
+};
+
+TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* problem;
+  } cases[] = {
+      {{}, "no command given"},
+      {{"frobnicate"}, "unknown command frobnicate"},
+      {{"check", "a", "b"}, "check takes at most one folder"},
+      {{"check", "--strict"}, "unknown option --strict"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("kingsgate-world: " + std::string(c.problem) +
+                                   "\nusage: kingsgate-world check [DIR]\n",
+                               0),
+              0u)
+        << result.err;
+  }
+}
+
+TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
+  fs::copy(KINGSGATE_SOURCE_DIR "/docs/example-world", "world", fs::copy_options::recursive);
+  const Result help = Run({"--help"});
+  EXPECT_EQ(help.status, kExitClean);
+  EXPECT_EQ(help.out.rfind("usage: kingsgate-world check [DIR]\n", 0), 0u);
+
+  const Result check = Run({"check", "world"});
+  EXPECT_EQ(check.status, kExitClean);
+  EXPECT_EQ(check.out, "world: 0 errors, 0 warnings\n");
+
+  // With no folder the check reads the working directory, as the game does.
+  fs::current_path("world");
+  const Result here = Run({"check"});
+  EXPECT_EQ(here.out, ".: 0 errors, 0 warnings\n");
+  fs::current_path(scratch_);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Collecting and writing the problems found in a world.
+#include "worldtool/report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::string Counted(int n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+std::string HexByte(unsigned char byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+void Report::Add(int rank, const std::string& path, int line, int column, Severity severity,
+                 const std::string& message) {
+  items_.push_back({rank, path, line, column, severity, message});
+}
+
+int Report::Errors() const {
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Diagnostic& d) {
+    return d.severity == Severity::kError;
+  }));
+}
+
+int Report::Warnings() const { return static_cast<int>(items_.size()) - Errors(); }
+
+std::string Report::Lines() const {
+  std::vector<Diagnostic> sorted = items_;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.line != b.line) return a.line < b.line;
+    return a.column < b.column;
+  });
+  std::string text;
+  for (const Diagnostic& d : sorted) {
+    text += d.path + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
+            (d.severity == Severity::kError ? "error: " : "warning: ") + d.message + "\n";
+  }
+  return text;
+}
+
+std::string Report::Summary(const std::string& what) const {
+  return what + ": " + Counted(Errors(), "error") + ", " + Counted(Warnings(), "warning") + "\n";
+}

@@ -1,0 +1,47 @@
+// Problems found in a world, each at a file, line and column, written the way
+// compilers write theirs: "path:line:column: error: message".
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class Severity { kError, kWarning };
+
+struct Diagnostic {
+  int rank;          // the file's place in the world's file list, which orders the report
+  std::string path;  // as shown to the user
+  int line;          // counted from 1
+  int column;        // counted from 1, in bytes: screen columns in Shift_JIS
+  Severity severity;
+  std::string message;
+};
+
+// "1 error", "2 errors".
+std::string Counted(int n, const char* noun);
+// "0x09".
+std::string HexByte(unsigned char byte);
+
+class Report {
+ public:
+  void Add(int rank, const std::string& path, int line, int column, Severity severity,
+           const std::string& message);
+  void Error(int rank, const std::string& path, int line, int column, const std::string& message) {
+    Add(rank, path, line, column, Severity::kError, message);
+  }
+  void Warning(int rank, const std::string& path, int line, int column,
+               const std::string& message) {
+    Add(rank, path, line, column, Severity::kWarning, message);
+  }
+
+  int Errors() const;
+  int Warnings() const;
+  const std::vector<Diagnostic>& Items() const { return items_; }
+
+  // Every problem, one per line, by file in load order and then by place.
+  std::string Lines() const;
+  // "data: 2 errors, 1 warning".
+  std::string Summary(const std::string& what) const;
+
+ private:
+  std::vector<Diagnostic> items_;
+};

@@ -1,0 +1,164 @@
+// Loading a world's files and checking each on its own.
+#include "worldtool/world_load.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "characters/abilities.h"
+#include "characters/enemies.h"
+#include "characters/hero.h"
+#include "frame/game_state.h"
+#include "world/map_files.h"
+#include "world/world_grid.h"
+#include "worldtool/area_text.h"
+#include "worldtool/record_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kEnemyNames[kEnemyKindCount] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
+const char* kAbilityNames[kAbilityCount] = {"SwordCut", "Flame", "BigRevolveSword", "HellFlame",
+                                            "AbsoluteObedience"};
+
+// The game's loaders read paths relative to the working directory, so the
+// world is read from inside its folder, as the game is run.
+class InsideFolder {
+ public:
+  explicit InsideFolder(const std::string& folder) {
+    std::error_code ec;
+    previous_ = fs::current_path(ec);
+    if (ec) return;
+    fs::current_path(folder, ec);
+    entered_ = !ec;
+  }
+  ~InsideFolder() {
+    std::error_code ec;
+    // Coming back can only fail if the old folder went away meanwhile; the
+    // paths the tool goes on to use are then the user's concern.
+    if (entered_) fs::current_path(previous_, ec);
+  }
+  bool Entered() const { return entered_; }
+
+ private:
+  fs::path previous_;
+  bool entered_ = false;
+};
+
+// What the game does without the file, for the message that it is missing.
+std::string WithoutIt(const WorldFile& file) {
+  switch (file.kind) {
+    case WorldFileKind::kArea:
+    case WorldFileKind::kMapInfo:
+      return "the game stops at start with its missing-file message";
+    case WorldFileKind::kHero:
+      return "the hero starts with no name and no stats, at column 0 of row 0";
+    case WorldFileKind::kEnemy: {
+      std::string left = kEnemyNames[file.index];
+      for (int kind = file.index + 1; kind < kEnemyKindCount; ++kind) {
+        left += std::string(kind + 1 == kEnemyKindCount ? " and " : ", ") + kEnemyNames[kind];
+      }
+      const char* markers = file.index <= kQueen
+                                ? " (the Queen's and the King's markers show nothing)"
+                                : " (the King's marker shows nothing)";
+      return "the game stops loading enemies here, leaving " + left + " empty" + markers;
+    }
+    case WorldFileKind::kAbility: {
+      std::string left = kAbilityNames[file.index];
+      for (int i = file.index + 1; i < kAbilityCount; ++i) {
+        left += std::string(i + 1 == kAbilityCount ? " and " : ", ") + kAbilityNames[i];
+      }
+      return "loading the abilities stops here, leaving " + left + " empty";
+    }
+  }
+  return "";
+}
+
+bool Opens(const std::string& relative) {
+  DataFile data;
+  const bool opened = OpenDataFile(data, relative.c_str());
+  CloseDataFile(data);
+  return opened;
+}
+
+// Reads one file with its loader; a file that does not open is never handed
+// to a map loader, which would end the run.
+void LoadFile(const WorldFile& file, LoadedFile& loaded) {
+  const char* path = file.relative.c_str();
+  switch (file.kind) {
+    case WorldFileKind::kArea: {
+      char prefix[kMapPathSize];
+      FormAreaPrefix(kFirstMap, prefix);
+      LoadAreaFile(prefix, static_cast<int16_t>(file.index));
+      break;
+    }
+    case WorldFileKind::kMapInfo:
+      LoadMapInfo(path, &loaded.log);
+      break;
+    case WorldFileKind::kHero:
+      LoadHeroStatus(&loaded.log);
+      break;
+    case WorldFileKind::kEnemy:
+      LoadEnemyFile(gEnemyTemplates[file.index], path, &loaded.log);
+      break;
+    case WorldFileKind::kAbility:
+      LoadAbilityFile(gAbilities[file.index], path, &loaded.log);
+      break;
+  }
+}
+
+}  // namespace
+
+bool WorldFacts::MapComplete() const {
+  for (const WorldFile& file : WorldFiles()) {
+    const bool mapFile = file.kind == WorldFileKind::kArea || file.kind == WorldFileKind::kMapInfo;
+    if (mapFile && !Of(file).opened) return false;
+  }
+  return true;
+}
+
+bool WorldFacts::FieldRead(const WorldFile& file, int field) const {
+  const DataScanLog& log = Of(file).log;
+  return field < log.count && log.scans[field].found;
+}
+
+DataPosition WorldFacts::FieldAt(const WorldFile& file, int field) const {
+  const DataScanLog& log = Of(file).log;
+  if (field < log.count) return log.scans[field].where;
+  return {1, 1};
+}
+
+bool LoadWorld(const std::string& folder, WorldFacts& facts, Report& report, std::string& err) {
+  facts.folder = folder;
+  facts.files.assign(WorldFiles().size(), LoadedFile{});
+  InsideFolder inside(folder);
+  if (!inside.Entered()) {
+    err += "kingsgate-world: cannot enter the folder " + folder + "\n";
+    return false;
+  }
+  ResetGameState();
+  for (const WorldFile& file : WorldFiles()) {
+    LoadedFile& loaded = facts.files[file.rank];
+    const std::string shown = facts.Shown(file);
+    loaded.opened = Opens(file.relative);
+    if (!loaded.opened) {
+      report.Error(file.rank, shown, 1, 1, "cannot be opened: " + WithoutIt(file));
+      continue;
+    }
+    LoadFile(file, loaded);
+    const bool utf8 = IsUtf8BeyondAscii(file.relative);
+    if (utf8) {
+      report.Error(file.rank, shown, 1, 1,
+                   "the file is UTF-8, but the game reads Shift_JIS: convert it "
+                   "(kingsgate-world build converts UTF-8 sources)");
+    }
+    if (file.kind == WorldFileKind::kArea) {
+      // A UTF-8 area is wrong on every line; the one message says why.
+      if (!utf8) CheckAreaText(file, shown, report);
+    } else {
+      CheckRecordScans(file, shown, loaded.log, report);
+    }
+  }
+  gHero.area = kStartArea;
+  return true;
+}

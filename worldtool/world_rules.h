@@ -1,0 +1,14 @@
+// The rules a loaded world must keep to play well: bosses, gate and hero on
+// floor inside their areas, passages that meet across the seams between
+// areas, a closed outer border, and a Queen and a King the hero can reach.
+#pragma once
+
+#include "worldtool/report.h"
+#include "worldtool/world_load.h"
+
+// Checks the world in the game's state, as LoadWorld left it.
+void CheckWorldRules(const WorldFacts& facts, Report& report);
+
+// What a window cell of an area holds, for a message: "floor", "'木'" (the
+// character in UTF-8), or "byte 0x09".
+std::string DescribeCell(int area, int x, int y);

@@ -1,0 +1,43 @@
+// Reading the world tool's command line and running its command.
+#include "worldtool/world_tool.h"
+
+#include <vector>
+
+#include "worldtool/world_check.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: kingsgate-world check [DIR]\n"
+    "\n"
+    "  check  reads the world in DIR (default: the working directory) as the game\n"
+    "         does and reports every problem as path:line:column; exits 1 when\n"
+    "         there is an error\n";
+
+int Usage(std::string& err, const std::string& problem) {
+  err += "kingsgate-world: " + problem + "\n" + kUsage;
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunWorldTool(int argc, char** argv, std::string& out, std::string& err) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& arg : args) {
+    if (arg == "-h" || arg == "--help") {
+      out += kUsage;
+      return kExitClean;
+    }
+  }
+  if (args.empty()) return Usage(err, "no command given");
+  const std::string command = args[0];
+  args.erase(args.begin());
+  if (command == "check") {
+    if (args.size() > 1) return Usage(err, "check takes at most one folder");
+    if (!args.empty() && !args[0].empty() && args[0][0] == '-') {
+      return Usage(err, "unknown option " + args[0]);
+    }
+    return RunCheck(args.empty() ? "." : args[0], out, err);
+  }
+  return Usage(err, "unknown command " + command);
+}
