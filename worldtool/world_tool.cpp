@@ -3,16 +3,20 @@
 
 #include <vector>
 
+#include "worldtool/world_build.h"
 #include "worldtool/world_check.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: kingsgate-world check [DIR]\n"
+    "       kingsgate-world build SRC DIR\n"
     "\n"
     "  check  reads the world in DIR (default: the working directory) as the game\n"
     "         does and reports every problem as path:line:column; exits 1 when\n"
-    "         there is an error\n";
+    "         there is an error\n"
+    "  build  converts the UTF-8 world sources in SRC into the game's Shift_JIS\n"
+    "         files in DIR, then checks DIR\n";
 
 int Usage(std::string& err, const std::string& problem) {
   err += "kingsgate-world: " + problem + "\n" + kUsage;
@@ -38,6 +42,10 @@ int RunWorldTool(int argc, char** argv, std::string& out, std::string& err) {
       return Usage(err, "unknown option " + args[0]);
     }
     return RunCheck(args.empty() ? "." : args[0], out, err);
+  }
+  if (command == "build") {
+    if (args.size() != 2) return Usage(err, "build takes a source folder and a world folder");
+    return RunBuild(args[0], args[1], out, err);
   }
   return Usage(err, "unknown command " + command);
 }

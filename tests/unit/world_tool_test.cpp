@@ -41,6 +41,7 @@ TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
       {{"frobnicate"}, "unknown command frobnicate"},
       {{"check", "a", "b"}, "check takes at most one folder"},
       {{"check", "--strict"}, "unknown option --strict"},
+      {{"build", "src"}, "build takes a source folder and a world folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -70,6 +71,10 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   const Result here = Run({"check"});
   EXPECT_EQ(here.out, ".: 0 errors, 0 warnings\n");
   fs::current_path(scratch_);
+
+  const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
+  EXPECT_EQ(build.status, kExitClean);
+  EXPECT_TRUE(fs::exists("built/map_info/map1.txt"));
 }
 
 }  // namespace

@@ -1,0 +1,268 @@
+// Building a world's data files from its UTF-8 sources.
+#include "worldtool/world_build.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "console/device.h"
+#include "console/shift_jis.h"
+#include "worldtool/report.h"
+#include "worldtool/world_check.h"
+#include "worldtool/world_files.h"
+#include "worldtool/world_geometry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char kLineBreak[] = "\r\n";
+constexpr uint8_t kBlank = ' ';
+constexpr uint8_t kFirstVisible = 0x21;
+constexpr uint8_t kDelete = 0x7F;
+
+// How a source becomes its file: an area is padded to the grid, the hero's
+// file ends as the game saves it, any other text keeps its own ending.
+enum class SourceForm { kArea, kHero, kText };
+
+// A file to build: a world file, or another text file the sources hold for
+// a mode of the game (the adventure's enemy places), converted as text.
+struct SourceFile {
+  std::string relative;
+  int rank;
+  SourceForm form;
+};
+
+struct Built {
+  std::string relative;
+  std::string bytes;
+};
+
+SourceForm FormOf(const WorldFile& file) {
+  if (file.kind == WorldFileKind::kArea) return SourceForm::kArea;
+  if (file.kind == WorldFileKind::kHero) return SourceForm::kHero;
+  return SourceForm::kText;
+}
+
+// The world's files, then the other .txt files below the source folder, in
+// the order of their paths.
+std::vector<SourceFile> SourceFiles(const std::string& source) {
+  std::vector<SourceFile> files;
+  for (const WorldFile& file : WorldFiles())
+    files.push_back({file.relative, file.rank, FormOf(file)});
+  std::vector<std::string> others;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".txt") continue;
+    const std::string relative = fs::relative(it->path(), source).generic_string();
+    bool world = false;
+    for (const WorldFile& file : WorldFiles()) world = world || file.relative == relative;
+    if (!world) others.push_back(relative);
+  }
+  std::sort(others.begin(), others.end());
+  for (const std::string& relative : others) {
+    files.push_back({relative, static_cast<int>(files.size()), SourceForm::kText});
+  }
+  return files;
+}
+
+// The source as lines without their breaks, and whether it ended with one.
+struct SourceLines {
+  std::vector<std::string> lines;
+  bool finalBreak;
+};
+
+SourceLines SplitLines(std::string text) {
+  if (text.compare(0, 3, kByteOrderMark) == 0) text.erase(0, 3);
+  SourceLines source = {{}, false};
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      source.lines.push_back(text.substr(start));
+      break;
+    }
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    source.lines.push_back(line);
+    start = end + 1;
+    source.finalBreak = start == text.size();
+  }
+  return source;
+}
+
+// Why the UTF-8 text at `at` did not convert: the character there has no
+// Shift_JIS form, or no valid UTF-8 character starts there.
+std::string WhyNotConverted(const std::string& text, size_t at) {
+  const auto lead = static_cast<uint8_t>(text[at]);
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC2 ? 2
+                                       : 0;
+  uint32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+  bool valid = length > 0 && at + length <= text.size();
+  for (size_t k = 1; valid && k < length; ++k) {
+    const auto next = static_cast<uint8_t>(text[at + k]);
+    valid = (next & 0xC0) == 0x80;
+    code = (code << 6) | (next & 0x3F);
+  }
+  char hex[16];
+  if (!valid) {
+    std::snprintf(hex, sizeof hex, "0x%02X", lead);
+    return std::string("byte ") + hex + " is not UTF-8, which world sources are written in";
+  }
+  std::snprintf(hex, sizeof hex, "U+%04X", code);
+  return "'" + text.substr(at, length) + "' (" + hex + ") has no Shift_JIS form";
+}
+
+class SourceBuilder {
+ public:
+  SourceBuilder(const std::string& source, Report& report) : source_(source), report_(report) {}
+
+  bool Build(const SourceFile& file, std::string& bytes) {
+    file_ = &file;
+    shown_ = ShownPath(source_, file.relative);
+    std::ifstream in(fs::path(source_) / file.relative, std::ios::binary);
+    if (!in) {
+      Error(1, 1, "cannot be opened: the world needs this file");
+      return false;
+    }
+    const SourceLines source = SplitLines(std::string(std::istreambuf_iterator<char>(in), {}));
+    const int errorsBefore = report_.Errors();
+    std::vector<std::string> converted;
+    for (size_t i = 0; i < source.lines.size(); ++i) {
+      converted.push_back(Convert(source.lines[i], static_cast<int>(i) + 1));
+    }
+    if (file.form == SourceForm::kArea) {
+      bytes = AreaBytes(converted);
+    } else {
+      // The game saves the hero's file without a break after its last line;
+      // the others keep the source's own ending.
+      const bool hero = file.form == SourceForm::kHero;
+      while (hero && !converted.empty() && converted.back().empty()) converted.pop_back();
+      bytes.clear();
+      for (size_t i = 0; i < converted.size(); ++i) {
+        bytes += converted[i];
+        if (i + 1 < converted.size() || (source.finalBreak && !hero)) bytes += kLineBreak;
+      }
+    }
+    return report_.Errors() == errorsBefore;
+  }
+
+ private:
+  void Error(int line, int column, const std::string& message) {
+    report_.Error(file_->rank, shown_, line, column, message);
+  }
+
+  // One line in Shift_JIS, up to the first character without a form there.
+  std::string Convert(const std::string& line, int number) {
+    std::string out(line.size() + 1, '\0');
+    size_t used = 0;
+    const size_t written =
+        ConvertUtf8ToShiftJis(line.data(), line.size(), out.data(), out.size(), &used);
+    out.resize(written);
+    if (used < line.size()) {
+      Error(number, static_cast<int>(written) + 1, WhyNotConverted(line, used));
+    }
+    return out;
+  }
+
+  // Twenty rows, each padded with blanks to 59 bytes and ended with CR LF.
+  // Double-byte characters stand on odd columns (counted from 1), where the
+  // hero's two columns line up with them.
+  std::string AreaBytes(const std::vector<std::string>& lines) {
+    const int count = static_cast<int>(lines.size());
+    if (count != kAreaHeight) {
+      Error(count < kAreaHeight ? count + 1 : kAreaHeight + 1, 1,
+            "the source has " + std::to_string(count) + " lines; an area has 20");
+    }
+    std::string bytes;
+    for (int y = 0; y < count && y < kAreaHeight; ++y) {
+      std::string row = lines[y];
+      CheckAreaRow(row, y + 1);
+      if (row.size() < kAreaLineBytes) row.append(kAreaLineBytes - row.size(), kBlank);
+      bytes += row + kLineBreak;
+    }
+    return bytes;
+  }
+
+  void CheckAreaRow(const std::string& row, int number) {
+    for (size_t x = 0; x < row.size();) {
+      const auto byte = static_cast<uint8_t>(row[x]);
+      const int column = static_cast<int>(x) + 1;
+      if (IsShiftJisLead(byte) && x + 1 < row.size()) {
+        if (x % 2 != 0) {
+          Error(number, column,
+                "double-byte character at column " + std::to_string(column) +
+                    ": they stand on odd columns (1, 3, 5, ...) so the two-column hero "
+                    "lines up with them");
+        }
+        x += 2;
+        continue;
+      }
+      if ((byte < kFirstVisible && byte != kBlank) || byte == kDelete) {
+        Error(number, column, "control character in an area; floor is the blank");
+      }
+      ++x;
+    }
+    if (row.size() > kAreaLineBytes) {
+      Error(number, kAreaLineBytes + 1,
+            "the line is " + std::to_string(row.size()) + " columns; an area line holds 59");
+    }
+  }
+
+  std::string source_;
+  Report& report_;
+  const SourceFile* file_ = nullptr;
+  std::string shown_;
+};
+
+bool SameContent(const fs::path& path, const std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  return std::string(std::istreambuf_iterator<char>(in), {}) == bytes;
+}
+
+}  // namespace
+
+int RunBuild(const std::string& source, const std::string& target, std::string& out,
+             std::string& err) {
+  std::error_code ec;
+  if (!fs::is_directory(source, ec)) {
+    err += "kingsgate-world: no source folder " + source + "\n";
+    return kExitUsage;
+  }
+  Report report;
+  SourceBuilder builder(source, report);
+  std::vector<Built> built;
+  for (const SourceFile& file : SourceFiles(source)) {
+    std::string bytes;
+    if (builder.Build(file, bytes)) built.push_back({file.relative, bytes});
+  }
+  if (report.Errors() > 0) {
+    out += report.Lines();
+    out += report.Summary(source);
+    return kExitErrors;
+  }
+
+  int rewritten = 0;
+  for (const Built& b : built) {
+    const fs::path path = fs::path(target) / b.relative;
+    if (SameContent(path, b.bytes)) continue;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec || !WriteFileAtomically(path.string().c_str(), b.bytes.data(), b.bytes.size())) {
+      err += "kingsgate-world: cannot write " + path.string() + "\n";
+      return kExitErrors;
+    }
+    ++rewritten;
+  }
+  out += target + ": " + std::to_string(built.size()) + " files built from " + source + ", " +
+         std::to_string(rewritten) + " rewritten\n";
+  return RunCheck(target, out, err);
+}

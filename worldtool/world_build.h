@@ -1,0 +1,13 @@
+// The build command: the world's UTF-8 sources, with LF or CR LF line
+// breaks, converted into the Shift_JIS files with CR LF the game reads, then
+// checked as the game will read them. Other .txt files among the sources (a
+// mode's own files) are converted as text alongside.
+#pragma once
+
+#include <string>
+
+// Converts every world file of `source` into `target` (made if missing) and
+// runs the check on `target`. A source problem writes nothing. Files whose
+// content is already right are left untouched. Answers the exit status.
+int RunBuild(const std::string& source, const std::string& target, std::string& out,
+             std::string& err);
