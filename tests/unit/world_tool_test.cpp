@@ -42,6 +42,9 @@ TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
       {{"check", "a", "b"}, "check takes at most one folder"},
       {{"check", "--strict"}, "unknown option --strict"},
       {{"build", "src"}, "build takes a source folder and a world folder"},
+      {{"map", "-o"}, "-o needs a file"},
+      {{"map", "--zoom"}, "unknown option --zoom"},
+      {{"map", "a", "b"}, "map takes at most one folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -71,6 +74,10 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   const Result here = Run({"check"});
   EXPECT_EQ(here.out, ".: 0 errors, 0 warnings\n");
   fs::current_path(scratch_);
+
+  const Result map = Run({"map", "--reach", "world", "-o", "world.svg"});
+  EXPECT_EQ(map.status, kExitClean);
+  EXPECT_NE(ReadFile("world.svg").find("class=\"open\""), std::string::npos);
 
   const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
   EXPECT_EQ(build.status, kExitClean);
