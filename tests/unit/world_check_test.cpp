@@ -303,6 +303,37 @@ TEST_F(WorldCheckTest, ReportIsInFileOrderThenPlace) {
   EXPECT_NE(result.out.find("world: 3 errors, "), std::string::npos) << result.out;
 }
 
+// The reference page shows the example world's files as they are: each block
+// that follows a line naming a file holds that file, and the areas it calls
+// solid rock are.
+TEST_F(WorldCheckTest, ReferencePageShowsTheExampleWorldAsItIs) {
+  const std::string page = ReadFile(KINGSGATE_SOURCE_DIR "/docs/world-format.md");
+  const std::string example = KINGSGATE_SOURCE_DIR "/docs/example-world/";
+  const std::string fence = "```\n";
+  int shown = 0;
+  for (size_t at = page.find("\n`"); at != std::string::npos; at = page.find("\n`", at + 1)) {
+    const size_t nameEnd = page.find('`', at + 2);
+    const std::string name = page.substr(at + 2, nameEnd - at - 2);
+    const size_t lineEnd = page.find('\n', nameEnd);
+    const size_t block = page.find(fence, lineEnd);
+    if (name.find(".txt") == std::string::npos || block == std::string::npos) continue;
+    const size_t blockEnd = page.find(fence, block + fence.size());
+    const std::string text = page.substr(block + fence.size(), blockEnd - block - fence.size());
+    SCOPED_TRACE(name);
+    std::string file = ReadFile(example + name);
+    // A file without a last line break shows the same as one with it.
+    if (!file.empty() && file.back() != '\n') file += '\n';
+    EXPECT_EQ(text, file);
+    ++shown;
+  }
+  EXPECT_EQ(shown, 7);
+  std::string rock;
+  for (int line = 0; line < 20; ++line) rock += kWall59 + "\n";
+  for (int area : {1, 2, 3, 5, 6, 9}) {
+    EXPECT_EQ(ReadFile(example + "map_form/map1/" + std::to_string(area) + ".txt"), rock) << area;
+  }
+}
+
 TEST_F(WorldCheckTest, FolderThatCannotBeEnteredIsAUsageError) {
   std::string out;
   std::string err;
