@@ -21,10 +21,15 @@ constexpr char kUsage[] =
     "         files in DIR, then checks DIR\n"
     "  map    draws the whole world as an SVG picture into FILE (default: standard\n"
     "         output); --reach shades where the hero can go before and after the\n"
-    "         gate opens\n";
+    "         gate opens\n"
+    "\n"
+    "  -h, --help     show this help\n"
+    "      --version  show the version\n";
 
+// One line on what is wrong and where help is, as the game's own command
+// line answers.
 int Usage(std::string& err, const std::string& problem) {
-  err += "kingsgate-world: " + problem + "\n" + kUsage;
+  err += "kingsgate-world: " + problem + "\nTry 'kingsgate-world --help' for more information.\n";
   return kExitUsage;
 }
 
@@ -57,6 +62,10 @@ int RunWorldTool(int argc, char** argv, std::string& out, std::string& err) {
   for (const std::string& arg : args) {
     if (arg == "-h" || arg == "--help") {
       out += kUsage;
+      return kExitClean;
+    }
+    if (arg == "--version") {
+      out += "kingsgate-world " KINGSGATE_VERSION "\n";
       return kExitClean;
     }
   }

@@ -1,8 +1,9 @@
-// The world tool's command line: its commands, its options and its usage
-// errors with status 2.
+// The world tool's command line: its commands, its options, and its usage
+// errors in one line with status 2.
 #include "worldtool/world_tool.h"
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,8 @@ TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
     const Result result = Run(c.args);
     EXPECT_EQ(result.status, kExitUsage);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.rfind("kingsgate-world: " + std::string(c.problem) +
-                                   "\nusage: kingsgate-world check [DIR]\n",
-                               0),
-              0u)
-        << result.err;
+    EXPECT_EQ(result.err, "kingsgate-world: " + std::string(c.problem) +
+                              "\nTry 'kingsgate-world --help' for more information.\n");
   }
 }
 
@@ -64,6 +62,11 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, kExitClean);
   EXPECT_EQ(help.out.rfind("usage: kingsgate-world check [DIR]\n", 0), 0u);
+  const Result version = Run({"--version"});
+  EXPECT_EQ(version.status, kExitClean);
+  EXPECT_TRUE(
+      std::regex_match(version.out, std::regex("kingsgate-world [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
 
   const Result check = Run({"check", "world"});
   EXPECT_EQ(check.status, kExitClean);
