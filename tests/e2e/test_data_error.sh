@@ -12,7 +12,7 @@ wait_for 'ファイルが存在しないため情報の初期化に失敗しま�
 [[ "$(pane '#{alternate_on}')" == 1 ]] || fail "not on the game's screen"
 
 if [[ "${KINGSGATE_E2E_FULL_WAIT:-0}" == 1 ]]; then
-  DEADLINE_SECONDS=45 wait_for 'EXIT=' || fail "the game did not end"
+  DEADLINE_SECONDS=45 wait_for 'EXIT=[0-9]' || fail "the game did not end"
   screen | grep -q 'EXIT=255' || fail "exit status is not -1"
   waited=$(($(cat "$WORK/ended") - $(cat "$WORK/started")))
   ((waited >= 29 && waited <= 31)) || fail "waited $waited seconds"

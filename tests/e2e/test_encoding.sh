@@ -10,7 +10,7 @@ localedef -i en_US -f ISO-8859-1 "$LOCALES/en_US.ISO-8859-1" >/dev/null 2>&1 ||
 
 start_shell
 keys "stty -g >modes-before; LOCPATH=$LOCALES LC_ALL=en_US.ISO-8859-1 $GAME 2>err.txt; echo EXIT=\$?; stty -g >modes-after" Enter
-wait_for 'EXIT=' || fail "the game did not end"
+wait_for 'EXIT=[0-9]' || fail "the game did not end"
 screen_matches 'EXIT=1$' || fail "status is not 1"
 [[ "$(cat "$WORK/err.txt")" == "kingsgate: the terminal's encoding, ISO-8859-1, cannot show Japanese text; use a UTF-8 locale, for example: LC_ALL=C.UTF-8 kingsgate" ]] ||
   fail "stderr: $(cat "$WORK/err.txt")"
