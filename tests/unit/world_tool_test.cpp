@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "world/map_files.h"
+#include "worldtool/tool_device.h"
 #include "worldtool/world_check.h"
 
 namespace {
@@ -85,6 +87,19 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
   EXPECT_EQ(build.status, kExitClean);
   EXPECT_TRUE(fs::exists("built/map_info/map1.txt"));
+}
+
+// A map file that goes missing after the tool's own checks reaches the game's
+// data error; under the tool that must end the run with the reason, not wait
+// on a clock that never moves.
+TEST(ToolDeviceDeathTest, AVanishedMapFileEndsTheToolWithTheReason) {
+  EXPECT_EXIT(
+      {
+        ToolDevice device;
+        InstallConsoleDevice(&device);
+        LoadAreaFile("nowhere/", 1);
+      },
+      testing::ExitedWithCode(1), "cannot open nowhere/1.txt in .*: No such file or directory");
 }
 
 }  // namespace
