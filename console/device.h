@@ -119,6 +119,30 @@ bool ExecutableFolder(char* out, size_t size);
 // Windows. It need not exist yet.
 bool UserDataFolder(char* out, size_t size);
 
+// A file opened for reading: the platform's own handle, kNoFile for none.
+using FileHandle = intptr_t;
+constexpr FileHandle kNoFile = -1;
+
+// Room for the reason a file could not be opened, NUL included.
+constexpr size_t kFileErrorSize = 64;
+
+// Called by the data file reader for every file the game reads. Opens the
+// file at `path` for reading, never waiting: a path that names anything but a
+// regular file (a directory, a FIFO, a device) is refused at once, before any
+// read, as a file that cannot be opened. Answers its handle; or kNoFile, with
+// the reason in `reason` as a short English phrase cut to kFileErrorSize: the
+// system's own words where it has them ("No such file or directory",
+// "Permission denied", "Is a directory"), "Not a regular file" otherwise.
+FileHandle OpenFileForReading(const char* path, char (&reason)[kFileErrorSize]);
+
+// Called by the data file reader to refill its buffer. Reads up to `size`
+// bytes into `buffer`, going on after interruptions; answers the count, 0 at
+// the end of the file, -1 after a read error.
+ptrdiff_t ReadFromFile(FileHandle file, void* buffer, size_t size);
+
+// Called once for every handle OpenFileForReading gave.
+void CloseFileForReading(FileHandle file);
+
 // Replaces the file at `path` with `length` bytes so that, whatever happens
 // midway (a full disk, a crash, a power cut), the file holds either its old
 // content or the new one whole: the bytes are written to a new file beside

@@ -1,8 +1,6 @@
 // Text-mode reading and token scanning for the data files.
 #include "files/data_file.h"
 
-#include <cerrno>
-
 #include "console/shift_jis.h"
 
 namespace {
@@ -25,13 +23,17 @@ int RawChar(DataFile& data) {
     data.rawAhead = kNoPushBack;
     return c;
   }
-  if (data.ended || data.file == nullptr) return kEndOfData;
-  int c = std::fgetc(data.file);
-  if (c == EOF) {
-    data.ended = true;
-    return kEndOfData;
+  if (data.ended || data.file == kNoFile) return kEndOfData;
+  if (data.bufferNext == data.bufferCount) {
+    ptrdiff_t n = ReadFromFile(data.file, data.buffer, sizeof data.buffer);
+    if (n <= 0) {
+      data.ended = true;
+      return kEndOfData;
+    }
+    data.bufferNext = 0;
+    data.bufferCount = static_cast<size_t>(n);
   }
-  return c;
+  return data.buffer[data.bufferNext++];
 }
 
 bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -93,9 +95,8 @@ int SkipSpace(DataFile& data) {
 }  // namespace
 
 bool OpenDataFile(DataFile& data, const char* path) {
-  errno = 0;
-  data.file = std::fopen(path, "rb");
-  data.openError = data.file == nullptr ? errno : 0;
+  data.failure[0] = '\0';
+  data.file = OpenFileForReading(path, data.failure);
   data.pushedBack = kNoPushBack;
   data.rawAhead = kNoPushBack;
   data.ended = false;
@@ -103,17 +104,18 @@ bool OpenDataFile(DataFile& data, const char* path) {
   data.next = kFirstPosition;
   data.last = kFirstPosition;
   data.log = nullptr;
-  return data.file != nullptr;
+  data.bufferNext = data.bufferCount = 0;
+  return data.file != kNoFile;
 }
 
 void CloseDataFile(DataFile& data) {
-  if (data.log != nullptr && data.file != nullptr) {
+  if (data.log != nullptr && data.file != kNoFile) {
     const int c = SkipSpace(data);
     data.log->textAfter = c != kEndOfData;
     data.log->textAfterAt = data.last;
   }
-  if (data.file != nullptr) std::fclose(data.file);
-  data.file = nullptr;
+  if (data.file != kNoFile) CloseFileForReading(data.file);
+  data.file = kNoFile;
   data.ended = true;
 }
 

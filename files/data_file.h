@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+#include "console/device.h"
 
 constexpr int kEndOfData = -1;
 
@@ -40,20 +41,27 @@ struct DataScanLog {
   DataPosition textAfterAt;
 };
 
+// Bytes read from the file at a time; data files are small.
+constexpr size_t kDataFileBufferSize = 4096;
+
 struct DataFile {
-  FILE* file;
+  FileHandle file;
   int pushedBack;  // a character the scanner read ahead, or none
   int rawAhead;    // a raw byte read to look past a carriage return, or none
   bool ended;
-  int openError;      // why the open failed, as an errno value; 0 when it did not
-  bool endMark;       // a byte 26 ended the file
-  DataPosition next;  // where the next character stands
-  DataPosition last;  // where the character last read stood, or the end
-  DataScanLog* log;   // when set, every scan is noted there
+  bool endMark;        // a byte 26 ended the file
+  DataPosition next;   // where the next character stands
+  DataPosition last;   // where the character last read stood, or the end
+  DataScanLog* log;    // when set, every scan is noted there
+  size_t bufferNext;   // the next unread byte of buffer
+  size_t bufferCount;  // bytes in buffer
+  uint8_t buffer[kDataFileBufferSize];
+  char failure[kFileErrorSize];  // why the file could not be opened
 };
 
-// Opens for reading; false when the file cannot be opened, with the reason in
-// openError. No log is set.
+// Opens for reading; false when the file cannot be opened: it is missing, out
+// of reach, or anything but a regular file (a directory, a FIFO, a device).
+// The reason is then left in data.failure. No log is set.
 bool OpenDataFile(DataFile& data, const char* path);
 // Closes the file; with a log set, first notes whether unread text follows.
 void CloseDataFile(DataFile& data);

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -49,20 +48,20 @@ constexpr char kWorldHint[] =
 constexpr size_t kNoteCapacity = 4096;
 
 // The English line: which file, in which folder, and why it could not be opened.
-void LeaveMissingFileNote(const char* missingPath, int reason) {
+void LeaveMissingFileNote(const char* missingPath, const char* reason) {
   std::error_code error;
   const std::string folder = std::filesystem::current_path(error).string();
   char note[kNoteCapacity];
   std::snprintf(note, sizeof note, "kingsgate: cannot open %s in %s%s%s\n", missingPath,
-                error ? "the working directory" : folder.c_str(), reason != 0 ? ": " : "",
-                reason != 0 ? std::strerror(reason) : "");
+                error ? "the working directory" : folder.c_str(), reason[0] != '\0' ? ": " : "",
+                reason);
   LeaveErrorNote(note);
   LeaveErrorNote(kWorldHint);
 }
 
 }  // namespace
 
-void FatalDataError(const char* missingPath, int reason) {
+void FatalDataError(const char* missingPath, const char* reason) {
   for (const char* line : kLines) PutLine(line);
 
   // The game's screen goes when the process ends; the lines are left for the

@@ -1,6 +1,8 @@
-// The file operations of the platform contract on POSIX.
+// The file operations of the platform contract on POSIX: reading the data
+// files, which must be regular files, and replacing a file atomically.
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +37,12 @@ const char* HomeFolder() {
                                                                                   : nullptr;
 }
 
+constexpr char kNotRegularFile[] = "Not a regular file";
+
+void SetReason(char (&reason)[kFileErrorSize], const char* text) {
+  std::snprintf(reason, sizeof reason, "%s", text);
+}
+
 // Writes everything, going on after interruptions and short writes.
 bool WriteAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -48,6 +56,51 @@ bool WriteAll(int fd, const char* bytes, size_t length) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------
+//
+// O_NONBLOCK keeps the open itself from waiting (a FIFO with no writer would
+// block it forever); fstat then refuses whatever is not a regular file before
+// a byte is read. O_NOCTTY: opening a terminal device never makes it ours.
+
+FileHandle OpenFileForReading(const char* path, char (&reason)[kFileErrorSize]) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    SetReason(reason, std::strerror(errno));
+    return kNoFile;
+  }
+  struct stat info;
+  const char* refusal = nullptr;
+  if (fstat(fd, &info) != 0) {
+    refusal = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    refusal = std::strerror(EISDIR);
+  } else if (!S_ISREG(info.st_mode)) {
+    refusal = kNotRegularFile;
+  }
+  if (refusal == nullptr) return fd;
+  SetReason(reason, refusal);
+  (void)close(fd);  // read-only and unread: nothing can be lost
+  return kNoFile;
+}
+
+ptrdiff_t ReadFromFile(FileHandle file, void* buffer, size_t size) {
+  for (;;) {
+    ssize_t n = read(static_cast<int>(file), buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+void CloseFileForReading(FileHandle file) {
+  (void)close(static_cast<int>(file));  // read-only: nothing can be lost
+}
+
+// ---------------------------------------------------------------------------
+// Replacing a file
+// ---------------------------------------------------------------------------
 
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
   char temporary[kPathCapacity];

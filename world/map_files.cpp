@@ -54,7 +54,7 @@ void LoadAreaFile(const char* prefix, int16_t k) {
   char path[kMapPathSize];
   FormAreaPath(prefix, k, path);
   DataFile data;
-  if (!OpenDataFile(data, path)) FatalDataError(path, data.openError);
+  if (!OpenDataFile(data, path)) FatalDataError(path, data.failure);
   int32_t rowBase = AreaRowBase(k);
   int32_t columnBase = AreaColumnBase(k);
   // An area number that names no area has nowhere to go in the grid.
@@ -72,7 +72,7 @@ void LoadAreaFile(const char* prefix, int16_t k) {
 
 void LoadMapInfo(const char* path, DataScanLog* log) {
   DataFile data;
-  if (!OpenDataFile(data, path)) FatalDataError(path, data.openError);
+  if (!OpenDataFile(data, path)) FatalDataError(path, data.failure);
   data.log = log;
   Placement* placements[] = {&gQueenPlacement, &gKingPlacement, &gGatePlacement};
   for (Placement* placement : placements) {

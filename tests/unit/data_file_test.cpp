@@ -1,7 +1,8 @@
 // Data files read by the game's own text-mode rules and scanf-like tokens.
 #include "files/data_file.h"
 
-#include <cerrno>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -199,17 +200,58 @@ TEST_F(DataFileTest, EndOfTheFileIsNotedWithItsPlaceAndItsMark) {
   EXPECT_FALSE(log.textAfter) << "nothing after byte 26 is read";
 }
 
-// The reason a file did not open is kept for the data error's message.
-TEST_F(DataFileTest, AFileThatDoesNotOpenKeepsTheReason) {
+// Only a regular file opens; anything else is refused at once, before a read
+// could wait on it, and says why.
+TEST_F(DataFileTest, OnlyRegularFilesOpen) {
+  WriteFile("real.txt", "12");
+  std::filesystem::create_directory("folder.txt");
+  ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);
+  std::filesystem::create_symlink("real.txt", "link.txt");
+  std::filesystem::create_symlink("fifo.txt", "fifo-link.txt");
+  struct Case {
+    const char* path;
+    const char* reason;  // null: opens
+  } cases[] = {
+      {"nowhere.txt", "No such file or directory"},
+      {"folder.txt", "Is a directory"},
+      {"fifo.txt", "Not a regular file"},
+      {"fifo-link.txt", "Not a regular file"},
+      {"/dev/null", "Not a regular file"},
+      {"real.txt/below", "Not a directory"},
+      {"link.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    DataFile data;
+    const bool opened = OpenDataFile(data, c.path);
+    EXPECT_EQ(opened, c.reason == nullptr);
+    if (!opened) {
+      EXPECT_STREQ(data.failure, c.reason);
+      continue;
+    }
+    int32_t value = 0;
+    EXPECT_TRUE(ScanDataInt(data, value));
+    EXPECT_EQ(value, 12);
+    CloseDataFile(data);
+  }
+}
+
+// Reading refills its buffer across the boundary, and a token of any length
+// ends where the file does.
+TEST_F(DataFileTest, FilesLongerThanTheBufferReadWhole) {
+  std::string digits(3 * kDataFileBufferSize + 7, '9');
+  digits.back() = '5';
+  WriteFile("long.txt", "name " + digits + " 42");
   DataFile data;
-  EXPECT_FALSE(OpenDataFile(data, "nowhere.txt"));
-  EXPECT_EQ(data.openError, ENOENT);
-  WriteFile("here.txt", "1");
-  ASSERT_TRUE(OpenDataFile(data, "here.txt"));
-  EXPECT_EQ(data.openError, 0);
+  ASSERT_TRUE(OpenDataFile(data, "long.txt"));
+  char name[8];
+  EXPECT_TRUE(ScanDataToken(data, name, sizeof name));
+  int32_t value = 0;
+  EXPECT_TRUE(ScanDataInt(data, value));
+  EXPECT_TRUE(ScanDataInt(data, value));
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(ReadDataChar(data), kEndOfData);
   CloseDataFile(data);
-  EXPECT_FALSE(OpenDataFile(data, "here.txt/below"));
-  EXPECT_EQ(data.openError, ENOTDIR);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "files/fatal_error.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
 #include "support/test_support.h"
@@ -19,7 +18,7 @@ const std::string kFirstLineStart =
 
 class FatalErrorTest : public test::GameTest {
  protected:
-  int Run(const char* path, int reason = ENOENT) {
+  int Run(const char* path, const char* reason = "No such file or directory") {
     try {
       FatalDataError(path, reason);
     } catch (const GameExitRequest& exit) {
@@ -65,15 +64,15 @@ TEST_F(FatalErrorTest, LeavesTheLinesForTheScreenAndTheCauseForStandardError) {
   struct Case {
     const char* name;
     const char* path;
-    int reason;
+    const char* reason;
     std::string note;
   } cases[] = {
-      {"missing", "map_info/map1.txt", ENOENT,
+      {"missing", "map_info/map1.txt", "No such file or directory",
        "kingsgate: cannot open map_info/map1.txt in " + folder + ": No such file or directory\n" +
            hint},
-      {"refused", "map_form/map1/1.txt", EACCES,
+      {"refused", "map_form/map1/1.txt", "Permission denied",
        "kingsgate: cannot open map_form/map1/1.txt in " + folder + ": Permission denied\n" + hint},
-      {"reason unknown", "map_form/map1/2.txt", 0,
+      {"reason unknown", "map_form/map1/2.txt", "",
        "kingsgate: cannot open map_form/map1/2.txt in " + folder + "\n" + hint},
   };
   for (const auto& c : cases) {

@@ -89,10 +89,24 @@ TEST_F(HeroTest, ShortLongAndOddFiles) {
   }
 }
 
-TEST_F(HeroTest, MissingFileChangesNothing) {
-  gHero.level = 9;
-  EXPECT_EQ(LoadHeroStatus(), 0);
-  EXPECT_EQ(gHero.level, 9);
+TEST_F(HeroTest, FileThatCannotBeOpenedChangesNothing) {
+  struct Case {
+    const char* name;
+    void (*make)();
+  } cases[] = {
+      {"missing", [] {}},
+      {"a folder", [] { std::filesystem::create_directories(kPath); }},
+      {"a FIFO, which would block a plain open", [] { ASSERT_EQ(mkfifo(kPath, 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("Hero_Info");
+    std::filesystem::create_directories("Hero_Info");
+    c.make();
+    gHero.level = 9;
+    EXPECT_EQ(LoadHeroStatus(), 0);
+    EXPECT_EQ(gHero.level, 9);
+  }
 }
 
 TEST_F(HeroTest, NamesAreCutAtACharacterBoundary) {

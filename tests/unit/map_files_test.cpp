@@ -2,6 +2,8 @@
 // and the fatal error for a missing file.
 #include "world/map_files.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "files/fatal_error.h"
@@ -138,6 +140,35 @@ TEST_F(MapFilesTest, MissingAreaFileEndsTheRunAfterTheAreasBeforeIt) {
   EXPECT_EQ(AreaRow(4, 0)[1], '\0');
   EXPECT_EQ(gQueenPlacement.area, 0);
   EXPECT_NE(std::string(console_.errorNote).find("map_form/map1/3.txt in "), std::string::npos);
+}
+
+// Only a regular file is an area file: anything else at its path is the data
+// error, never a wait or an empty area.
+TEST_F(MapFilesTest, AreaPathThatIsNoRegularFileEndsTheRun) {
+  struct Case {
+    const char* name;
+    void (*make)(const char* path);
+    const char* reason;
+  } cases[] = {
+      {"a folder", [](const char* path) { std::filesystem::create_directory(path); },
+       ": Is a directory\n"},
+      {"a FIFO", [](const char* path) { ASSERT_EQ(mkfifo(path, 0600), 0); },
+       ": Not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameState();
+    console_.errorNote[0] = '\0';
+    std::filesystem::remove_all("map_form");
+    WriteMap(/*skipArea=*/5);
+    c.make("map_form/map1/5.txt");
+    EXPECT_EQ(RunLoadMap(), kFatalExitStatus);
+    EXPECT_EQ(AreaRow(4, 0)[1], '4');
+    EXPECT_EQ(AreaRow(5, 0)[1], '\0');
+    const std::string note = console_.errorNote;
+    EXPECT_NE(note.find("map_form/map1/5.txt in "), std::string::npos) << note;
+    EXPECT_NE(note.find(c.reason), std::string::npos) << note;
+  }
 }
 
 TEST_F(MapFilesTest, MissingMapInfoFileEndsTheRunAfterAllNineAreas) {
