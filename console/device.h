@@ -143,11 +143,16 @@ ptrdiff_t ReadFromFile(FileHandle file, void* buffer, size_t size);
 // Called once for every handle OpenFileForReading gave.
 void CloseFileForReading(FileHandle file);
 
-// Replaces the file at `path` with `length` bytes so that, whatever happens
-// midway (a full disk, a crash, a power cut), the file holds either its old
-// content or the new one whole: the bytes are written to a new file beside
-// it, made durable, then renamed over it. True when the new content is in
-// place; false leaves the old file untouched and no temporary file behind.
+// Called by SaveHeroStatus. Replaces the file at `path` with `length` bytes so
+// that, whatever happens midway (a full disk, a crash, a power cut), the path
+// holds either the old content or the new one whole. The bytes go to a new
+// file created beside it under a name no other file has (never through a
+// link planted there, never over a leftover of an earlier crash), with the old
+// file's permission bits; they are made durable, renamed over the path, and
+// the rename is made durable in the folder. A link at the path is replaced,
+// never written through; a folder, FIFO or device there is not replaced.
+// True when the new content is in place; false leaves the old file byte for
+// byte and no new file behind.
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length);
 
 // ---------------------------------------------------------------------------

@@ -16,7 +16,15 @@ namespace {
 
 constexpr size_t kPathCapacity = 512;
 constexpr char kTemporarySuffix[] = ".new";
-constexpr mode_t kNewFileMode = 0644;
+// Names tried for the new file before the save gives up: each crash can leave
+// one behind, and another save may be writing one at the same moment.
+constexpr int kTemporaryAttempts = 100;
+// A file the save creates where none was: what the user's umask allows.
+constexpr mode_t kNewFileMode = 0666;
+// The new file stays private while it is written; it takes the old file's
+// permission bits before it is renamed into place.
+constexpr mode_t kWritingMode = 0600;
+constexpr mode_t kPermissionBits = 0777;
 // Where Linux shows the running program's file.
 constexpr char kOwnExecutableLink[] = "/proc/self/exe";
 // Below the home folder when XDG_DATA_HOME names none.
@@ -53,6 +61,43 @@ bool WriteAll(int fd, const char* bytes, size_t length) {
     length -= static_cast<size_t>(written);
   }
   return true;
+}
+
+// The folder of `path` ("." for a bare name), for syncing the rename.
+bool FolderOf(const char* path, char (&folder)[kPathCapacity]) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return std::snprintf(folder, sizeof folder, ".") > 0;
+  auto length = static_cast<int>(slash - path);
+  if (length == 0) length = 1;  // the root folder
+  int needed = std::snprintf(folder, sizeof folder, "%.*s", length, path);
+  return needed > 0 && static_cast<size_t>(needed) < sizeof folder;
+}
+
+// Creates the new file beside `path` under a name nothing has: O_EXCL refuses
+// a name that exists (a link included, which is never followed), so a link
+// planted there or a leftover of a crash only moves the save to the next name.
+int CreateTemporary(const char* path, mode_t mode, char (&temporary)[kPathCapacity]) {
+  const long pid = static_cast<long>(getpid());
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    int needed = std::snprintf(temporary, sizeof temporary, "%s%s-%ld-%d", path, kTemporarySuffix,
+                               pid, attempt);
+    if (needed < 0 || static_cast<size_t>(needed) >= sizeof temporary) return -1;
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST && errno != EINTR) return -1;
+  }
+  return -1;
+}
+
+// Makes the rename durable. Best effort: by now the path holds the new content
+// and the old is gone, so a failure here cannot be reported as "old file kept".
+void SyncFolder(const char* path) {
+  char folder[kPathCapacity];
+  if (!FolderOf(path, folder)) return;
+  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)fsync(fd);  // some file systems cannot sync a folder; nothing else to do
+  (void)close(fd);  // a read-only descriptor: nothing is lost if closing fails
 }
 
 }  // namespace
@@ -103,22 +148,39 @@ void CloseFileForReading(FileHandle file) {
 // ---------------------------------------------------------------------------
 
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
-  char temporary[kPathCapacity];
-  int needed = std::snprintf(temporary, sizeof temporary, "%s%s", path, kTemporarySuffix);
-  if (needed < 0 || static_cast<size_t>(needed) >= sizeof temporary) return false;
-
-  int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, static_cast<const char*>(bytes), length);
-  written = fsync(fd) == 0 && written;
-  written = close(fd) == 0 && written;
-  if (!written || std::rename(temporary, path) != 0) {
-    // Best effort: a temporary file left behind is overwritten by the next save.
-    unlink(temporary);
+  // The old file's permission bits go to the new one; a path that holds a
+  // folder, a FIFO or a device is left alone.
+  struct stat old;
+  mode_t createMode = kNewFileMode;
+  bool keepMode = false;
+  if (stat(path, &old) == 0) {
+    if (!S_ISREG(old.st_mode)) return false;
+    createMode = kWritingMode;
+    keepMode = true;
+  } else if (errno != ENOENT) {
     return false;
   }
+
+  char temporary[kPathCapacity];
+  int fd = CreateTemporary(path, createMode, temporary);
+  if (fd < 0) return false;
+  bool done = WriteAll(fd, static_cast<const char*>(bytes), length);
+  if (done && keepMode) done = fchmod(fd, old.st_mode & kPermissionBits) == 0;
+  done = done && fsync(fd) == 0;
+  done = close(fd) == 0 && done;
+  done = done && std::rename(temporary, path) == 0;
+  if (!done) {
+    // The old file was never touched; only the new one goes.
+    (void)unlink(temporary);  // a leftover could not block a later save anyway
+    return false;
+  }
+  SyncFolder(path);
   return true;
 }
+
+// ---------------------------------------------------------------------------
+// Folders
+// ---------------------------------------------------------------------------
 
 bool ExecutableFolder(char* out, size_t size) {
   if (size == 0) return false;

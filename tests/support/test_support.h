@@ -3,8 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -90,5 +92,29 @@ void FillAreas(CellOf cell) {
 }
 
 inline const std::string kHero = "\x81\x9c";  // ●
+
+// While it lives, no file grows past a few bytes: writes fail as on a full
+// disk (EFBIG, not the signal), so a save fails midway through its new file.
+class FullDisk {
+ public:
+  FullDisk() {
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &previous_), 0);
+    rlimit small = previous_;
+    small.rlim_cur = kBytes;
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  ~FullDisk() {
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &previous_), 0);
+    std::signal(SIGXFSZ, handler_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  static constexpr rlim_t kBytes = 8;
+  rlimit previous_;
+  void (*handler_)(int);
+};
 
 }  // namespace test

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -479,7 +480,8 @@ TEST_P(KingTest, TheKingsFallEndsTheGame) {
   const bool saveFails = GetParam();
   mapInfo_ = "8 21 11\r\n7 15 11\r\n4 11 1\r\n";
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
-  if (saveFails) std::filesystem::create_directories(kHeroPath + ".new");
+  std::optional<test::FullDisk> full;
+  if (saveFails) full.emplace();
   // Onto the King, strike, and a key typed ahead that must not end the ending.
   console_.PushKeys({kPrefix, kKeyRight, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter});
   // The screen as it stands when the game first waits for a key.
@@ -493,6 +495,7 @@ TEST_P(KingTest, TheKingsFallEndsTheGame) {
   };
 
   ASSERT_EQ(Run(), 0);
+  full.reset();
   ASSERT_EQ(waited.size(), static_cast<size_t>(kAdventureRows)) << "the ending waited";
   EXPECT_NE(waited[kFoeSymbolY].find(std::string("King") + kTextDefeated), std::string::npos);
   EXPECT_NE(waited[kFoeLineY].find(kTextPeace), std::string::npos);
@@ -514,8 +517,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KingTest, ::testing::Values(false, true), [](con
 TEST_F(AdventureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 11\r\n");
   const std::string savedHero = ReadFile(kHeroPath);
-  // The save's new file cannot be made where a folder stands.
-  std::filesystem::create_directories(kHeroPath + ".new");
+  // The disk is full: the save's new file cannot be written.
+  test::FullDisk full;
   console_.PushKeys(
       {kPrefix, kKeyRight, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});
   console_.PushKeys({'q', 'y'});  // quitting cannot save either...
