@@ -1,7 +1,7 @@
 // The terminal device: the console device on a POSIX terminal. Raw mode and
 // the alternate screen, key reading through the decoder into a queue, showing
-// the emulated screen and pacing frames, resize handling, and the one restore
-// routine that every way out runs.
+// the emulated screen and pacing frames, resize handling, the one restore
+// routine that every way out runs, and stopping and continuing.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -98,6 +98,7 @@ struct Terminal {
   // Read by the restore, which may run in a signal handler: fixed storage,
   // written before `active` is set or through atomics.
   termios savedModes;
+  termios rawModes;
   char enterModes[kModeTextCapacity];
   size_t enterLength;
   char leaveModes[kModeTextCapacity];
@@ -109,8 +110,11 @@ struct Terminal {
   char errorNote[kFarewellCapacity];  // for standard error, after the farewell
   std::atomic<size_t> errorNoteLength;
 
-  // Shared with the resize handler: the flag and a pipe that wakes poll().
-  volatile sig_atomic_t resized;
+  // Shared with the resize and continue handlers: the flag and a pipe that
+  // wakes poll(). Set when the terminal's size or content is no longer known.
+  volatile sig_atomic_t screenStale;
+  // Set by the continue handler, so the stop handler knows it ran.
+  volatile sig_atomic_t continued;
   int wakePipe[2] = {-1, -1};
   bool repaintAsked;  // Ctrl-L came: repaint everything at the next show
 
@@ -156,7 +160,8 @@ void BuildModeTexts() {
 //
 // One routine puts the terminal back: normal exit (atexit), ExitGame, an
 // uncaught exception, and every terminating or crashing signal. It uses only
-// write() and tcsetattr(), both async-signal-safe, and runs at most once.
+// write() and tcsetattr(), both async-signal-safe, and runs at most once. A
+// stop leaves the terminal the same way and takes it back on continuing.
 
 // Async-signal-safe: survives interruptions and a non-blocking descriptor. A
 // terminal that refuses the bytes outright leaves nothing to retry for.
@@ -177,13 +182,20 @@ void WriteAll(int fd, const char* data, size_t length) {
   }
 }
 
+// The leave sequences and the user's own modes. TCSAFLUSH drops keys the game
+// has not read, so they do not reach the shell as commands.
+void LeaveModes() {
+  Terminal& t = gTerminal;
+  WriteAll(STDOUT_FILENO, t.leaveModes, t.leaveLength);
+  // Nothing better can be done on the way out if the terminal refuses its modes.
+  (void)tcsetattr(STDIN_FILENO, TCSAFLUSH, &t.savedModes);
+}
+
 void RestoreTerminal() {
   Terminal& t = gTerminal;
   if (!t.active.load()) return;
   if (t.restored.test_and_set()) return;
-  WriteAll(STDOUT_FILENO, t.leaveModes, t.leaveLength);
-  // Nothing better can be done on the way out if the terminal refuses its modes.
-  (void)tcsetattr(STDIN_FILENO, TCSAFLUSH, &t.savedModes);
+  LeaveModes();
   size_t farewell = t.farewellLength.load();
   if (farewell > 0) WriteAll(STDOUT_FILENO, t.farewell, farewell);
   size_t note = t.errorNoteLength.load();
@@ -199,29 +211,109 @@ void OnFatalSignal(int signal) {
   (void)raise(signal);  // cannot fail for a valid signal number
 }
 
-void OnResize(int) {
-  int savedErrno = errno;
-  gTerminal.resized = 1;
+// Asks the main loop to read the size again and repaint everything.
+void MarkScreenStale() {
+  gTerminal.screenStale = 1;
   char wake = 'w';
   if (write(gTerminal.wakePipe[1], &wake, 1) < 0) {
     // A full pipe already holds a wake-up; without a pipe the flag still counts.
   }
+}
+
+void OnResize(int) {
+  int savedErrno = errno;
+  MarkScreenStale();
   errno = savedErrno;
 }
 
-void InstallHandler(int signal, void (*handler)(int), int flags) {
-  struct sigaction previous;
-  if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN &&
-      signal != SIGWINCH) {
-    return;  // ignored by whoever started us (nohup): keep it so
-  }
+// Sets the action without looking at the one before. `blocked` is held off
+// while the handler runs.
+void SetHandler(int signal, void (*handler)(int), int flags, int blocked = 0) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  if (blocked != 0) sigaddset(&action.sa_mask, blocked);
   action.sa_flags = flags;
   // Fails only for an invalid signal number; these are all valid.
   (void)sigaction(signal, &action, nullptr);
+}
+
+// A signal that whoever started us ignores (nohup) stays ignored.
+void InstallHandler(int signal, void (*handler)(int), int flags, int blocked = 0) {
+  struct sigaction previous;
+  if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
+  SetHandler(signal, handler, flags, blocked);
+}
+
+void BuildRawModes() {
+  termios& raw = gTerminal.rawModes;
+  raw = gTerminal.savedModes;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_oflag &= ~OPOST;
+  // ISIG stays on: Ctrl-C interrupts as on the console the game was made for.
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // Ctrl-Z reaches the game as its key code, as on the console it was made
+  // for; only a stop from outside suspends it.
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+}
+
+// Async-signal-safe, for taking the terminal back after a stop.
+bool EnterRawMode() { return tcsetattr(STDIN_FILENO, TCSANOW, &gTerminal.rawModes) == 0; }
+
+// ---------------------------------------------------------------------------
+// Stop and continue
+// ---------------------------------------------------------------------------
+//
+// A stop from outside (kill -TSTP; Ctrl-Z stays a key) first leaves the
+// terminal exactly as an exit does, so the shell gets back its own screen and
+// modes. On continuing, raw mode and the alternate screen come back and the
+// main loop repaints everything, since the screen's content is then unknown.
+// Only async-signal-safe calls, as in the restore.
+
+bool TerminalIsOurs() { return gTerminal.active.load() && !gTerminal.restored.test(); }
+
+// Raw mode without dropping input: keys typed while stopped are read next.
+void TakeTerminalBack() {
+  Terminal& t = gTerminal;
+  if (!TerminalIsOurs()) return;
+  // A terminal that refuses raw mode still shows the game, as at start.
+  (void)EnterRawMode();
+  WriteAll(STDOUT_FILENO, t.enterModes, t.enterLength);
+  MarkScreenStale();
+}
+
+// Also runs after a SIGSTOP, which no handler sees.
+void OnContinue(int) {
+  int savedErrno = errno;
+  gTerminal.continued = 1;
+  TakeTerminalBack();
+  errno = savedErrno;
+}
+
+void OnStop(int) {
+  int savedErrno = errno;
+  if (TerminalIsOurs()) LeaveModes();
+  // Stop here by the default action: unblocked, the raised signal stops the
+  // process before raise() returns.
+  gTerminal.continued = 0;
+  SetHandler(SIGTSTP, SIG_DFL, 0);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  (void)sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // cannot fail with SIG_UNBLOCK
+  (void)raise(SIGTSTP);                            // cannot fail for a valid signal number
+  (void)sigprocmask(SIG_BLOCK, &stop, nullptr);
+  SetHandler(SIGTSTP, OnStop, SA_RESTART);
+  // The continue handler has taken the terminal back, unless the stop was
+  // discarded: the kernel does not stop an orphaned process group.
+  if (!gTerminal.continued) TakeTerminalBack();
+  errno = savedErrno;
 }
 
 void InstallHandlers() {
@@ -233,30 +325,17 @@ void InstallHandlers() {
   (void)sigaltstack(&stack, nullptr);
   for (int s : kTerminatingSignals) InstallHandler(s, OnFatalSignal, SA_RESETHAND);
   for (int s : kCrashSignals) InstallHandler(s, OnFatalSignal, SA_RESETHAND | SA_ONSTACK);
-  InstallHandler(SIGWINCH, OnResize, SA_RESTART);
+  InstallHandler(SIGTSTP, OnStop, SA_RESTART);
+  // These two concern only the terminal: handled even where ignored.
+  SetHandler(SIGWINCH, OnResize, SA_RESTART);
+  // A stop while the terminal is being taken back waits until it is done.
+  SetHandler(SIGCONT, OnContinue, SA_RESTART, SIGTSTP);
   // atexit can only fail when its table is full, long before this one call.
   (void)std::atexit(RestoreTerminal);
   std::set_terminate([] {
     RestoreTerminal();
     std::abort();
   });
-}
-
-bool EnterRawMode() {
-  termios raw = gTerminal.savedModes;
-  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
-  raw.c_oflag &= ~OPOST;
-  // ISIG stays on: Ctrl-C interrupts as on the console the game was made for.
-  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
-  raw.c_lflag |= ISIG;
-  raw.c_cflag &= ~(CSIZE | PARENB);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  // A suspended game would leave the shell on the alternate screen in raw mode;
-  // Ctrl-Z reaches the game as its key code instead.
-  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
-  return tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -266,6 +345,9 @@ bool EnterRawMode() {
 // The presenter turns the emulated buffer into one block of bytes, written
 // with one write per update, so a terminal never shows half an update.
 
+// Reads the size and has the presenter repaint everything, at a new size or
+// the same: after a resize, and after a stop, when what the terminal shows is
+// no longer known.
 void ReadTerminalSize() {
   Presenter& p = gTerminal.presenter;
   winsize size;
@@ -284,15 +366,15 @@ void DrainWakePipe() {
   }
 }
 
-bool RepaintPending() { return gTerminal.resized || gTerminal.repaintAsked; }
+bool RepaintPending() { return gTerminal.screenStale || gTerminal.repaintAsked; }
 
-// After a resize or a Ctrl-L: the size read afresh, and everything drawn anew,
-// whatever another program may have written over the screen.
+// After a resize, a continue or a Ctrl-L: the size read afresh, and everything
+// drawn anew, whatever another program may have written over the screen.
 void ServiceRepaint() {
   Terminal& t = gTerminal;
   if (!RepaintPending()) return;
-  if (t.resized) {
-    t.resized = 0;
+  if (t.screenStale) {
+    t.screenStale = 0;
     DrainWakePipe();
   }
   t.repaintAsked = false;
@@ -529,6 +611,7 @@ bool StartConsoleDevice() {
   if (pipe2(t.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) t.wakePipe[0] = t.wakePipe[1] = -1;
   ReadTerminalSize();
   BuildModeTexts();
+  BuildRawModes();
   InstallHandlers();
   t.active.store(true);
   // A terminal that refuses raw mode still shows the game; keys then echo and
