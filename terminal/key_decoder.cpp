@@ -14,6 +14,11 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kDelete = 0x7F;
+// The eight-bit forms of "ESC [" and "ESC O".
+constexpr uint8_t kC1Csi = 0x9B;
+constexpr uint8_t kC1Ss3 = 0x8F;
+// The lead byte of U+0080..U+00BF, the C1 controls among them, in UTF-8.
+constexpr uint8_t kUtf8C1Lead = 0xC2;
 
 // ---------------------------------------------------------------------------
 // Key tables
@@ -100,6 +105,18 @@ void ClearPending(KeyDecoder& d) {
   d.length = 0;
   d.remaining = 0;
   d.discardCharacter = false;
+  d.eightBit = false;
+}
+
+// A C1 CSI or SS3, raw or as UTF-8. No terminal's keyboard sends these (keys
+// come as ESC sequences), so such a sequence is line noise or a paste: it is
+// read to its end and dropped whole, so its tail never becomes keys.
+bool StartEightBitSequence(KeyDecoder& d, uint8_t c1) {
+  if (c1 != kC1Csi && c1 != kC1Ss3) return false;
+  ClearPending(d);
+  d.state = c1 == kC1Csi ? KeySequenceState::kCsi : KeySequenceState::kSs3;
+  d.eightBit = true;
+  return true;
 }
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
@@ -316,6 +333,7 @@ int FeedIdle(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
     return 1;
   }
   if (b == 0) return 0;  // Ctrl+Space: no code of its own here
+  if (StartEightBitSequence(d, b)) return 0;
   if (b < 0x80) {
     out[0] = b;  // Ctrl+letters, Tab and printable ASCII are their own codes
     return 1;
@@ -390,7 +408,7 @@ int FeedCsi(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
     d.remaining = kMouseX10Bytes;
     return 0;
   }
-  int n = FinishCsi(d, b, out);
+  int n = d.eightBit ? 0 : FinishCsi(d, b, out);
   ClearPending(d);
   return n;
 }
@@ -408,15 +426,18 @@ int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
       if (!IsSequenceByte(b)) return Restart(d, b, nowMs, out);
       ClearPending(d);
       return 0;
-    case KeySequenceState::kLinuxFunction:
+    case KeySequenceState::kLinuxFunction: {
       if (!IsSequenceByte(b)) return Restart(d, b, nowMs, out);
+      const bool key = !d.eightBit && b >= 'A' && b <= 'E';
       ClearPending(d);
-      if (b >= 'A' && b <= 'E') return Emit2(out, kKeyPrefixFunction, kKeyF1 + (b - 'A'));
-      return 0;
-    case KeySequenceState::kSs3:
+      return key ? Emit2(out, kKeyPrefixFunction, kKeyF1 + (b - 'A')) : 0;
+    }
+    case KeySequenceState::kSs3: {
       if (!IsSequenceByte(b)) return Restart(d, b, nowMs, out);
+      const bool eightBit = d.eightBit;
       ClearPending(d);
-      return FinishSs3(b, out);
+      return eightBit ? 0 : FinishSs3(b, out);
+    }
     case KeySequenceState::kMouseX10:
       if (--d.remaining == 0) ClearPending(d);
       return 0;
@@ -437,6 +458,7 @@ int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
       if (!IsUtf8Continuation(b)) return Restart(d, b, nowMs, out);
       d.bytes[d.length++] = b;
       if (--d.remaining > 0) return 0;
+      if (d.length == 2 && d.bytes[0] == kUtf8C1Lead && StartEightBitSequence(d, b)) return 0;
       int n = 0;
       if (!d.discardCharacter && IsValidUtf8(d.bytes, d.length))
         n = Utf8ToCp932(d.toCp932, d.bytes, d.length, out);
@@ -492,6 +514,8 @@ int FlushKeyDecoder(KeyDecoder& decoder, int64_t nowMs, int* out) {
 
 int KeyDecoderTimeout(const KeyDecoder& decoder, int64_t nowMs) {
   if (decoder.state == KeySequenceState::kIdle) return -1;
-  int64_t left = decoder.lastByteMs + kEscapeTimeoutMs - nowMs;
+  const int limit =
+      decoder.state == KeySequenceState::kEscape ? kEscapeTimeoutMs : kSequenceTimeoutMs;
+  int64_t left = decoder.lastByteMs + limit - nowMs;
   return left > 0 ? static_cast<int>(left) : 0;
 }

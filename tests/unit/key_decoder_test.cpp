@@ -12,24 +12,36 @@
 
 namespace {
 
-// Feeds bytes gapMs apart starting at startMs, then lets the decoder go silent long
-// enough to settle, and collects every code it produced.
-std::vector<int> Decode(KeyDecoder& decoder, const std::string& bytes, int64_t startMs = 0,
-                        int64_t gapMs = 1) {
+// Feeds the pieces' bytes, 1 ms apart within a piece and gapMs between pieces,
+// then lets the decoder go silent long enough to settle, and collects every
+// code it produced.
+std::vector<int> DecodePieces(KeyDecoder& decoder, const std::vector<std::string>& pieces,
+                              int64_t gapMs) {
   std::vector<int> codes;
   int out[kMaxKeysPerByte];
-  int64_t now = startMs;
-  for (char c : bytes) {
-    int n = FeedKeyByte(decoder, static_cast<uint8_t>(c), now, out);
-    EXPECT_GE(n, 0);
-    EXPECT_LE(n, kMaxKeysPerByte);
-    codes.insert(codes.end(), out, out + n);
-    now += gapMs;
+  int64_t now = 0;
+  for (const std::string& piece : pieces) {
+    for (char c : piece) {
+      int n = FeedKeyByte(decoder, static_cast<uint8_t>(c), now, out);
+      EXPECT_GE(n, 0);
+      EXPECT_LE(n, kMaxKeysPerByte);
+      codes.insert(codes.end(), out, out + n);
+      now += 1;
+    }
+    now += gapMs - 1;
   }
-  int n = FlushKeyDecoder(decoder, now + 10 * kEscapeTimeoutMs, out);
+  const int64_t settled = now + kSequenceTimeoutMs;
+  int n = FlushKeyDecoder(decoder, settled, out);
   codes.insert(codes.end(), out, out + n);
-  EXPECT_EQ(KeyDecoderTimeout(decoder, now + 10 * kEscapeTimeoutMs), -1);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, settled), -1);
   return codes;
+}
+
+// Feeds bytes gapMs apart.
+std::vector<int> Decode(KeyDecoder& decoder, const std::string& bytes, int64_t gapMs = 1) {
+  std::vector<std::string> pieces;
+  for (char c : bytes) pieces.emplace_back(1, c);
+  return DecodePieces(decoder, pieces, gapMs);
 }
 
 std::vector<int> Decode(const std::string& bytes) {
@@ -202,33 +214,63 @@ TEST_F(KeyDecoderTest, FlushReportsLoneEscOnlyAtTheLimit) {
 // The byte after Esc decides: just under the limit it continues a sequence, at the limit
 // the Esc was a key of its own and the rest is typed text.
 TEST_F(KeyDecoderTest, ByteAfterEscJustUnderAndAtTheLimit) {
-  EXPECT_EQ(Decode(decoder, "\033[A", 0, kEscapeTimeoutMs - 1),
+  EXPECT_EQ(Decode(decoder, "\033[A", kEscapeTimeoutMs - 1),
             (std::vector<int>{kKeyPrefixExtended, kKeyUp}));
-  EXPECT_EQ(Decode(decoder, "\033[A", 0, kEscapeTimeoutMs),
-            (std::vector<int>{kKeyEscape, '[', 'A'}));
+  EXPECT_EQ(Decode(decoder, "\033[A", kEscapeTimeoutMs), (std::vector<int>{kKeyEscape, '[', 'A'}));
 }
 
-// Silence is counted from the latest byte, so a slow link that delivers a long sequence in
-// pieces, each under the limit, still gives the key.
-TEST_F(KeyDecoderTest, SplitSequenceParsesWhileBytesKeepComing) {
-  int64_t gap = kEscapeTimeoutMs - 10;
-  EXPECT_EQ(Decode(decoder, "\033[1;5C", 0, gap),
-            (std::vector<int>{kKeyPrefixExtended, kKeyCtrlRight}));
-  EXPECT_EQ(Decode(decoder, "あ", 0, gap), (std::vector<int>{0x82, 0xA0}));
+// A slow link delivers a key's bytes in pieces. Once a sequence has begun its
+// tail is awaited for kSequenceTimeoutMs, counted from the latest byte; a tail
+// later than that finds the sequence dropped whole and is read as typed keys.
+TEST_F(KeyDecoderTest, SplitSequences) {
+  const std::vector<int> none;
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    int64_t gapMs;
+    std::vector<int> codes;
+  } cases[] = {
+      {"ss3 f1, its final late", {"\033O", "P"}, 60, {kKeyPrefixFunction, kKeyF1}},
+      {"csi ctrl home, its final late", {"\033[1;5", "H"}, 60, none},
+      {"csi ctrl right, byte by byte",
+       {"\033[", "1", ";", "5", "C"},
+       kSequenceTimeoutMs - 1,
+       {kKeyPrefixExtended, kKeyCtrlRight}},
+      {"utf-8 character, byte by byte",
+       {"\xe3", "\x81", "\x82"},
+       kSequenceTimeoutMs - 1,
+       {0x82, 0xA0}},
+      {"c1 csi", {"\x9b", "A"}, 60, none},
+      {"c1 csi as utf-8", {"\xc2\x9b", "A"}, 60, none},
+      {"c1 csi with parameters", {"\x9b", "1;5", "H"}, 60, none},
+      {"c1 ss3", {"\x8f", "P"}, 60, none},
+      {"c1 ss3 as utf-8", {"\xc2\x8f", "P"}, 60, none},
+      {"c1 linux function key", {"\x9b[", "A"}, 60, none},
+      {"tail after the limit", {"\033O", "P"}, kSequenceTimeoutMs, {'P'}},
+      {"c1 tail after the limit", {"\x9b", "A"}, kSequenceTimeoutMs, {'A'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetKeyDecoder(decoder);
+    EXPECT_EQ(DecodePieces(decoder, c.pieces, c.gapMs), c.codes);
+  }
 }
 
+// A lone Esc is told from a sequence in kEscapeTimeoutMs; a begun sequence waits longer.
 TEST_F(KeyDecoderTest, StalledSequenceIsDroppedByFlush) {
   Feed(0x1B, 0);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 0), kEscapeTimeoutMs);
   Feed('[', 1);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 1), kSequenceTimeoutMs);
   Feed('1', 2);
-  EXPECT_EQ(Flush(2 + kEscapeTimeoutMs - 1), 0);
-  EXPECT_EQ(KeyDecoderTimeout(decoder, 2 + kEscapeTimeoutMs - 1), 1);
-  EXPECT_EQ(Flush(2 + kEscapeTimeoutMs), 0);
-  EXPECT_EQ(KeyDecoderTimeout(decoder, 2 + kEscapeTimeoutMs), -1);
+  EXPECT_EQ(Flush(2 + kSequenceTimeoutMs - 1), 0);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 2 + kSequenceTimeoutMs - 1), 1);
+  EXPECT_EQ(Flush(2 + kSequenceTimeoutMs), 0);
+  EXPECT_EQ(KeyDecoderTimeout(decoder, 2 + kSequenceTimeoutMs), -1);
 }
 
 TEST_F(KeyDecoderTest, LineFeedLongAfterCarriageReturnIsItsOwnEnter) {
-  EXPECT_EQ(Decode(decoder, "\r\n", 0, kEscapeTimeoutMs), (std::vector<int>{kKeyEnter, kKeyEnter}));
+  EXPECT_EQ(Decode(decoder, "\r\n", kEscapeTimeoutMs), (std::vector<int>{kKeyEnter, kKeyEnter}));
 }
 
 TEST_F(KeyDecoderTest, SynchronizedOutputReplySetsTheReport) {
