@@ -262,9 +262,12 @@ int TrackedColumns(const Presenter& p) {
 }
 int TrackedRows(const Presenter& p) { return p.rows < kScreenRows ? p.rows : kScreenRows; }
 
-// Whether the glyph starting at x is a double-byte character (two cells).
+// Whether the glyph starting at x is a double-byte character (two cells). Only
+// a lead byte starts one, whatever the cell's kind says: the glyph table has no
+// row for another byte.
 bool IsPair(const ScreenCell* row, int x) {
-  return row[x].kind == kCellLead && x + 1 < kScreenColumns && row[x + 1].kind == kCellTrail;
+  return row[x].kind == kCellLead && IsShiftJisLead(row[x].byte) && x + 1 < kScreenColumns &&
+         row[x + 1].kind == kCellTrail;
 }
 
 int GlyphWidth(const ScreenCell* row, int x) { return IsPair(row, x) ? 2 : 1; }

@@ -231,6 +231,10 @@ TEST_F(PresenterTest, DataBytesNeverReachTheTerminalAsControls) {
   }
   screen->cells[5][0] = ScreenCell{0x81, kCellLead, 7};   // lead without its trail
   screen->cells[5][3] = ScreenCell{0x9C, kCellTrail, 7};  // trail without its lead
+  // A left half whose byte is no lead byte: the glyph table has no row for it
+  // (the sanitizer build sees any read past the table).
+  screen->cells[5][6] = ScreenCell{0x60, kCellLead, 7};
+  screen->cells[5][7] = ScreenCell{0x81, kCellTrail, 7};
   ++screen->changeCount;
   for (const TerminalKind& kind : kTerminalKinds) {
     SCOPED_TRACE(kind.name);
@@ -249,6 +253,8 @@ TEST_F(PresenterTest, DataBytesNeverReachTheTerminalAsControls) {
     EXPECT_EQ(terminal.At(0xB1 % 64, 0xB1 / 64).glyph, kHalfKana.utf8);
     EXPECT_EQ(terminal.At(0, 5).glyph, "?");
     EXPECT_EQ(terminal.At(3, 5).glyph, "?");
+    EXPECT_EQ(terminal.At(6, 5).glyph, "?");
+    EXPECT_EQ(terminal.At(7, 5).glyph, "?");
   }
 }
 
