@@ -390,7 +390,10 @@ inline std::vector<std::string> PictureMismatches(ModelTerminal& t, const Screen
       std::string want = ExpectedGlyph(row, x, t.columns);
       bool glyphOk =
           m.written && (want.empty() ? (m.continuation || m.glyph == " ") : m.glyph == want);
-      int attribute = row[x].attribute;
+      // A double-byte character shows in its left half's colours.
+      const bool rightHalf = x > 0 && row[x].kind == kCellTrail && row[x - 1].kind == kCellLead &&
+                             IsShiftJisLead(row[x - 1].byte);
+      int attribute = row[rightHalf ? x - 1 : x].attribute;
       int bg = ((attribute & 0x80) ? 100 : 40) + AnsiFromWindows((attribute >> 4) & 7);
       int fg = ((attribute & 8) ? 90 : 30) + AnsiFromWindows(attribute & 7);
       bool colourOk = m.bg == bg && (m.glyph == " " || m.continuation || m.fg == fg);

@@ -1,0 +1,51 @@
+// Fuzzes the adventure's enemy placement loader: the input is the placement
+// file. Properties: nothing is read outside the file's buffer, and every
+// enemy placed is a lesser kind, one of at most seven of its kind each with
+// its own pool entry, standing on two free cells inside an area's window.
+#include <cstring>
+
+#include "adventure/adventure_state.h"
+#include "adventure/enemy_placements.h"
+#include "fuzz/fuzz_support.h"
+#include "world/world_grid.h"
+
+namespace {
+constexpr int16_t kUntouched = 77;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::EnterScratchFolder();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::WriteInput(kEnemyPlacementPath, data, size);
+  // Free cells everywhere but a wall down every fifth column.
+  for (int r = 0; r < kWorldRows; ++r) {
+    for (int c = 0; c < kWorldColumns; ++c) {
+      gWorldGrid[r * kWorldColumns + c] = c % 5 == 4 ? '#' : kFreeCell;
+    }
+  }
+  ResetAdventure();
+  gAdventure.shownArea = kUntouched;
+  PlaceEnemies();
+
+  fuzz::Check(gAdventure.enemyCount >= 0 && gAdventure.enemyCount <= kMaxPlacedEnemies,
+              "the enemy count within its array");
+  fuzz::Check(gAdventure.shownArea == kUntouched, "nothing but the enemies is written");
+  int perKind[kPooledKindCount] = {};
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    const PlacedEnemy& e = gAdventure.enemies[i];
+    fuzz::Check(e.kind >= 0 && e.kind < kPooledKindCount, "a lesser kind");
+    fuzz::Check(e.slot == perKind[e.kind]++, "each its own entry of its kind's pool, in order");
+    fuzz::Check(e.area >= 1 && e.area <= kAreaCount, "in an area");
+    fuzz::Check(e.homeX + 1 < kAreaWidth && e.homeY < kAreaHeight, "inside the window");
+    const auto k = static_cast<int16_t>(e.area);
+    const int cell = (AreaRowBase(k) + e.homeY) * kWorldColumns + AreaColumnBase(k) + e.homeX;
+    fuzz::Check(gWorldGrid[cell] == kFreeCell && gWorldGrid[cell + 1] == kFreeCell,
+                "standing on two free cells");
+    fuzz::Check(e.walker.x == e.homeX && e.walker.y == e.homeY, "starting at home");
+  }
+  for (int count : perKind) fuzz::Check(count <= kHpPoolSize, "at most seven of a kind");
+  return 0;
+}

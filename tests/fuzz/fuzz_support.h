@@ -1,0 +1,68 @@
+// What the fuzz targets share: reading the input front to back, failing so
+// that libFuzzer keeps the input, and a scratch folder for the data files.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fuzz {
+
+// A broken property: libFuzzer reports the abort as a crash and saves the input.
+inline void Check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "check failed: %s\n", what);
+  std::abort();
+}
+
+// The input read front to back, so seeds can be written by hand; past its end
+// every byte reads as 0.
+struct Input {
+  const uint8_t* data;
+  size_t size;
+  size_t used = 0;
+
+  bool More() const { return used < size; }
+  uint8_t Byte() { return used < size ? data[used++] : 0; }
+  // Up to `count` bytes from here on; answers how many there were.
+  size_t Take(size_t count, const uint8_t** bytes) {
+    *bytes = data + used;
+    if (count > size - used) count = size - used;
+    used += count;
+    return count;
+  }
+};
+
+// Makes a fresh folder the working directory, with the game's data folders,
+// and removes it when the fuzzer ends. /dev/shm keeps the writes off the disk.
+inline void EnterScratchFolder() {
+  char pattern[] = "/dev/shm/kingsgate-fuzz-XXXXXX";
+  char fallback[] = "/tmp/kingsgate-fuzz-XXXXXX";
+  char* folder = mkdtemp(pattern);
+  if (folder == nullptr) folder = mkdtemp(fallback);
+  Check(folder != nullptr, "scratch folder created");
+  static std::filesystem::path scratch = folder;
+  Check(chdir(folder) == 0, "scratch folder entered");
+  for (const char* sub : {"map_form/map1", "map_info", "Hero_Info", "Enemy_Info", "Abilities"}) {
+    std::filesystem::create_directories(sub);
+  }
+  std::atexit([] {
+    std::error_code ignored;  // a folder left in /dev/shm is all a failure costs
+    std::filesystem::remove_all(scratch, ignored);
+  });
+}
+
+// Replaces the file at `path` with the bytes.
+inline void WriteInput(const char* path, const uint8_t* bytes, size_t size) {
+  std::FILE* file = std::fopen(path, "wb");
+  Check(file != nullptr, "input file opened");
+  Check(std::fwrite(bytes, 1, size, file) == size, "input file written");
+  Check(std::fclose(file) == 0, "input file closed");
+}
+
+}  // namespace fuzz
