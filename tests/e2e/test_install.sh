@@ -9,12 +9,15 @@ DESTDIR="$ROOT" cmake --install "$BUILD" --prefix /usr >"$WORK/install.log" ||
   fail "install failed: $(cat "$WORK/install.log")"
 for file in bin/kingsgate bin/kingsgate-world share/kingsgate/world/map_form/map1/7.txt \
   share/kingsgate/world/map_info/map1.txt share/kingsgate/world/Hero_Info/Hero_Status_Info.txt \
-  share/man/man6/kingsgate.6 share/doc/kingsgate/README.md; do
+  share/man/man6/kingsgate.6 share/doc/kingsgate/README.md share/man/man6/kingsgate-world.6 \
+  share/doc/kingsgate/world-format.md share/doc/kingsgate/example-world/map_info/map1.txt; do
   [[ -f "$ROOT/usr/$file" ]] || fail "$file not installed"
 done
 # The installed world tool reads the installed world clean.
 "$ROOT/usr/bin/kingsgate-world" check "$ROOT/usr/share/kingsgate/world" >"$WORK/check.log" ||
   fail "the installed world does not check: $(cat "$WORK/check.log")"
+"$ROOT/usr/bin/kingsgate-world" check "$ROOT/usr/share/doc/kingsgate/example-world" >"$WORK/check.log" ||
+  fail "the installed example world does not check: $(cat "$WORK/check.log")"
 installed_tree() { (cd "$ROOT" && find . -printf '%p %s %T@\n' | sort && find . -type f -exec sha256sum {} + | sort); }
 installed_tree >"$WORK/tree-before"
 
