@@ -97,7 +97,9 @@ void ReadPlacements(DataFile& data) {
     int32_t y;
     if (!ScanDataInt(data, area) || !ScanDataInt(data, x) || !ScanDataInt(data, y)) return;
     const int kind = KindOfName(name);
-    if (kind >= 0) Place(kind, area, x - 1, y - 1);
+    // Counted from 1; anything below stands outside the window, and checking
+    // first keeps the least int from being stepped past.
+    if (kind >= 0 && x >= 1 && y >= 1) Place(kind, area, x - 1, y - 1);
   }
 }
 
