@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The number Windows knows Shift_JIS by.
+constexpr unsigned kShiftJisCodePage = 932;
+
 // A lead byte starts a double-byte character two columns wide.
 constexpr bool IsShiftJisLead(uint8_t b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "console/code_points.h"
 #include "console/shift_jis.h"
 
 namespace {
@@ -31,7 +32,6 @@ constexpr char kPlaceholder = '?';
 constexpr uint8_t kFirstPrintable = 0x20;
 constexpr uint8_t kLastPrintable = 0x7E;
 constexpr uint8_t kDelete = 0x7F;
-constexpr uint8_t kLastC1 = 0x9F;
 constexpr uint8_t kBlankByte = ' ';
 // A kind no buffer cell has: marks a shown cell as unknown, so it differs from any.
 constexpr uint8_t kUnknownKind = 0xFF;
@@ -144,29 +144,6 @@ void AppendColours(Output& o, uint16_t attribute, bool monochrome) {
 // first use, and judged by its code point: wide ones are written as they are,
 // ambiguous ones over two blanks, and anything that would reach the terminal
 // as a control byte becomes the placeholder.
-
-// East Asian Wide and Fullwidth code points that code page 932 can reach: every
-// terminal draws these two columns wide. Everything else of its double-byte set
-// is narrow or ambiguous and gets the two-blank treatment.
-bool IsWideCodePoint(uint32_t cp) {
-  struct Range {
-    uint32_t first;
-    uint32_t last;
-  };
-  static constexpr Range kWide[] = {
-      {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
-      {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
-      {0xFE30, 0xFE4F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD},
-  };
-  for (const Range& r : kWide) {
-    if (cp >= r.first && cp <= r.last) return true;
-  }
-  return false;
-}
-
-bool IsControlCodePoint(uint32_t cp) {
-  return cp < kFirstPrintable || (cp >= kDelete && cp <= kLastC1);
-}
 
 bool IsAsciiName(const char* codeset) {
   static constexpr const char* kAsciiNames[] = {"ANSI_X3.4-1968", "ASCII", "US-ASCII", "646"};
