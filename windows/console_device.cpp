@@ -1,0 +1,487 @@
+// The Windows console device: a screen buffer of the game's own, shown row by
+// row from the emulated screen; keys from the console's input queue; pauses,
+// frames, and the one restore routine that every way out runs.
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <timeapi.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+
+#include "console/console.h"
+#include "console/device.h"
+#include "console/screen_buffer.h"
+#include "console/shift_jis.h"
+#include "windows/key_map.h"
+#include "windows/row_painter.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------
+//
+// The game draws into a screen buffer of its own, made active for the run, so
+// the user's buffer (its text, cursor, colours and mode) is never written and
+// comes back whole when the game's buffer is put aside. What the game changes
+// on the console itself, the input mode and the output code page, is saved
+// here once and put back by the restore.
+
+// The least time between two frames of a scroll, so it is seen and not skipped.
+constexpr int kFramePeriodMs = 4;
+
+constexpr int kKeyQueueSize = 1024;
+constexpr DWORD kReadChunkRecords = 64;
+constexpr size_t kFarewellCapacity = 4096;  // UTF-16 units
+constexpr WORD kClearAttribute = 7;
+constexpr DWORD kHiddenCursorSize = 1;
+// A new console's cursor, for a user's cursor that cannot be read.
+constexpr CONSOLE_CURSOR_INFO kDefaultCursor = {25, TRUE};
+// Sleep's granularity while the game runs: the default 15.6 ms would stretch
+// every frame of a scroll and every pause to the next tick.
+constexpr UINT kTimerResolutionMs = 1;
+
+// Keys as the game reads them: Ctrl-C and Ctrl-Break stay the console's own
+// (they end the game through the control handler), size changes are reported,
+// and Quick Edit is off so a stray click cannot freeze the game's output in a
+// selection.
+constexpr DWORD kGameInputMode =
+    ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
+// Line breaks between the rows of a block are carried out (the text holds no
+// other control character), and writing the last column never wraps or scrolls.
+constexpr DWORD kGameOutputMode = ENABLE_PROCESSED_OUTPUT;
+
+constexpr const char* kNoConsoleMessage = "kingsgate: standard output must be a console\n";
+
+struct WindowsConsole {
+  HANDLE input;
+  HANDLE userBuffer;   // the buffer that was active when the game started
+  HANDLE gameBuffer;   // the game's own, active while it runs
+  HANDLE probeBuffer;  // never shown: where a character's width is measured
+  DWORD savedInputMode;
+  UINT savedOutputCodePage;
+  CONSOLE_CURSOR_INFO userCursor;
+
+  // The restore may run on the control handler's thread while the game's
+  // thread goes on; the lock makes a second caller wait until the first is
+  // done, and lets a crash inside the restore come back in on its own thread.
+  CRITICAL_SECTION restoreLock;
+  std::atomic<bool> active;
+  bool restored;
+  wchar_t farewell[kFarewellCapacity];
+  size_t farewellLength;
+
+  RowPainter painter;
+  ConsolePaint paint;
+  int attribute;     // the game buffer's current attribute; -1 unknown
+  bool clearNeeded;  // blank the whole buffer before the next paint
+  bool noteShown;
+  bool presentedOnce;
+  uint32_t lastChangeCount;
+
+  int keys[kKeyQueueSize];
+  int keyHead;
+  int keyCount;
+  bool inputEnded;
+  bool keypadIsCursorBlock;
+  int64_t lastFrameMs;
+};
+
+WindowsConsole gConsole;
+
+int64_t NowMs() {
+  static const int64_t frequency = [] {
+    LARGE_INTEGER f;
+    // Cannot fail on any Windows since XP.
+    (void)QueryPerformanceFrequency(&f);
+    return static_cast<int64_t>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  (void)QueryPerformanceCounter(&now);  // as above
+  return now.QuadPart * 1000 / frequency;
+}
+
+// Writes UTF-16 text whole at the buffer's cursor. A console that refuses it
+// leaves nothing to retry for.
+void WriteText(HANDLE buffer, const wchar_t* text, DWORD length) {
+  while (length > 0) {
+    DWORD written = 0;
+    if (!WriteConsoleW(buffer, text, length, &written, nullptr) || written == 0) return;
+    text += written;
+    length -= written;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Restore on every way out
+// ---------------------------------------------------------------------------
+//
+// One routine puts the console back: ExitGame, a normal exit (atexit), an
+// uncaught C++ exception, a crash (the unhandled-exception filter), and
+// Ctrl-C, Ctrl-Break, closing the window, logging off and shutting down (the
+// control handler). It runs once; whatever fails in it is ignored, since
+// nothing better can be done on the way out.
+
+void ClearBuffer(HANDLE buffer) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
+  DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD done = 0;
+  const COORD origin = {0, 0};
+  // A buffer left half cleared only shows stale text; nothing to do about it.
+  (void)FillConsoleOutputCharacterW(buffer, L' ', cells, origin, &done);
+  (void)FillConsoleOutputAttribute(buffer, kClearAttribute, cells, origin, &done);
+  (void)SetConsoleCursorPosition(buffer, origin);
+}
+
+void RestoreConsole() {
+  WindowsConsole& c = gConsole;
+  if (!c.active) return;
+  EnterCriticalSection(&c.restoreLock);
+  if (!c.restored) {
+    c.restored = true;
+    // A console that cannot show the user's buffer again (Wine's terminal
+    // console) is left blank with its cursor at the top rather than with the
+    // game's picture under the prompt; and as it keeps the cursor of the
+    // buffer it showed last, the game's takes the user's cursor first.
+    ClearBuffer(c.gameBuffer);
+    (void)SetConsoleCursorInfo(c.gameBuffer, &c.userCursor);
+    (void)SetConsoleActiveScreenBuffer(c.userBuffer);
+    // The saved mode's Quick Edit and Insert bits count only with the flag.
+    (void)SetConsoleMode(c.input, c.savedInputMode | ENABLE_EXTENDED_FLAGS);
+    (void)SetConsoleOutputCP(c.savedOutputCodePage);
+    (void)timeEndPeriod(kTimerResolutionMs);
+    WriteText(c.userBuffer, c.farewell, static_cast<DWORD>(c.farewellLength));
+  }
+  LeaveCriticalSection(&c.restoreLock);
+}
+
+// Restores, then ends the process as the console's interrupt keys end a
+// program, with the status Windows gives it (Wine's own handling would give
+// 0); closing the window, logging off and shutting down stay the system's.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  RestoreConsole();
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(STATUS_CONTROL_C_EXIT);
+  return FALSE;
+}
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* /*exception*/) {
+  RestoreConsole();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void InstallHandlers() {
+  // Without the handler Ctrl-C still ends the game, only unrestored.
+  (void)SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  (void)SetUnhandledExceptionFilter(OnUnhandledException);  // returns the previous filter
+  // atexit can only fail when its table is full, long before this one call.
+  (void)std::atexit(RestoreConsole);
+  std::set_terminate([] {
+    RestoreConsole();
+    std::abort();
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Showing the screen
+// ---------------------------------------------------------------------------
+//
+// Every row that changed is written whole from column 0, one write per run of
+// one attribute; the row painter says why. Characters that Unicode leaves
+// ambiguous in width are measured once in a buffer that is never shown.
+
+int MeasureInProbe(wchar_t character, void* /*context*/) {
+  HANDLE probe = gConsole.probeBuffer;
+  const COORD origin = {0, 0};
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  DWORD written = 0;
+  if (probe == INVALID_HANDLE_VALUE || !SetConsoleCursorPosition(probe, origin) ||
+      !WriteConsoleW(probe, &character, 1, &written, nullptr) ||
+      !GetConsoleScreenBufferInfo(probe, &info)) {
+    return 1;  // unknown: a blank after it keeps the columns on most consoles
+  }
+  return info.dwCursorPosition.X;
+}
+
+// The window's size; a change means the whole buffer is painted again.
+void ReadWindowSize() {
+  WindowsConsole& c = gConsole;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(c.gameBuffer, &info)) return;  // keep the size believed so far
+  int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  if (columns == c.painter.columns && rows == c.painter.rows) return;
+  ResizeRowPainter(c.painter, columns, rows);
+  c.clearNeeded = true;
+  c.noteShown = false;
+  c.presentedOnce = false;
+}
+
+// One move per block of rows, one attribute change per run that needs it,
+// one write per run.
+void WritePaint() {
+  WindowsConsole& c = gConsole;
+  const ConsolePaint& paint = c.paint;
+  for (int b = 0; b < paint.blockCount; ++b) {
+    const RowBlock& block = paint.blocks[b];
+    const COORD start = {0, block.row};
+    // A refused move leaves these rows for the next change to mend.
+    if (!SetConsoleCursorPosition(c.gameBuffer, start)) continue;
+    for (int i = block.firstRun; i < block.firstRun + block.runCount; ++i) {
+      const AttributeRun& run = paint.runs[i];
+      if (run.attribute != c.attribute) {
+        c.attribute = SetConsoleTextAttribute(c.gameBuffer, run.attribute) ? run.attribute : -1;
+      }
+      WriteText(c.gameBuffer, paint.text + run.start, run.length);
+    }
+  }
+}
+
+void PaintAndWrite() {
+  WindowsConsole& c = gConsole;
+  ReadWindowSize();
+  const ScreenBuffer& screen = EmulatedScreen();
+  if (c.presentedOnce && screen.changeCount == c.lastChangeCount) return;
+  c.presentedOnce = true;
+  c.lastChangeCount = screen.changeCount;
+  if (c.clearNeeded) {
+    ClearBuffer(c.gameBuffer);
+    c.clearNeeded = false;
+  }
+  if (ConsoleTooSmall(c.painter)) {
+    if (c.noteShown) return;
+    PaintNote(c.painter, c.paint);
+    c.noteShown = true;
+  } else if (!PaintScreen(c.painter, screen, c.paint)) {
+    return;
+  }
+  WritePaint();
+}
+
+// Drawing holds the restore's lock: a restore on the control handler's thread
+// waits for the rows being written, and nothing is drawn after it.
+void ShowScreen() {
+  WindowsConsole& c = gConsole;
+  EnterCriticalSection(&c.restoreLock);
+  if (!c.restored) PaintAndWrite();
+  LeaveCriticalSection(&c.restoreLock);
+}
+
+// ---------------------------------------------------------------------------
+// Reading keys
+// ---------------------------------------------------------------------------
+//
+// Events are taken from the console's queue only as far as the key queue has
+// room for the codes they can give; the rest waits in the console. All
+// waiting happens on the input handle, so an idle game uses no processor time.
+
+void QueueCode(int code) {
+  WindowsConsole& c = gConsole;
+  if (c.keyCount >= kKeyQueueSize) return;
+  c.keys[(c.keyHead + c.keyCount) % kKeyQueueSize] = code;
+  ++c.keyCount;
+}
+
+void TakeRecord(const INPUT_RECORD& record) {
+  WindowsConsole& c = gConsole;
+  if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+    ReadWindowSize();
+    return;
+  }
+  if (record.EventType != KEY_EVENT) return;  // mouse, focus and menu events give no code
+  int codes[kMaxCodesPerKey];
+  int count = MapKeyEvent(record.Event.KeyEvent, c.keypadIsCursorBlock, codes);
+  // A held key may come as one event with a repeat count.
+  for (WORD r = 0; r < record.Event.KeyEvent.wRepeatCount; ++r) {
+    for (int i = 0; i < count; ++i) QueueCode(codes[i]);
+  }
+}
+
+// Reads what the console's queue holds now, never waiting.
+void ReadAvailableInput() {
+  WindowsConsole& c = gConsole;
+  while (!c.inputEnded) {
+    DWORD room = static_cast<DWORD>((kKeyQueueSize - c.keyCount) / kMaxCodesPerKey);
+    DWORD pending = 0;
+    if (!GetNumberOfConsoleInputEvents(c.input, &pending)) {
+      c.inputEnded = true;
+      return;
+    }
+    if (pending == 0 || room == 0) return;
+    INPUT_RECORD records[kReadChunkRecords];
+    DWORD wanted = pending < room ? pending : room;
+    if (wanted > kReadChunkRecords) wanted = kReadChunkRecords;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(c.input, records, wanted, &got)) {
+      c.inputEnded = true;
+      return;
+    }
+    for (DWORD i = 0; i < got; ++i) TakeRecord(records[i]);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The device
+// ---------------------------------------------------------------------------
+
+class WindowsConsoleDevice final : public ConsoleDevice {
+ public:
+  bool KeyWaiting() override {
+    if (gConsole.keyCount == 0) ReadAvailableInput();
+    return gConsole.keyCount > 0;
+  }
+
+  int ReadKey() override {
+    WindowsConsole& c = gConsole;
+    if (c.keyCount == 0 && !WaitForKey()) return -1;
+    int code = c.keys[c.keyHead];
+    c.keyHead = (c.keyHead + 1) % kKeyQueueSize;
+    --c.keyCount;
+    return code;
+  }
+
+  bool WaitForKey() override {
+    WindowsConsole& c = gConsole;
+    ShowScreen();
+    for (;;) {
+      ReadAvailableInput();
+      if (c.keyCount > 0) return true;
+      if (c.inputEnded) return false;
+      // A size change read above is painted before waiting on.
+      ShowScreen();
+      // Events without a code (a key's release, a size change) end the wait too.
+      if (WaitForSingleObject(c.input, INFINITE) == WAIT_FAILED) c.inputEnded = true;
+    }
+  }
+
+  void SleepMilliseconds(int milliseconds) override {
+    ShowScreen();
+    if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
+  }
+
+  void EndFrame() override {
+    int64_t wait = gConsole.lastFrameMs + kFramePeriodMs - NowMs();
+    if (wait > 0) Sleep(static_cast<DWORD>(wait));
+    ShowScreen();
+    gConsole.lastFrameMs = NowMs();
+  }
+
+  int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+
+  // Kept as UTF-16, with a carriage return before each line feed, so the
+  // restore only writes it.
+  void LeaveFarewellText(const char* shiftJisText) override {
+    WindowsConsole& c = gConsole;
+    EnterCriticalSection(&c.restoreLock);
+    const auto* text = reinterpret_cast<const uint8_t*>(shiftJisText);
+    for (size_t i = 0; text[i] != '\0';) {
+      wchar_t units[2] = {SingleByteCharacter(text[i]), 0};
+      int count = 1;
+      size_t used = 1;
+      if (text[i] == '\n') {
+        units[0] = L'\r';
+        units[1] = L'\n';
+        count = 2;
+      } else if (IsShiftJisLead(text[i]) && IsShiftJisTrail(text[i + 1])) {
+        used = 2;
+        units[0] = DoubleByteCharacter(text[i], text[i + 1]);
+        if (units[0] == 0) {
+          units[0] = units[1] = kPlaceholderCharacter;
+          count = 2;
+        }
+      }
+      if (c.farewellLength + count > kFarewellCapacity) break;
+      for (int k = 0; k < count; ++k) c.farewell[c.farewellLength++] = units[k];
+      i += used;
+    }
+    LeaveCriticalSection(&c.restoreLock);
+  }
+
+  [[noreturn]] void ExitGame(int status) override {
+    ShowScreen();
+    RestoreConsole();
+    std::exit(status);
+  }
+};
+
+WindowsConsoleDevice gDevice;
+
+// Under Wine the console's keyboard is the terminal Wine runs in, which sends
+// one sequence for an arrow key and for the keypad's arrow alike and marks
+// neither as the enhanced key.
+bool KeyboardIsTerminal() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Makes the game's buffer the size of the window, so it has no scroll bar and
+// its picture never scrolls away, and hides its cursor.
+void ShapeGameBuffer(HANDLE buffer, const CONSOLE_SCREEN_BUFFER_INFO& user) {
+  const COORD window = {static_cast<SHORT>(user.srWindow.Right - user.srWindow.Left + 1),
+                        static_cast<SHORT>(user.srWindow.Bottom - user.srWindow.Top + 1)};
+  // Refused, the buffer keeps the console's default size: the game still
+  // draws at its top-left corner.
+  (void)SetConsoleScreenBufferSize(buffer, window);
+  const CONSOLE_CURSOR_INFO hidden = {kHiddenCursorSize, FALSE};
+  (void)SetConsoleCursorInfo(buffer, &hidden);  // a visible cursor only blinks at the hero
+  (void)SetConsoleMode(buffer, kGameOutputMode);
+}
+
+HANDLE NewScreenBuffer() {
+  return CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+}
+
+}  // namespace
+
+bool StartConsoleDevice() {
+  WindowsConsole& c = gConsole;
+  CONSOLE_SCREEN_BUFFER_INFO user;
+  c.userBuffer = GetStdHandle(STD_OUTPUT_HANDLE);
+  // Keys come from the console's keyboard, as _getch reads them, whatever
+  // standard input is.
+  c.input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
+  if (c.userBuffer == INVALID_HANDLE_VALUE || c.userBuffer == nullptr ||
+      !GetConsoleScreenBufferInfo(c.userBuffer, &user) || c.input == INVALID_HANDLE_VALUE ||
+      !GetConsoleMode(c.input, &c.savedInputMode)) {
+    std::fputs(kNoConsoleMessage, stderr);
+    return false;
+  }
+  c.gameBuffer = NewScreenBuffer();
+  if (c.gameBuffer == INVALID_HANDLE_VALUE) {
+    std::fputs(kNoConsoleMessage, stderr);
+    return false;
+  }
+  c.probeBuffer = NewScreenBuffer();  // without it every ambiguous character gets a blank after it
+  c.savedOutputCodePage = GetConsoleOutputCP();
+  if (!GetConsoleCursorInfo(c.userBuffer, &c.userCursor)) c.userCursor = kDefaultCursor;
+  InitializeCriticalSection(&c.restoreLock);
+  InstallHandlers();
+  c.active = true;
+
+  // The first input call: from here on typed keys are the game's, not echoed.
+  (void)SetConsoleMode(c.input, kGameInputMode);  // refused, keys still arrive as events
+  // The console's own code page for the game's text: a console that judges a
+  // character's width by its code page then gives the double-byte ones two cells.
+  (void)SetConsoleOutputCP(kShiftJisCodePage);  // refused where code page 932 is not installed
+  ShapeGameBuffer(c.gameBuffer, user);
+  if (!SetConsoleActiveScreenBuffer(c.gameBuffer)) {
+    RestoreConsole();
+    std::fputs(kNoConsoleMessage, stderr);
+    return false;
+  }
+  // Refused, pauses and frames last to the system's next tick.
+  (void)timeBeginPeriod(kTimerResolutionMs);
+  c.keypadIsCursorBlock = KeyboardIsTerminal();
+  OpenRowPainter(c.painter, MeasureInProbe, nullptr);
+  c.clearNeeded = true;
+  c.attribute = -1;
+  c.lastFrameMs = NowMs() - kFramePeriodMs;
+  InstallConsoleDevice(&gDevice);
+  return true;
+}
