@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "console/console.h"
@@ -21,6 +22,17 @@
 
 namespace test {
 
+// A new, empty directory below the system's temporary folder. A name already
+// taken is drawn again; any other failure throws, failing the test.
+inline std::filesystem::path MakeScratchDirectory() {
+  std::random_device entropy;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (;;) {
+    std::filesystem::path candidate = base / ("kingsgate-test-" + std::to_string(entropy()));
+    if (std::filesystem::create_directory(candidate)) return candidate;
+  }
+}
+
 // Runs in a scratch directory that is removed afterwards, with the game's
 // state reset and a scripted console installed.
 class GameTest : public ::testing::Test {
@@ -28,9 +40,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     ResetGameState();
     previous_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/kingsgate-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch_ = pattern;
+    scratch_ = MakeScratchDirectory();
     std::filesystem::current_path(scratch_);
   }
 

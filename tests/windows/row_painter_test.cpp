@@ -1,0 +1,209 @@
+// The Windows backend's row painter: which rows reach the console, and each
+// character in the form that keeps every column where the buffer has it.
+#include "windows/row_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RowPainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearScreenBuffer(screen_);
+    OpenRowPainter(painter_, Measure, this);
+  }
+
+  // The console's answer to the width question, counted.
+  static int Measure(wchar_t character, void* context) {
+    auto* self = static_cast<RowPainterTest*>(context);
+    ++self->measured_;
+    self->lastMeasured_ = character;
+    return self->ambiguousCells_;
+  }
+
+  void Write(int x, int y, const char* bytes, uint16_t attribute = kDefaultCellAttribute) {
+    ASSERT_TRUE(MoveScreenCursor(screen_, x, y));
+    SetScreenAttribute(screen_, attribute);
+    WriteToScreen(screen_, bytes, std::strlen(bytes));
+  }
+
+  bool Paint() { return PaintScreen(painter_, screen_, paint_); }
+
+  // Block b's text, and its rows split at the line breaks.
+  std::wstring BlockText(int b) const {
+    const RowBlock& block = paint_.blocks[b];
+    std::wstring text;
+    for (int i = block.firstRun; i < block.firstRun + block.runCount; ++i) {
+      text.append(paint_.text + paint_.runs[i].start, paint_.runs[i].length);
+    }
+    return text;
+  }
+  std::vector<std::wstring> BlockRows(int b) const {
+    std::vector<std::wstring> rows;
+    std::wstring text = BlockText(b);
+    for (size_t start = 0;;) {
+      size_t end = text.find(L"\r\n", start);
+      rows.push_back(text.substr(start, end - start));
+      if (end == std::wstring::npos) return rows;
+      start = end + 2;
+    }
+  }
+
+  ScreenBuffer screen_{};
+  RowPainter painter_{};
+  ConsolePaint paint_{};
+  int ambiguousCells_ = 1;
+  int measured_ = 0;
+  wchar_t lastMeasured_ = 0;
+};
+
+const std::wstring kBlankRow(kScreenColumns, L' ');
+
+TEST_F(RowPainterTest, FirstPaintSendsEveryRowWholeInOneBlockAndThenNothing) {
+  Write(0, 0, "top");
+  ASSERT_TRUE(Paint());
+  ASSERT_EQ(paint_.blockCount, 1);
+  EXPECT_EQ(paint_.blocks[0].row, 0);
+  std::vector<std::wstring> rows = BlockRows(0);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kScreenRows));
+  EXPECT_EQ(rows[0], L"top" + kBlankRow.substr(3));
+  EXPECT_EQ(rows[kScreenRows - 1], kBlankRow);
+  EXPECT_FALSE(Paint());
+}
+
+TEST_F(RowPainterTest, ChangedRowsAreSentWholeFromColumnZeroAndNeighboursShareABlock) {
+  ASSERT_TRUE(Paint());
+  Write(40, 3, "a");
+  Write(0, 4, "b");
+  Write(79, 7, "c");
+  ASSERT_TRUE(Paint());
+  ASSERT_EQ(paint_.blockCount, 2);
+  EXPECT_EQ(paint_.blocks[0].row, 3);
+  std::vector<std::wstring> rows = BlockRows(0);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], kBlankRow.substr(0, 40) + L"a" + kBlankRow.substr(41));
+  EXPECT_EQ(rows[1], L"b" + kBlankRow.substr(1));
+  EXPECT_EQ(paint_.blocks[1].row, 7);
+  EXPECT_EQ(BlockText(1), kBlankRow.substr(1) + L"c");
+  EXPECT_FALSE(Paint());
+}
+
+// What row 0 becomes for the bytes written at column 2 and an X at column 10,
+// with the console giving an ambiguous character one cell or two.
+TEST_F(RowPainterTest, EachCharacterTakesTheColumnsItHasInTheBuffer) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    int ambiguousCells;
+    std::wstring expected;  // columns 0 to 10 as sent
+  } cases[] = {
+      {"a wide character is sent as itself", "\x96\xd8", 1, L"  \u6728      X"},
+      {"an ambiguous one given one cell gets a blank", "\x81\x9c", 1, L"  \u25cf       X"},
+      {"an ambiguous one given two cells is sent alone", "\x81\x9c", 2, L"  \u25cf      X"},
+      {"half-width katakana", "\xb1", 1, L"  \uff71       X"},
+      {"a control byte is the placeholder", "\x07", 1, L"  ?       X"},
+      {"a lead byte without its trail", "\x81 ", 1, L"  ?       X"},
+      {"two bytes that are no character", "\x85\x40", 1, L"  ??      X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ambiguousCells_ = c.ambiguousCells;
+    Write(2, 0, c.bytes);
+    Write(10, 0, "X");
+    if (!Paint()) {
+      ADD_FAILURE() << "nothing painted";
+      continue;
+    }
+    std::wstring row = BlockRows(0)[0];
+    EXPECT_EQ(row.substr(0, c.expected.size()), c.expected);
+    // The rest of the row follows X, its 69 blanks all there.
+    EXPECT_EQ(row.substr(c.expected.size()), kBlankRow.substr(11));
+  }
+}
+
+TEST_F(RowPainterTest, TheConsoleIsAskedOncePerAmbiguousCharacter) {
+  Write(0, 0, "\x81\x9c");  // ●
+  ASSERT_TRUE(Paint());
+  EXPECT_EQ(measured_, 1);
+  EXPECT_EQ(lastMeasured_, L'\u25cf');
+  Write(0, 5, "\x81\x9c\x96\xd8");  // ● again, and a wide 木 that needs no question
+  ASSERT_TRUE(Paint());
+  EXPECT_EQ(measured_, 1);
+}
+
+TEST_F(RowPainterTest, AttributesComeInRunsThatEndWithTheirBlock) {
+  ASSERT_TRUE(Paint());
+  Write(5, 2, "SA", 15);
+  Write(0, 3, "x", 8);
+  Write(0, 9, "y");
+  ASSERT_TRUE(Paint());
+  ASSERT_EQ(paint_.blockCount, 2);
+  const RowBlock& first = paint_.blocks[0];
+  ASSERT_EQ(first.runCount, 5);
+  const AttributeRun* runs = paint_.runs + first.firstRun;
+  EXPECT_EQ(runs[0].attribute, 7);
+  EXPECT_EQ(runs[0].length, 5);
+  EXPECT_EQ(runs[1].attribute, 15);
+  EXPECT_EQ(std::wstring(paint_.text + runs[1].start, runs[1].length), L"SA");
+  // The rest of row 2 and the line break after it.
+  EXPECT_EQ(runs[2].attribute, 7);
+  EXPECT_EQ(runs[2].length, kScreenColumns - 7 + 2);
+  EXPECT_EQ(runs[3].attribute, 8);
+  EXPECT_EQ(runs[4].attribute, 7);
+  EXPECT_EQ(runs[4].length, kScreenColumns - 1);
+  // A block starts with a run of its own, though the last one had its attribute.
+  const RowBlock& second = paint_.blocks[1];
+  ASSERT_EQ(second.firstRun, first.firstRun + first.runCount);
+  EXPECT_EQ(second.runCount, 1);
+  EXPECT_EQ(paint_.runs[second.firstRun].attribute, 7);
+  EXPECT_EQ(BlockText(1), L"y" + kBlankRow.substr(1));
+}
+
+TEST_F(RowPainterTest, ANarrowShortWindowGetsRowsCutAtItsEdges) {
+  ResizeRowPainter(painter_, 61, 21);
+  Write(59, 0, "\x96\xd8");  // fits in columns 59 and 60
+  Write(60, 1, "\x96\xd8");  // its right half would be off the window
+  Write(0, 22, "hidden");
+  ASSERT_TRUE(Paint());
+  std::vector<std::wstring> rows = BlockRows(0);
+  ASSERT_EQ(rows.size(), 21u);
+  EXPECT_EQ(rows[0], kBlankRow.substr(0, 59) + L"\u6728");
+  EXPECT_EQ(rows[1], kBlankRow.substr(0, 61));
+  for (const std::wstring& row : rows) EXPECT_EQ(row.find(L"hidden"), std::wstring::npos);
+}
+
+TEST_F(RowPainterTest, AResizeSendsEveryRowAgain) {
+  ASSERT_TRUE(Paint());
+  ResizeRowPainter(painter_, kScreenColumns, kScreenRows);
+  ASSERT_TRUE(Paint());
+  EXPECT_EQ(BlockRows(0).size(), static_cast<size_t>(kScreenRows));
+}
+
+TEST_F(RowPainterTest, TheNoteShowsBelowTheGamesSizeCutAtTheEdge) {
+  struct Case {
+    int columns, rows;
+    bool tooSmall;
+  } cases[] = {{61, 21, false}, {60, 21, true}, {61, 20, true}, {200, 60, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    ResizeRowPainter(painter_, c.columns, c.rows);
+    EXPECT_EQ(ConsoleTooSmall(painter_), c.tooSmall);
+  }
+  ResizeRowPainter(painter_, 20, 2);
+  PaintNote(painter_, paint_);
+  ASSERT_EQ(paint_.blockCount, 1);
+  std::vector<std::wstring> rows = BlockRows(0);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], L"Please enlarge the c");
+  EXPECT_EQ(rows[1], L"to at least 61 x 21.");
+  ResizeRowPainter(painter_, 40, 10);
+  PaintNote(painter_, paint_);
+  EXPECT_EQ(BlockRows(0)[2], L"It is now 40 x 10.");
+}
+
+}  // namespace
