@@ -1,7 +1,8 @@
 // The row painter: the difference between the emulated buffer and what a
 // Windows console shows, as whole rows of UTF-16 text from column 0 in runs of
-// one attribute, rows that follow each other joined into one block. Pure but for the code page
-// conversion and the width question it hands to its caller; the console device writes the rows.
+// one attribute, rows that follow each other joined into one block. Pure but
+// for the code page conversion and the width question it hands to its caller;
+// the console device writes the rows.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,7 @@ struct ConsolePaint {
   int blockCount;
 };
 
-// Cells an ambiguous character takes, learned from MeasureCells: 0 unknown.
+// Code page 932 reaches the basic plane only.
 constexpr int kBasicPlaneSize = 0x10000;
 
 struct RowPainter {
@@ -55,7 +56,8 @@ struct RowPainter {
   int rows;
   MeasureCells measure;
   void* measureContext;
-  uint8_t cells[kBasicPlaneSize];  // code page 932 reaches the basic plane only
+  // Cells each ambiguous character takes, learned from `measure`; 0 unknown.
+  uint8_t cells[kBasicPlaneSize];
 };
 
 // What a placeholder stands in for: a control byte, a byte code page 932
