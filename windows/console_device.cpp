@@ -370,6 +370,15 @@ class WindowsConsoleDevice final : public ConsoleDevice {
     gConsole.lastFrameMs = NowMs();
   }
 
+  // The next present clears the buffer and paints the game or the note anew.
+  void RequireScreenSize(int columns, int rows) override {
+    WindowsConsole& c = gConsole;
+    RequireRowPainterSize(c.painter, columns, rows);
+    c.clearNeeded = true;
+    c.noteShown = false;
+    c.presentedOnce = false;
+  }
+
   int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
 
   // Kept as UTF-16, with a carriage return before each line feed, so the

@@ -117,7 +117,15 @@ void OpenRowPainter(RowPainter& p, MeasureCells measure, void* context) {
   p.measure = measure;
   p.measureContext = context;
   std::memset(p.cells, kCellsUnknown, sizeof p.cells);
+  p.minColumns = kMinConsoleColumns;
+  p.minRows = kMinConsoleRows;
   ResizeRowPainter(p, kScreenColumns, kScreenRows);
+}
+
+void RequireRowPainterSize(RowPainter& p, int columns, int rows) {
+  p.minColumns = columns > kMinConsoleColumns ? columns : kMinConsoleColumns;
+  p.minRows = rows > kMinConsoleRows ? rows : kMinConsoleRows;
+  ForgetShown(p);
 }
 
 void ResizeRowPainter(RowPainter& p, int columns, int rows) {
@@ -126,9 +134,7 @@ void ResizeRowPainter(RowPainter& p, int columns, int rows) {
   ForgetShown(p);
 }
 
-bool ConsoleTooSmall(const RowPainter& p) {
-  return p.columns < kMinConsoleColumns || p.rows < kMinConsoleRows;
-}
+bool ConsoleTooSmall(const RowPainter& p) { return p.columns < p.minColumns || p.rows < p.minRows; }
 
 bool PaintScreen(RowPainter& p, const ScreenBuffer& screen, ConsolePaint& paint) {
   StartPaint(paint);
@@ -172,8 +178,7 @@ void PaintNote(const RowPainter& p, ConsolePaint& paint) {
   StartPaint(paint);
   char lines[3][64];
   std::snprintf(lines[0], sizeof lines[0], "Please enlarge the console window");
-  std::snprintf(lines[1], sizeof lines[1], "to at least %d x %d.", kMinConsoleColumns,
-                kMinConsoleRows);
+  std::snprintf(lines[1], sizeof lines[1], "to at least %d x %d.", p.minColumns, p.minRows);
   std::snprintf(lines[2], sizeof lines[2], "It is now %d x %d.", p.columns, p.rows);
   for (int y = 0; y < 3 && y < p.rows; ++y) {
     StartRow(paint, y, y > 0);

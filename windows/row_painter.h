@@ -54,6 +54,8 @@ struct RowPainter {
   ScreenCell shown[kScreenRows][kScreenColumns];
   int columns;  // the console window's size
   int rows;
+  int minColumns;  // below this size the note is shown instead of the game
+  int minRows;
   MeasureCells measure;
   void* measureContext;
   // Cells each ambiguous character takes, learned from `measure`; 0 unknown.
@@ -71,12 +73,17 @@ wchar_t SingleByteCharacter(uint8_t byte);
 // screen would take as a control.
 wchar_t DoubleByteCharacter(uint8_t lead, uint8_t trail);
 
-// Prepares a painter for a console window of 80 x 25 that shows nothing known.
+// Prepares a painter for a console window of 80 x 25 that shows nothing known,
+// with the plain game's least size.
 void OpenRowPainter(RowPainter& painter, MeasureCells measure, void* context);
 
 // A new window size, or a console whose content is unknown: every row is
 // painted again.
 void ResizeRowPainter(RowPainter& painter, int columns, int rows);
+
+// Raises the least size the game is shown at (never below the plain game's
+// kMinConsoleColumns by kMinConsoleRows); every row is painted again.
+void RequireRowPainterSize(RowPainter& painter, int columns, int rows);
 
 // Whether the window is too small for the game.
 bool ConsoleTooSmall(const RowPainter& painter);

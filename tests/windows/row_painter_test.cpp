@@ -186,14 +186,28 @@ TEST_F(RowPainterTest, AResizeSendsEveryRowAgain) {
 
 TEST_F(RowPainterTest, TheNoteShowsBelowTheGamesSizeCutAtTheEdge) {
   struct Case {
+    const char* name;
+    int required[2];  // what a mode asks for; 0 x 0 for the plain game
     int columns, rows;
     bool tooSmall;
-  } cases[] = {{61, 21, false}, {60, 21, true}, {61, 20, true}, {200, 60, false}};
+  } cases[] = {
+      {"plain game, its own size", {0, 0}, 61, 21, false},
+      {"plain game, a column short", {0, 0}, 60, 21, true},
+      {"plain game, a row short", {0, 0}, 61, 20, true},
+      {"plain game, a large window", {0, 0}, 200, 60, false},
+      {"a mode's taller size, a row short", {61, 24}, 61, 23, true},
+      {"a mode's taller size", {61, 24}, 61, 24, false},
+      {"a smaller size asked keeps the plain one", {40, 10}, 60, 21, true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    SCOPED_TRACE(c.name);
+    OpenRowPainter(painter_, Measure, this);
+    if (c.required[0] > 0) RequireRowPainterSize(painter_, c.required[0], c.required[1]);
     ResizeRowPainter(painter_, c.columns, c.rows);
     EXPECT_EQ(ConsoleTooSmall(painter_), c.tooSmall);
   }
+
+  OpenRowPainter(painter_, Measure, this);
   ResizeRowPainter(painter_, 20, 2);
   PaintNote(painter_, paint_);
   ASSERT_EQ(paint_.blockCount, 1);
@@ -201,9 +215,13 @@ TEST_F(RowPainterTest, TheNoteShowsBelowTheGamesSizeCutAtTheEdge) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], L"Please enlarge the c");
   EXPECT_EQ(rows[1], L"to at least 61 x 21.");
+  RequireRowPainterSize(painter_, 61, 24);
   ResizeRowPainter(painter_, 40, 10);
   PaintNote(painter_, paint_);
-  EXPECT_EQ(BlockRows(0)[2], L"It is now 40 x 10.");
+  rows = BlockRows(0);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], L"to at least 61 x 24.");
+  EXPECT_EQ(rows[2], L"It is now 40 x 10.");
 }
 
 }  // namespace
