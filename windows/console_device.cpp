@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "console/device.h"
+#include "console/key_codes.h"
 #include "console/screen_buffer.h"
 #include "console/shift_jis.h"
 #include "windows/key_map.h"
@@ -31,13 +32,11 @@ namespace {
 // on the console itself, the input mode and the output code page, is saved
 // here once and put back by the restore.
 
-// The least time between two frames of a scroll, so it is seen and not skipped.
-constexpr int kFramePeriodMs = 4;
-
 constexpr int kKeyQueueSize = 1024;
 constexpr DWORD kReadChunkRecords = 64;
 constexpr size_t kFarewellCapacity = 4096;  // UTF-16 units
-constexpr WORD kClearAttribute = 7;
+constexpr WORD kPlainAttribute = 7;
+constexpr WORD kColourBits = 0xFF;
 constexpr DWORD kHiddenCursorSize = 1;
 // A new console's cursor, for a user's cursor that cannot be read.
 constexpr CONSOLE_CURSOR_INFO kDefaultCursor = {25, TRUE};
@@ -74,11 +73,17 @@ struct WindowsConsole {
   bool restored;
   wchar_t farewell[kFarewellCapacity];
   size_t farewellLength;
+  HANDLE errorOutput;                 // standard error, for the error note
+  char errorNote[kFarewellCapacity];  // written there after the farewell
+  size_t errorNoteLength;
 
   RowPainter painter;
   ConsolePaint paint;
-  int attribute;     // the game buffer's current attribute; -1 unknown
-  bool clearNeeded;  // blank the whole buffer before the next paint
+  int attribute;    // the game buffer's current attribute; -1 unknown
+  bool monochrome;  // NO_COLOR: the user's own colours, the bright bit as intensity
+  WORD userAttribute;
+  bool clearNeeded;   // blank the whole buffer before the next paint
+  bool repaintAsked;  // Ctrl-L came: paint everything at the next show
   bool noteShown;
   bool presentedOnce;
   uint32_t lastChangeCount;
@@ -116,6 +121,19 @@ void WriteText(HANDLE buffer, const wchar_t* text, DWORD length) {
   }
 }
 
+// Writes bytes whole to a file or console; one that refuses them leaves
+// nothing to retry for.
+void WriteBytes(HANDLE file, const char* bytes, size_t length) {
+  while (length > 0 && file != nullptr && file != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    if (!WriteFile(file, bytes, static_cast<DWORD>(length), &written, nullptr) || written == 0) {
+      return;
+    }
+    bytes += written;
+    length -= written;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Restore on every way out
 // ---------------------------------------------------------------------------
@@ -126,6 +144,8 @@ void WriteText(HANDLE buffer, const wchar_t* text, DWORD length) {
 // control handler). It runs once; whatever fails in it is ignored, since
 // nothing better can be done on the way out.
 
+WORD ConsoleAttribute(uint16_t gameAttribute);
+
 void ClearBuffer(HANDLE buffer) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
@@ -134,7 +154,7 @@ void ClearBuffer(HANDLE buffer) {
   const COORD origin = {0, 0};
   // A buffer left half cleared only shows stale text; nothing to do about it.
   (void)FillConsoleOutputCharacterW(buffer, L' ', cells, origin, &done);
-  (void)FillConsoleOutputAttribute(buffer, kClearAttribute, cells, origin, &done);
+  (void)FillConsoleOutputAttribute(buffer, ConsoleAttribute(kPlainAttribute), cells, origin, &done);
   (void)SetConsoleCursorPosition(buffer, origin);
 }
 
@@ -156,6 +176,7 @@ void RestoreConsole() {
     (void)SetConsoleOutputCP(c.savedOutputCodePage);
     (void)timeEndPeriod(kTimerResolutionMs);
     WriteText(c.userBuffer, c.farewell, static_cast<DWORD>(c.farewellLength));
+    WriteBytes(c.errorOutput, c.errorNote, c.errorNoteLength);
   }
   LeaveCriticalSection(&c.restoreLock);
 }
@@ -207,6 +228,24 @@ int MeasureInProbe(wchar_t character, void* /*context*/) {
   return info.dwCursorPosition.X;
 }
 
+// The next show clears the buffer and paints the game or the note anew.
+void ForgetConsoleContent() {
+  WindowsConsole& c = gConsole;
+  ResizeRowPainter(c.painter, c.painter.columns, c.painter.rows);
+  c.clearNeeded = true;
+  c.noteShown = false;
+  c.presentedOnce = false;
+}
+
+// What the console is given for a game attribute: the attribute itself, or
+// under NO_COLOR the user's own colours, the bright bit as their intensity.
+WORD ConsoleAttribute(uint16_t gameAttribute) {
+  const WindowsConsole& c = gConsole;
+  if (!c.monochrome) return static_cast<WORD>(gameAttribute & kColourBits);
+  return (gameAttribute & kAttributeBright) ? c.userAttribute | FOREGROUND_INTENSITY
+                                            : c.userAttribute;
+}
+
 // The window's size; a change means the whole buffer is painted again.
 void ReadWindowSize() {
   WindowsConsole& c = gConsole;
@@ -216,9 +255,7 @@ void ReadWindowSize() {
   int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   if (columns == c.painter.columns && rows == c.painter.rows) return;
   ResizeRowPainter(c.painter, columns, rows);
-  c.clearNeeded = true;
-  c.noteShown = false;
-  c.presentedOnce = false;
+  ForgetConsoleContent();
 }
 
 // One move per block of rows, one attribute change per run that needs it,
@@ -233,8 +270,9 @@ void WritePaint() {
     if (!SetConsoleCursorPosition(c.gameBuffer, start)) continue;
     for (int i = block.firstRun; i < block.firstRun + block.runCount; ++i) {
       const AttributeRun& run = paint.runs[i];
-      if (run.attribute != c.attribute) {
-        c.attribute = SetConsoleTextAttribute(c.gameBuffer, run.attribute) ? run.attribute : -1;
+      const WORD attribute = ConsoleAttribute(run.attribute);
+      if (attribute != c.attribute) {
+        c.attribute = SetConsoleTextAttribute(c.gameBuffer, attribute) ? attribute : -1;
       }
       WriteText(c.gameBuffer, paint.text + run.start, run.length);
     }
@@ -244,6 +282,10 @@ void WritePaint() {
 void PaintAndWrite() {
   WindowsConsole& c = gConsole;
   ReadWindowSize();
+  if (c.repaintAsked) {
+    c.repaintAsked = false;
+    ForgetConsoleContent();
+  }
   const ScreenBuffer& screen = EmulatedScreen();
   if (c.presentedOnce && screen.changeCount == c.lastChangeCount) return;
   c.presentedOnce = true;
@@ -275,12 +317,23 @@ void ShowScreen() {
 // Reading keys
 // ---------------------------------------------------------------------------
 //
-// Events are taken from the console's queue only as far as the key queue has
-// room for the codes they can give; the rest waits in the console. All
-// waiting happens on the input handle, so an idle game uses no processor time.
+// Every event the console's queue holds is read at once into the key queue;
+// while the window is too small for the game, codes stay there undelivered,
+// so nothing moves unseen. All waiting happens on the input handle, so an idle
+// game uses no processor time.
 
+bool ScreenFits() { return !ConsoleTooSmall(gConsole.painter); }
+
+// Ctrl-L is the device's own: no second code of a two-code key and no byte of
+// a typed character is 12, so every 12 here is that key. A full queue (the
+// window too small for long) drops codes rather than leave events unread: the
+// size change that lets the game go on comes through the same queue.
 void QueueCode(int code) {
   WindowsConsole& c = gConsole;
+  if (code == kKeyCtrlL) {
+    c.repaintAsked = true;
+    return;
+  }
   if (c.keyCount >= kKeyQueueSize) return;
   c.keys[(c.keyHead + c.keyCount) % kKeyQueueSize] = code;
   ++c.keyCount;
@@ -305,24 +358,24 @@ void TakeRecord(const INPUT_RECORD& record) {
 void ReadAvailableInput() {
   WindowsConsole& c = gConsole;
   while (!c.inputEnded) {
-    DWORD room = static_cast<DWORD>((kKeyQueueSize - c.keyCount) / kMaxCodesPerKey);
     DWORD pending = 0;
     if (!GetNumberOfConsoleInputEvents(c.input, &pending)) {
       c.inputEnded = true;
       return;
     }
-    if (pending == 0 || room == 0) return;
+    if (pending == 0) return;
     INPUT_RECORD records[kReadChunkRecords];
-    DWORD wanted = pending < room ? pending : room;
-    if (wanted > kReadChunkRecords) wanted = kReadChunkRecords;
     DWORD got = 0;
-    if (!ReadConsoleInputW(c.input, records, wanted, &got)) {
+    if (!ReadConsoleInputW(c.input, records,
+                           pending < kReadChunkRecords ? pending : kReadChunkRecords, &got)) {
       c.inputEnded = true;
       return;
     }
     for (DWORD i = 0; i < got; ++i) TakeRecord(records[i]);
   }
 }
+
+bool KeyDeliverable() { return gConsole.keyCount > 0 && ScreenFits(); }
 
 // ---------------------------------------------------------------------------
 // The device
@@ -331,13 +384,14 @@ void ReadAvailableInput() {
 class WindowsConsoleDevice final : public ConsoleDevice {
  public:
   bool KeyWaiting() override {
-    if (gConsole.keyCount == 0) ReadAvailableInput();
-    return gConsole.keyCount > 0;
+    if (!KeyDeliverable()) ReadAvailableInput();
+    if (gConsole.repaintAsked) ShowScreen();
+    return KeyDeliverable();
   }
 
   int ReadKey() override {
     WindowsConsole& c = gConsole;
-    if (c.keyCount == 0 && !WaitForKey()) return -1;
+    if (!KeyDeliverable() && !WaitForKey()) return -1;
     int code = c.keys[c.keyHead];
     c.keyHead = (c.keyHead + 1) % kKeyQueueSize;
     --c.keyCount;
@@ -349,10 +403,10 @@ class WindowsConsoleDevice final : public ConsoleDevice {
     ShowScreen();
     for (;;) {
       ReadAvailableInput();
-      if (c.keyCount > 0) return true;
-      if (c.inputEnded) return false;
-      // A size change read above is painted before waiting on.
+      // A size change or Ctrl-L read above is painted before going on.
       ShowScreen();
+      if (KeyDeliverable()) return true;
+      if (c.inputEnded) return false;
       // Events without a code (a key's release, a size change) end the wait too.
       if (WaitForSingleObject(c.input, INFINITE) == WAIT_FAILED) c.inputEnded = true;
     }
@@ -363,8 +417,8 @@ class WindowsConsoleDevice final : public ConsoleDevice {
     if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
   }
 
-  void EndFrame() override {
-    int64_t wait = gConsole.lastFrameMs + kFramePeriodMs - NowMs();
+  void EndFrame(int periodMs) override {
+    int64_t wait = gConsole.lastFrameMs + periodMs - NowMs();
     if (wait > 0) Sleep(static_cast<DWORD>(wait));
     ShowScreen();
     gConsole.lastFrameMs = NowMs();
@@ -372,11 +426,8 @@ class WindowsConsoleDevice final : public ConsoleDevice {
 
   // The next present clears the buffer and paints the game or the note anew.
   void RequireScreenSize(int columns, int rows) override {
-    WindowsConsole& c = gConsole;
-    RequireRowPainterSize(c.painter, columns, rows);
-    c.clearNeeded = true;
-    c.noteShown = false;
-    c.presentedOnce = false;
+    RequireRowPainterSize(gConsole.painter, columns, rows);
+    ForgetConsoleContent();
   }
 
   int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
@@ -410,6 +461,16 @@ class WindowsConsoleDevice final : public ConsoleDevice {
     LeaveCriticalSection(&c.restoreLock);
   }
 
+  // Raw bytes: the note names files and folders as the file system does.
+  void LeaveErrorNote(const char* text) override {
+    WindowsConsole& c = gConsole;
+    EnterCriticalSection(&c.restoreLock);
+    for (size_t i = 0; text[i] != '\0' && c.errorNoteLength < kFarewellCapacity; ++i) {
+      c.errorNote[c.errorNoteLength++] = text[i];
+    }
+    LeaveCriticalSection(&c.restoreLock);
+  }
+
   [[noreturn]] void ExitGame(int status) override {
     ShowScreen();
     RestoreConsole();
@@ -418,6 +479,12 @@ class WindowsConsoleDevice final : public ConsoleDevice {
 };
 
 WindowsConsoleDevice gDevice;
+
+// The NO_COLOR convention: set and not empty asks for no colours.
+bool NoColourAsked() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}
 
 // Under Wine the console's keyboard is the terminal Wine runs in, which sends
 // one sequence for an arrow key and for the keypad's arrow alike and marks
@@ -468,6 +535,9 @@ bool StartConsoleDevice() {
   }
   c.probeBuffer = NewScreenBuffer();  // without it every ambiguous character gets a blank after it
   c.savedOutputCodePage = GetConsoleOutputCP();
+  c.errorOutput = GetStdHandle(STD_ERROR_HANDLE);
+  c.userAttribute = static_cast<WORD>(user.wAttributes & kColourBits);
+  c.monochrome = NoColourAsked();
   if (!GetConsoleCursorInfo(c.userBuffer, &c.userCursor)) c.userCursor = kDefaultCursor;
   InitializeCriticalSection(&c.restoreLock);
   InstallHandlers();
@@ -490,7 +560,6 @@ bool StartConsoleDevice() {
   OpenRowPainter(c.painter, MeasureInProbe, nullptr);
   c.clearNeeded = true;
   c.attribute = -1;
-  c.lastFrameMs = NowMs() - kFramePeriodMs;
   InstallConsoleDevice(&gDevice);
   return true;
 }
