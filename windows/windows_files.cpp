@@ -1,7 +1,11 @@
 // The file operations of the platform contract on Windows.
 #include <windows.h>
+// After windows.h, which they build on.
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <cstdio>
+#include <cwchar>
 
 #include "console/device.h"
 
@@ -16,6 +20,15 @@ constexpr size_t kMaxWriteBytes = 1 << 30;
 // runtime's fopen reads the same path in, so both name one file.
 bool WidePath(const char* path, wchar_t* out, int capacity) {
   return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, out, capacity) > 0;
+}
+
+// A wide path as the narrow one the rest of the game uses, in the same code
+// page; false where a character has no form there or it does not fit.
+bool NarrowPath(const wchar_t* path, char* out, size_t size) {
+  BOOL defaulted = FALSE;
+  int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, out,
+                                   static_cast<int>(size), nullptr, &defaulted);
+  return length > 0 && !defaulted;
 }
 
 bool WriteAll(HANDLE file, const char* bytes, size_t length) {
@@ -56,4 +69,24 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
     return false;
   }
   return true;
+}
+
+bool ExecutableFolder(char* out, size_t size) {
+  wchar_t path[MAX_PATH * 4];
+  DWORD length = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
+  // Zero is a failure; a full buffer means the path was cut.
+  if (length == 0 || length >= sizeof path / sizeof path[0]) return false;
+  wchar_t* separator = std::wcsrchr(path, L'\\');
+  if (separator == nullptr) return false;
+  *separator = L'\0';
+  return NarrowPath(path, out, size);
+}
+
+bool UserDataFolder(char* out, size_t size) {
+  wchar_t* folder = nullptr;
+  bool found = SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr,
+                                              &folder)) &&
+               NarrowPath(folder, out, size);
+  CoTaskMemFree(folder);  // takes null as well, for a failed call
+  return found;
 }
