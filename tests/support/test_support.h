@@ -33,6 +33,19 @@ inline std::filesystem::path MakeScratchDirectory() {
   }
 }
 
+// Removes a folder and everything below it, read-only files too (which
+// Windows refuses to remove).
+inline void RemoveTree(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code ignored;  // a file left read-only fails the removal below, which says so
+    fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(root);
+}
+
 // Runs in a scratch directory that is removed afterwards, with the game's
 // state reset and a scripted console installed.
 class GameTest : public ::testing::Test {
@@ -46,7 +59,7 @@ class GameTest : public ::testing::Test {
 
   void TearDown() override {
     std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(scratch_);
+    RemoveTree(scratch_);
     ResetGameState();
   }
 

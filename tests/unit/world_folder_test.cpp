@@ -43,7 +43,10 @@ TEST_F(WorldFolderTest, AFolderThatHoldsAWorldEvenBrokenStays) {
       {"a world", [] { fs::create_directories("map_form/map1"); }},
       {"an empty map_form", [] { fs::create_directory("map_form"); }},
       {"map_form a file", [] { test::GameTest::WriteFile("map_form", ""); }},
+#ifndef _WIN32
+      // The Windows C++ runtime makes no symbolic links.
       {"map_form a broken link", [] { fs::create_symlink("nowhere", "map_form"); }},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
