@@ -7,7 +7,7 @@ rm "$WORK/map_form/map1/5.txt"
 start_shell
 keys "date +%s > started; $WINE_RUN '$GAME'; echo EXIT=\$?; date +%s > ended" Enter
 wait_for 'ファイルが存在しないため情報の初期化に失敗しました。' || fail "first line not shown"
-DEADLINE_SECONDS=45 wait_for 'EXIT=' || fail "the game did not end"
+DEADLINE_SECONDS=45 wait_for '^EXIT=[0-9]' || fail "the game did not end"
 screen | grep -q 'EXIT=255' || fail "exit status is not -1"
 waited=$(($(cat "$WORK/ended") - $(cat "$WORK/started")))
 ((waited >= 29 && waited <= 33)) || fail "waited $waited seconds"
