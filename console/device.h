@@ -167,6 +167,8 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length);
 // target, or would not fit in `out`. They return the bytes written to `out`
 // and store in *used how many bytes of `in` were converted: all `length` of
 // them exactly when the whole text was. Code page 932 is the Shift_JIS meant.
+// Only a backend the world tool is built with defines them (the POSIX one);
+// a game built without it needs neither.
 
 // UTF-8 to Shift_JIS. Both wave dashes (U+301C, U+FF5E) give the one
 // Shift_JIS wave dash.
