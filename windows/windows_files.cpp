@@ -1,4 +1,5 @@
-// The file operations of the platform contract on Windows.
+// The file operations of the platform contract on Windows: reading data
+// files, saving whole, and the program's and the user's folders.
 #include <windows.h>
 // After windows.h, which they build on.
 #include <knownfolders.h>
@@ -12,12 +13,14 @@
 namespace {
 
 constexpr size_t kPathCapacity = 512;
-constexpr char kTemporarySuffix[] = ".new";
-// The largest piece one WriteFile call is given.
+constexpr char kTemporarySuffix[] = ".new-";
+// Names tried for the new file before a save gives up.
+constexpr unsigned kTemporaryAttempts = 100;
+// The largest piece one ReadFile or WriteFile call is given.
 constexpr size_t kMaxWriteBytes = 1 << 30;
 
-// A path as the wide-character calls take it, in the code page the C
-// runtime's fopen reads the same path in, so both name one file.
+// A path as the wide-character calls take it, in the code page the narrow
+// calls read the same path in, so both name one file.
 bool WidePath(const char* path, wchar_t* out, int capacity) {
   return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, out, capacity) > 0;
 }
@@ -44,19 +47,104 @@ bool WriteAll(HANDLE file, const char* bytes, size_t length) {
 
 }  // namespace
 
-bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
-  char temporary[kPathCapacity];
-  int needed = std::snprintf(temporary, sizeof temporary, "%s%s", path, kTemporarySuffix);
-  if (needed < 0 || static_cast<size_t>(needed) >= sizeof temporary) return false;
+// ---------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The reason of a failed open, in the words the POSIX backend gives for the
+// same case, so the data error reads alike on both.
+const char* OpenFailure(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return "Permission denied";
+    default:
+      return "Cannot be opened";
+  }
+}
+
+void SetReason(char (&reason)[kFileErrorSize], const char* text) {
+  std::snprintf(reason, kFileErrorSize, "%s", text);
+}
+
+}  // namespace
+
+FileHandle OpenFileForReading(const char* path, char (&reason)[kFileErrorSize]) {
   wchar_t widePath[kPathCapacity];
-  wchar_t wideTemporary[kPathCapacity];
-  if (!WidePath(path, widePath, kPathCapacity) ||
-      !WidePath(temporary, wideTemporary, kPathCapacity)) {
+  if (!WidePath(path, widePath, kPathCapacity)) {
+    SetReason(reason, "No such file or directory");
+    return kNoFile;
+  }
+  // Backup semantics let a folder open too, so it is named as one; opening a
+  // device or a pipe never waits, and reading is refused before it could.
+  HANDLE file =
+      CreateFileW(widePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    SetReason(reason, OpenFailure(GetLastError()));
+    return kNoFile;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  if (disk && GetFileInformationByHandle(file, &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return reinterpret_cast<FileHandle>(file);
+  }
+  SetReason(reason, disk && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                        ? "Is a directory"
+                        : "Not a regular file");
+  (void)CloseHandle(file);  // opened for reading only: nothing to lose
+  return kNoFile;
+}
+
+ptrdiff_t ReadFromFile(FileHandle file, void* buffer, size_t size) {
+  DWORD piece = static_cast<DWORD>(size < kMaxWriteBytes ? size : kMaxWriteBytes);
+  DWORD got = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(file), buffer, piece, &got, nullptr)) return -1;
+  return static_cast<ptrdiff_t>(got);
+}
+
+void CloseFileForReading(FileHandle file) {
+  (void)CloseHandle(reinterpret_cast<HANDLE>(file));  // read only: nothing to lose
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------
+
+bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
+  wchar_t widePath[kPathCapacity];
+  if (!WidePath(path, widePath, kPathCapacity)) return false;
+  // A folder or a device there is not replaced.
+  const DWORD existing = GetFileAttributesW(widePath);
+  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return false;
   }
 
-  HANDLE file = CreateFileW(wideTemporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A new file of a name no other has: CREATE_NEW never opens a leftover or
+  // follows a link planted under the name.
+  wchar_t wideTemporary[kPathCapacity];
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; attempt < kTemporaryAttempts && file == INVALID_HANDLE_VALUE;
+       ++attempt) {
+    char temporary[kPathCapacity];
+    int needed = std::snprintf(temporary, sizeof temporary, "%s%s%lu-%u", path, kTemporarySuffix,
+                               GetCurrentProcessId(), attempt);
+    if (needed < 0 || static_cast<size_t>(needed) >= sizeof temporary ||
+        !WidePath(temporary, wideTemporary, kPathCapacity)) {
+      return false;
+    }
+    file = CreateFileW(wideTemporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+  }
   if (file == INVALID_HANDLE_VALUE) return false;
   bool written = WriteAll(file, static_cast<const char*>(bytes), length);
   written = FlushFileBuffers(file) && written;
@@ -64,12 +152,15 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
   // Write-through: the rename itself is on the disk when the call returns.
   if (!written ||
       !MoveFileExW(wideTemporary, widePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    // Best effort: a temporary file left behind is overwritten by the next save.
-    (void)DeleteFileW(wideTemporary);
+    (void)DeleteFileW(wideTemporary);  // refused, it stays: nothing better to do
     return false;
   }
   return true;
 }
+
+// ---------------------------------------------------------------------------
+// Folders
+// ---------------------------------------------------------------------------
 
 bool ExecutableFolder(char* out, size_t size) {
   wchar_t path[MAX_PATH * 4];
