@@ -3,8 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -116,28 +114,28 @@ void FillAreas(CellOf cell) {
 
 inline const std::string kHero = "\x81\x9c";  // ●
 
+inline constexpr char kHeroPath[] = "Hero_Info/Hero_Status_Info.txt";
+// A hero status file with every field set, in the layout a save writes: 勇者
+// and 21 numbers.
+inline const std::string kFullHeroFile =
+    "\x97\x45\x8e\xd2\r\n\r\n100\r\n12\r\n8\r\n5\r\n3\r\n4\r\n\r\n30\r\n7\r\n2\r\n10\r\n\r\n"
+    "11\r\n12\r\n13\r\n\r\n14\r\n15\r\n16\r\n17\r\n18\r\n\r\n19\r\n20\r\n6";
+
 // While it lives, no file grows past a few bytes: writes fail as on a full
-// disk (EFBIG, not the signal), so a save fails midway through its new file.
+// disk, so a save fails midway through its new file. Each backend's tests
+// build it as their system allows; where none can, Possible() is false and
+// the object does nothing.
 class FullDisk {
  public:
-  FullDisk() {
-    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &previous_), 0);
-    rlimit small = previous_;
-    small.rlim_cur = kBytes;
-    handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  }
-  ~FullDisk() {
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &previous_), 0);
-    std::signal(SIGXFSZ, handler_);
-  }
+  FullDisk();
+  ~FullDisk();
   FullDisk(const FullDisk&) = delete;
   FullDisk& operator=(const FullDisk&) = delete;
+  static bool Possible();
 
  private:
-  static constexpr rlim_t kBytes = 8;
-  rlimit previous_;
-  void (*handler_)(int);
+  unsigned long long previousLimit_ = 0;
+  void (*previousHandler_)(int) = nullptr;
 };
 
 }  // namespace test

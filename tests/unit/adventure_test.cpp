@@ -480,6 +480,7 @@ class KingTest : public AdventureTest, public ::testing::WithParamInterface<bool
 
 TEST_P(KingTest, TheKingsFallEndsTheGame) {
   const bool saveFails = GetParam();
+  if (saveFails && !test::FullDisk::Possible()) GTEST_SKIP() << "no full disk to be had here";
   mapInfo_ = "8 21 11\r\n7 15 11\r\n4 11 1\r\n";
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
   std::optional<test::FullDisk> full;
@@ -520,6 +521,7 @@ TEST_F(AdventureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 11\r\n");
   const std::string savedHero = ReadFile(kHeroPath);
   // The disk is full: the save's new file cannot be written.
+  if (!test::FullDisk::Possible()) GTEST_SKIP() << "no full disk to be had here";
   test::FullDisk full;
   console_.PushKeys(
       {kPrefix, kKeyRight, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});

@@ -1,8 +1,6 @@
 // Data files read by the game's own text-mode rules and scanf-like tokens.
 #include "files/data_file.h"
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -200,25 +198,18 @@ TEST_F(DataFileTest, EndOfTheFileIsNotedWithItsPlaceAndItsMark) {
   EXPECT_FALSE(log.textAfter) << "nothing after byte 26 is read";
 }
 
-// Only a regular file opens; anything else is refused at once, before a read
-// could wait on it, and says why.
+// Only a regular file opens: a missing file or a folder is refused, and says
+// why in the same words on every system.
 TEST_F(DataFileTest, OnlyRegularFilesOpen) {
   WriteFile("real.txt", "12");
   std::filesystem::create_directory("folder.txt");
-  ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);
-  std::filesystem::create_symlink("real.txt", "link.txt");
-  std::filesystem::create_symlink("fifo.txt", "fifo-link.txt");
   struct Case {
     const char* path;
     const char* reason;  // null: opens
   } cases[] = {
       {"nowhere.txt", "No such file or directory"},
       {"folder.txt", "Is a directory"},
-      {"fifo.txt", "Not a regular file"},
-      {"fifo-link.txt", "Not a regular file"},
-      {"/dev/null", "Not a regular file"},
-      {"real.txt/below", "Not a directory"},
-      {"link.txt", nullptr},
+      {"real.txt", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -1,22 +1,15 @@
-// The hero status file: reading, the 27-line layout written back, and saves
-// that fail without harming the file already there.
+// The hero status file: reading, and the 27-line layout written back. Saves
+// that fail or meet links are tested beside the POSIX backend.
 #include "characters/hero.h"
 
-#include <sys/stat.h>
-
-#include <map>
 #include <string>
 
 #include "support/test_support.h"
 
 namespace {
 
-constexpr char kPath[] = "Hero_Info/Hero_Status_Info.txt";
-
-// 勇者 and 21 numbers.
-const std::string kFullFile =
-    "\x97\x45\x8e\xd2\r\n\r\n100\r\n12\r\n8\r\n5\r\n3\r\n4\r\n\r\n30\r\n7\r\n2\r\n10\r\n\r\n"
-    "11\r\n12\r\n13\r\n\r\n14\r\n15\r\n16\r\n17\r\n18\r\n\r\n19\r\n20\r\n6";
+constexpr const char* kPath = test::kHeroPath;
+const std::string& kFullFile = test::kFullHeroFile;
 
 class HeroTest : public test::GameTest {};
 
@@ -97,7 +90,6 @@ TEST_F(HeroTest, FileThatCannotBeOpenedChangesNothing) {
   } cases[] = {
       {"missing", [] {}},
       {"a folder", [] { std::filesystem::create_directories(kPath); }},
-      {"a FIFO, which would block a plain open", [] { ASSERT_EQ(mkfifo(kPath, 0600), 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,132 +126,6 @@ TEST_F(HeroTest, EmptyNameSavesAPlaceholderSoFieldsDoNotShift) {
   EXPECT_EQ(gHero.stats[kStatMaxHp], 50);
   EXPECT_EQ(gHero.x, 8);
   EXPECT_EQ(gHero.y, 9);
-}
-
-// Saving: what the scratch folder holds, entry by entry, so a test can see that
-// a save changed nothing, or only what it should have.
-class HeroSaveTest : public HeroTest {
- protected:
-  void SetUp() override {
-    HeroTest::SetUp();
-    // The record to save, whose saved form is kFullFile.
-    WriteFile(kPath, kFullFile);
-    ASSERT_EQ(LoadHeroStatus(), 1);
-    std::filesystem::remove_all("Hero_Info");
-  }
-
-  // Every entry below the scratch folder: its kind, permission bits and
-  // content (a link's target).
-  static std::map<std::string, std::string> Tree() {
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
-      const auto status = entry.symlink_status();
-      std::string description = std::to_string(static_cast<int>(status.type())) + " " +
-                                std::to_string(static_cast<int>(status.permissions())) + " ";
-      if (entry.is_symlink()) {
-        description += std::filesystem::read_symlink(entry.path()).string();
-      } else if (entry.is_regular_file()) {
-        description += ReadFile(entry.path().string());
-      }
-      tree[entry.path().string()] = description;
-    }
-    return tree;
-  }
-
-  // The name the save tries first for its new file.
-  static std::string FirstTemporary() {
-    return std::string(kPath) + ".new-" + std::to_string(getpid()) + "-0";
-  }
-};
-
-// Each failure answers 0 and leaves every file as it was, with no new one.
-TEST_F(HeroSaveTest, FailuresLeaveEverythingAsItWas) {
-  struct Case {
-    const char* name;
-    void (*make)();
-    bool diskFills;
-  } cases[] = {
-      {"no hero folder", [] {}, false},
-      {"the hero folder is a file", [] { WriteFile("Hero_Info", "not a folder"); }, false},
-      {"the status file is a folder", [] { std::filesystem::create_directories(kPath); }, false},
-      {"the status file is a FIFO",
-       [] {
-         std::filesystem::create_directories("Hero_Info");
-         ASSERT_EQ(mkfifo(kPath, 0600), 0);
-       },
-       false},
-      {"the disk fills while writing", [] { WriteFile(kPath, "old content"); }, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove_all("Hero_Info");
-    c.make();
-    const auto before = Tree();
-    int saved;
-    if (c.diskFills) {
-      test::FullDisk full;
-      saved = SaveHeroStatus();
-    } else {
-      saved = SaveHeroStatus();
-    }
-    EXPECT_EQ(saved, 0);
-    EXPECT_EQ(Tree(), before);
-  }
-}
-
-// What lies at the new file's name or at the status file's path never takes
-// the save elsewhere: the status file becomes a new regular file, and nothing
-// outside it is written.
-TEST_F(HeroSaveTest, SaveCannotBeRedirected) {
-  struct Case {
-    const char* name;
-    void (*make)();
-  } cases[] = {
-      {"a link planted at the new file's name",
-       [] { std::filesystem::create_symlink("../target.txt", FirstTemporary()); }},
-      {"a dangling link planted there",
-       [] { std::filesystem::create_symlink("../absent.txt", FirstTemporary()); }},
-      {"a leftover from a crashed save", [] { WriteFile(FirstTemporary(), "half a sa"); }},
-      {"the status file is a link",
-       [] { std::filesystem::create_symlink("../target.txt", kPath); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove_all("Hero_Info");
-    std::filesystem::create_directories("Hero_Info");
-    WriteFile("target.txt", "the link's target");
-    c.make();
-    auto expected = Tree();
-    EXPECT_EQ(SaveHeroStatus(), 1);
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kPath)));
-    EXPECT_EQ(ReadFile(kPath), kFullFile);
-    // Everything else is as it was: no file written through a link, no file left behind.
-    auto after = Tree();
-    after.erase(std::string("./") + kPath);
-    expected.erase(std::string("./") + kPath);
-    EXPECT_EQ(after, expected);
-  }
-}
-
-TEST_F(HeroSaveTest, KeepsTheOldFilesPermissionBits) {
-  const mode_t previousMask = umask(022);
-  for (mode_t mode : {0600, 0640, 0604, 0444}) {
-    SCOPED_TRACE(mode);
-    WriteFile(kPath, "old");
-    ASSERT_EQ(chmod(kPath, mode), 0);
-    EXPECT_EQ(SaveHeroStatus(), 1);
-    struct stat info;
-    ASSERT_EQ(stat(kPath, &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, mode);
-    EXPECT_EQ(ReadFile(kPath), kFullFile);
-  }
-  // A new file gets what the umask allows, as any newly created file.
-  std::filesystem::remove(kPath);
-  EXPECT_EQ(SaveHeroStatus(), 1);
-  struct stat info;
-  EXPECT_EQ(stat(kPath, &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0644u);
-  umask(previousMask);
 }
 
 }  // namespace

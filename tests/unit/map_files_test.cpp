@@ -2,8 +2,6 @@
 // and the fatal error for a missing file.
 #include "world/map_files.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "files/fatal_error.h"
@@ -152,8 +150,6 @@ TEST_F(MapFilesTest, AreaPathThatIsNoRegularFileEndsTheRun) {
   } cases[] = {
       {"a folder", [](const char* path) { std::filesystem::create_directory(path); },
        ": Is a directory\n"},
-      {"a FIFO", [](const char* path) { ASSERT_EQ(mkfifo(path, 0600), 0); },
-       ": Not a regular file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
