@@ -91,7 +91,7 @@ FileHandle OpenFileForReading(const char* path, char (&reason)[kFileErrorSize]) 
     SetReason(reason, OpenFailure(GetLastError()));
     return kNoFile;
   }
-  BY_HANDLE_FILE_INFORMATION info;
+  BY_HANDLE_FILE_INFORMATION info = {};
   const bool disk = GetFileType(file) == FILE_TYPE_DISK;
   if (disk && GetFileInformationByHandle(file, &info) &&
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {

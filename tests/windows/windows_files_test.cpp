@@ -1,12 +1,15 @@
-// The Windows folder queries of the platform contract: the running program's
-// own folder, and the user's local application data folder.
+// The Windows file operations of the platform contract: opening only regular
+// files, saving through a new file, the running program's own folder, and the
+// user's local application data folder.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "console/device.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -25,6 +28,56 @@ TEST(WindowsFilesTest, UserDataFolderIsTheLocalApplicationDataFolder) {
   ASSERT_TRUE(UserDataFolder(out, sizeof out));
   EXPECT_TRUE(std::filesystem::equivalent(out, expected)) << out << " is not " << expected;
   EXPECT_FALSE(UserDataFolder(out, std::string(expected).size()));
+}
+
+class WindowsFileTest : public test::GameTest {};
+
+// Only a regular file opens; a device (NUL) or a folder is refused at once,
+// with the reason in the words the POSIX build uses.
+TEST_F(WindowsFileTest, OnlyRegularFilesOpen) {
+  WriteFile("real.txt", "1234");
+  std::filesystem::create_directory("folder.txt");
+  struct Case {
+    const char* path;
+    const char* reason;  // null: opens
+  } cases[] = {
+      {"nowhere.txt", "No such file or directory"},
+      {"nowhere/below.txt", "No such file or directory"},
+      {"folder.txt", "Is a directory"},
+      {"NUL", "Not a regular file"},
+      {"real.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    char reason[kFileErrorSize] = "";
+    const FileHandle file = OpenFileForReading(c.path, reason);
+    EXPECT_EQ(file != kNoFile, c.reason == nullptr);
+    if (file == kNoFile) {
+      EXPECT_STREQ(reason, c.reason);
+      continue;
+    }
+    char bytes[8];
+    EXPECT_EQ(ReadFromFile(file, bytes, sizeof bytes), 4);
+    EXPECT_EQ(ReadFromFile(file, bytes, sizeof bytes), 0);
+    CloseFileForReading(file);
+  }
+}
+
+// A save replaces the file whole; a leftover from a crashed save does not
+// stop it; a folder at the path is left alone and the save answers false.
+TEST_F(WindowsFileTest, SavesReplaceWholeOrNotAtAll) {
+  WriteFile("status.txt", "old");
+  const std::string leftover = "status.txt.new-" + std::to_string(GetCurrentProcessId()) + "-0";
+  WriteFile(leftover, "half a sa");
+  EXPECT_TRUE(WriteFileAtomically("status.txt", "new content", 11));
+  EXPECT_EQ(ReadFile("status.txt"), "new content");
+  EXPECT_EQ(ReadFile(leftover), "half a sa") << "a leftover is never opened";
+
+  std::filesystem::create_directories("folder.txt/inside");
+  EXPECT_FALSE(WriteFileAtomically("folder.txt", "x", 1));
+  EXPECT_TRUE(std::filesystem::is_directory("folder.txt/inside"));
+  EXPECT_FALSE(WriteFileAtomically("no-folder/status.txt", "x", 1));
+  EXPECT_FALSE(std::filesystem::exists("no-folder"));
 }
 
 }  // namespace
