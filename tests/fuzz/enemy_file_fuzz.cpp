@@ -8,15 +8,7 @@
 
 namespace {
 constexpr char kPath[] = "Enemy_Info/Pawn_Status_Info.txt";
-constexpr uint8_t kGuard = 0xA5;
 constexpr uint16_t kPosition = 0x4321;
-
-// The record between two guards that a write past it would change.
-struct Guarded {
-  uint8_t before[32];
-  EnemyRecord record;
-  uint8_t after[32];
-};
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -26,15 +18,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteInput(kPath, data, size);
-  Guarded g;
-  std::memset(&g, kGuard, sizeof g);
-  g.record = EnemyRecord{};
+  fuzz::Guarded<EnemyRecord> g;
+  g.Fill();
   g.record.x = g.record.y = kPosition;
   fuzz::Check(LoadEnemyFile(g.record, kPath) == 1, "a regular file loads");
-  for (size_t i = 0; i < sizeof g.before; ++i) {
-    fuzz::Check(g.before[i] == kGuard && g.after[i] == kGuard,
-                "nothing written outside the record");
-  }
+  g.CheckBands();
   const EnemyRecord& e = g.record;
   fuzz::Check(strnlen(e.name, sizeof e.name) < sizeof e.name, "the name ends in its field");
   fuzz::Check(strnlen(e.symbol, sizeof e.symbol) < sizeof e.symbol, "the symbol ends in its field");

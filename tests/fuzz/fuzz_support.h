@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fuzz {
@@ -64,5 +65,26 @@ inline void WriteInput(const char* path, const uint8_t* bytes, size_t size) {
   Check(std::fwrite(bytes, 1, size, file) == size, "input file written");
   Check(std::fclose(file) == 0, "input file closed");
 }
+
+// A record between two guard bands, for a loader that must not write past
+// it: the bands are filled before the load and checked after.
+template <typename Record>
+struct Guarded {
+  static constexpr uint8_t kGuard = 0xA5;
+  uint8_t before[32];
+  Record record;
+  uint8_t after[32];
+
+  void Fill() {
+    std::memset(before, kGuard, sizeof before);
+    std::memset(after, kGuard, sizeof after);
+    record = Record{};
+  }
+  void CheckBands() const {
+    for (size_t i = 0; i < sizeof before; ++i) {
+      Check(before[i] == kGuard && after[i] == kGuard, "nothing written outside the record");
+    }
+  }
+};
 
 }  // namespace fuzz
