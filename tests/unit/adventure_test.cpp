@@ -14,7 +14,6 @@
 #include "adventure/adventure_battle.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
-#include "adventure/enemy_placements.h"
 #include "battle/growth.h"
 #include "battle/random.h"
 #include "battle/status_effects.h"
@@ -25,7 +24,6 @@
 #include "frame/game_state.h"
 #include "pursuit/enemy_pursuit.h"
 #include "support/test_support.h"
-#include "world/map_files.h"
 #include "world/world_grid.h"
 
 namespace {
@@ -594,37 +592,5 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"King", "Enemy_Info/King_Status_Info.txt", "Enemy_Info"},
                       MissingCase{"HellFlame", "Abilities/HellFlame.txt", "Abilities"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// ---- the placement file ------------------------------------------------------
-
-// Only a lesser kind standing on floor inside the window of an area is placed;
-// any other line is passed over, numbers at the ends of their range included.
-TEST_F(AdventureTest, PlacementsThatCannotStandArePassedOver) {
-  areas_[5][3].replace(10, 1, "#");
-  WriteWorld(Hero("30 10 5 5 4 5", 10, 10),
-             "# comment line\r\n"
-             "Pawn 5 11 4\r\n"  // a wall under the figure's left half
-             "Pawn 5 10 4\r\n"  // ... and under its right half
-             "Pawn 5 0 1\r\nPawn 5 1 0\r\n"
-             "Pawn 5 -2147483648 1\r\nPawn 5 1 -2147483648\r\n"
-             "Pawn 5 2147483647 1\r\nPawn 5 1 2147483647\r\n"
-             "Pawn 0 1 1\r\nPawn 10 1 1\r\n"
-             "Pawn 5 60 1\r\nPawn 5 1 21\r\n"  // past the right and the bottom edge
-             "Queen 5 3 3\r\n"                 // bosses stand at their markers only
-             "Knight 5 59 20\r\n"              // the last place a figure fits
-             "Pawn 5 1 1\r\n");
-  LoadMap(1);
-  PlaceEnemies();
-  ASSERT_EQ(gAdventure.enemyCount, 2);
-  const PlacedEnemy& knight = gAdventure.enemies[0];
-  EXPECT_EQ(knight.kind, kKnight);
-  EXPECT_EQ(knight.area, 5);
-  EXPECT_EQ(knight.homeX, 58);
-  EXPECT_EQ(knight.homeY, 19);
-  const PlacedEnemy& pawn = gAdventure.enemies[1];
-  EXPECT_EQ(pawn.kind, kPawn);
-  EXPECT_EQ(pawn.homeX, 0);
-  EXPECT_EQ(pawn.homeY, 0);
-}
 
 }  // namespace

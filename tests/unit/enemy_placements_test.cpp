@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"PlacesOutsideTheWindowLeftOut",
                  "Pawn 5 0 5\r\nPawn 5 60 5\r\nPawn 5 5 0\r\nPawn 5 5 21\r\nPawn 5 59 5",
                  {{kPawn, 5, 58, 4}}},
+        FileCase{"NumbersAtTheEndsOfTheirRangeLeftOut",
+                 "Pawn 5 -2147483648 5\r\nPawn 5 5 -2147483648\r\nPawn 5 2147483647 5\r\n"
+                 "Pawn 5 5 2147483647\r\nPawn -2147483648 5 5\r\nPawn 5 5 5",
+                 {{kPawn, 5, 4, 4}}},
         FileCase{"EitherCellOnAWallLeftOut",
                  "Pawn 5 31 5\r\nPawn 5 32 5\r\nPawn 5 33 5",
                  {{kPawn, 5, 32, 4}}},
