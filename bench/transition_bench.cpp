@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/device.h"
 #include "console/screen_buffer.h"
+#include "support/transition_crossings.h"
 #include "terminal/presenter.h"
-#include "transition_crossings.h"
 
 namespace {
 
@@ -37,13 +37,13 @@ class CountingDevice final : public ConsoleDevice {
   int frames = 0;
 };
 
-using bench::kDown;
-using bench::kLeft;
-using bench::kRandomAsciiWorld;
-using bench::kRight;
-using bench::kShippedWorld;
-using bench::kTestWorld;
-using bench::kUp;
+using test::kDown;
+using test::kLeft;
+using test::kRandomAsciiWorld;
+using test::kRight;
+using test::kShippedWorld;
+using test::kTestWorld;
+using test::kUp;
 
 // Arguments: the world, then the direction.
 void BM_TransitionBytes(benchmark::State& state) {
@@ -55,13 +55,13 @@ void BM_TransitionBytes(benchmark::State& state) {
     state.PauseTiming();
     CountingDevice device;
     InstallConsoleDevice(&device);
-    bench::SetUpCrossing(state.range(0), state.range(1));
+    test::SetUpCrossing(state.range(0), state.range(1));
     ResizePresenter(gPresenter, kScreenColumns, kScreenRows);
     device.Show();
     device.changedCells = device.written = 0;
     device.frames = 0;
     state.ResumeTiming();
-    bench::kCrossings[state.range(1)].enter();
+    test::kCrossings[state.range(1)].enter();
     device.Show();  // the hero drawn on the entry edge
     state.PauseTiming();
     written += device.written;

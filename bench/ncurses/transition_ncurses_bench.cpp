@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../transition_crossings.h"
 #include "console/device.h"
 #include "console/screen_buffer.h"
+#include "support/transition_crossings.h"
 #include "terminal/presenter.h"
 
 namespace {
@@ -98,10 +98,10 @@ void BM_NcursesTransitionBytes(benchmark::State& state) {
   for (auto _ : state) {
     CursesDevice device;
     InstallConsoleDevice(&device);
-    bench::SetUpCrossing(state.range(0), state.range(1));
+    test::SetUpCrossing(state.range(0), state.range(1));
     device.Show();
     size_t before = device.BytesWritten();
-    bench::kCrossings[state.range(1)].enter();
+    test::kCrossings[state.range(1)].enter();
     device.Show();  // the hero drawn on the entry edge
     written += device.BytesWritten() - before;
     InstallConsoleDevice(nullptr);
@@ -112,8 +112,8 @@ void BM_NcursesTransitionBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_NcursesTransitionBytes)
     ->ArgNames({"world", "direction"})
-    ->ArgsProduct({{bench::kTestWorld, bench::kShippedWorld, bench::kRandomAsciiWorld},
-                   {bench::kRight, bench::kLeft, bench::kUp, bench::kDown}})
+    ->ArgsProduct({{test::kTestWorld, test::kShippedWorld, test::kRandomAsciiWorld},
+                   {test::kRight, test::kLeft, test::kUp, test::kDown}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -14,15 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/hero.h"
 #include "console/screen_buffer.h"
 #include "exploration/area_transitions.h"
-#include "exploration/hero_movement.h"
-#include "frame/startup.h"
 #include "support/model_terminal.h"
 #include "support/test_support.h"
-#include "world/area_view.h"
-#include "world/world_grid.h"
+#include "support/transition_crossings.h"
 
 namespace {
 
@@ -602,45 +598,20 @@ class PresenterTransitionTest : public test::GameTest,
                                 public ::testing::WithParamInterface<TerminalKind> {};
 
 TEST_P(PresenterTransitionTest, EveryFrameOfEveryTransitionShowsTheBuffer) {
-  struct Crossing {
-    const char* name;
-    int16_t area;
-    uint16_t x, y;
-    void (*enter)();
-  };
-  const Crossing crossings[] = {
-      {"right", 7, 57, 12, EnterAreaRight},
-      {"left", 8, 0, 12, EnterAreaLeft},
-      {"up", 7, 30, 0, EnterAreaAbove},
-      {"down", 4, 30, 19, EnterAreaBelow},
-  };
-  const char* worlds[] = {"shipped", "ascii walls"};
   auto presenter = std::make_unique<Presenter>();
   OpenPresenter(*presenter, "UTF-8");
   SetPresenterAbilities(*presenter, TerminalAbilitiesFor(GetParam().term, GetParam().insideTmux));
   for (bool ambiguousWide : {false, true}) {
-    for (const char* world : worlds) {
-      for (const Crossing& crossing : crossings) {
-        SCOPED_TRACE(std::string(world) + " " + crossing.name +
-                     (ambiguousWide ? " wide" : " narrow"));
-        ResetGameState();
-        std::filesystem::current_path(KINGSGATE_SHIPPED_WORLD_DIR);
+    for (const test::World world : {test::kShippedWorld, test::kRandomAsciiWorld}) {
+      for (const test::Direction direction : {test::kRight, test::kLeft, test::kUp, test::kDown}) {
+        const test::Crossing& crossing = test::kCrossings[direction];
+        SCOPED_TRACE(std::string(world == test::kShippedWorld ? "shipped" : "ascii walls") + " " +
+                     crossing.name + (ambiguousWide ? " wide" : " narrow"));
         ModelTerminal terminal(kScreenColumns, kScreenRows, ambiguousWide);
         terminal.colourErase = GetParam().colourErase;
         ModelDevice device(*presenter, terminal);
         InstallConsoleDevice(&device);
-        StartUp();
-        if (world == worlds[1]) {
-          std::mt19937 random(7);
-          for (uint8_t& cell : gWorldGrid) cell = random() % 3 == 0 ? '#' : kFreeCell;
-        }
-        gHero.area = static_cast<uint16_t>(crossing.area);
-        gHero.x = crossing.x;
-        gHero.y = crossing.y;
-        MoveCursorTo(0, 0);
-        DrawArea();
-        MoveCursorTo(gHero.x, gHero.y);
-        PutText(kHeroGlyph);
+        test::SetUpCrossing(world, direction);
         ForgetTerminalContent(*presenter);
         device.Show();
         crossing.enter();

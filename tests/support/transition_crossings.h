@@ -1,11 +1,10 @@
-// The area crossings the transition benchmarks play: the worlds they run on
-// and where the hero stands before each of the four directions.
+// The area crossings the transition benchmarks and the presenter's tests play:
+// the worlds they run on and where the hero stands before each of the four
+// directions.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 
 #include "characters/hero.h"
 #include "console/console.h"
@@ -16,21 +15,22 @@
 #include "world/area_view.h"
 #include "world/world_grid.h"
 
-namespace bench {
+namespace test {
 
 enum World : int64_t { kTestWorld = 0, kShippedWorld = 1, kRandomAsciiWorld = 2 };
 enum Direction : int64_t { kRight = 0, kLeft = 1, kUp = 2, kDown = 3 };
 
 struct Crossing {
+  const char* name;
   int16_t area;
   uint16_t x, y;
   void (*enter)();
 };
 inline const Crossing kCrossings[] = {
-    {7, 57, 12, EnterAreaRight},
-    {8, 0, 12, EnterAreaLeft},
-    {7, 30, 0, EnterAreaAbove},
-    {4, 30, 19, EnterAreaBelow},
+    {"right", 7, 57, 12, EnterAreaRight},
+    {"left", 8, 0, 12, EnterAreaLeft},
+    {"up", 7, 30, 0, EnterAreaAbove},
+    {"down", 4, 30, 19, EnterAreaBelow},
 };
 
 // Walls of '#' at random on a third of the cells, the same world every run.
@@ -47,7 +47,7 @@ inline void FillRandomAsciiWalls() {
 inline void SetUpCrossing(int64_t world, int64_t direction) {
   const char* folder = world == kShippedWorld ? KINGSGATE_SOURCE_DIR "/data"
                                               : KINGSGATE_SOURCE_DIR "/tests/fixtures/e2e_world";
-  if (chdir(folder) != 0) std::abort();
+  std::filesystem::current_path(folder);
   ResetGameState();
   StartUp();
   if (world == kRandomAsciiWorld) FillRandomAsciiWalls();
@@ -61,4 +61,4 @@ inline void SetUpCrossing(int64_t world, int64_t direction) {
   PutText(kHeroGlyph);
 }
 
-}  // namespace bench
+}  // namespace test
