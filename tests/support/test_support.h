@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "console/screen_buffer.h"
+#include "files/data_file.h"
 #include "frame/game_state.h"
 #include "support/scripted_console.h"
 #include "world/world_grid.h"
@@ -120,6 +121,28 @@ inline constexpr char kHeroPath[] = "Hero_Info/Hero_Status_Info.txt";
 inline const std::string kFullHeroFile =
     "\x97\x45\x8e\xd2\r\n\r\n100\r\n12\r\n8\r\n5\r\n3\r\n4\r\n\r\n30\r\n7\r\n2\r\n10\r\n\r\n"
     "11\r\n12\r\n13\r\n\r\n14\r\n15\r\n16\r\n17\r\n18\r\n\r\n19\r\n20\r\n6";
+
+// A path a data file is opened at, and why it is refused; a null reason: it
+// opens, and the file there holds the number 12 first.
+struct OpenCase {
+  const char* path;
+  const char* reason;
+};
+
+inline void ExpectDataFileOpen(const OpenCase& c) {
+  SCOPED_TRACE(c.path);
+  DataFile data;
+  const bool opened = OpenDataFile(data, c.path);
+  EXPECT_EQ(opened, c.reason == nullptr);
+  if (!opened) {
+    EXPECT_STREQ(data.failure, c.reason);
+    return;
+  }
+  int32_t value = 0;
+  EXPECT_TRUE(ScanDataInt(data, value));
+  EXPECT_EQ(value, 12);
+  CloseDataFile(data);
+}
 
 // While it lives, no file grows past a few bytes: writes fail as on a full
 // disk, so a save fails midway through its new file. Each backend's tests

@@ -28,10 +28,7 @@ TEST_F(PosixDataFileTest, OnlyRegularFilesOpenWhateverLiesAtThePath) {
   ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);
   std::filesystem::create_symlink("real.txt", "link.txt");
   std::filesystem::create_symlink("fifo.txt", "fifo-link.txt");
-  struct Case {
-    const char* path;
-    const char* reason;  // null: opens
-  } cases[] = {
+  const test::OpenCase cases[] = {
       {"nowhere.txt", "No such file or directory"},
       {"folder.txt", "Is a directory"},
       {"fifo.txt", "Not a regular file"},
@@ -40,20 +37,7 @@ TEST_F(PosixDataFileTest, OnlyRegularFilesOpenWhateverLiesAtThePath) {
       {"real.txt/below", "Not a directory"},
       {"link.txt", nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    DataFile data;
-    const bool opened = OpenDataFile(data, c.path);
-    EXPECT_EQ(opened, c.reason == nullptr);
-    if (!opened) {
-      EXPECT_STREQ(data.failure, c.reason);
-      continue;
-    }
-    int32_t value = 0;
-    EXPECT_TRUE(ScanDataInt(data, value));
-    EXPECT_EQ(value, 12);
-    CloseDataFile(data);
-  }
+  for (const test::OpenCase& c : cases) test::ExpectDataFileOpen(c);
 }
 
 // A FIFO would block a plain open for ever, waiting for a writer.

@@ -203,28 +203,12 @@ TEST_F(DataFileTest, EndOfTheFileIsNotedWithItsPlaceAndItsMark) {
 TEST_F(DataFileTest, OnlyRegularFilesOpen) {
   WriteFile("real.txt", "12");
   std::filesystem::create_directory("folder.txt");
-  struct Case {
-    const char* path;
-    const char* reason;  // null: opens
-  } cases[] = {
+  const test::OpenCase cases[] = {
       {"nowhere.txt", "No such file or directory"},
       {"folder.txt", "Is a directory"},
       {"real.txt", nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    DataFile data;
-    const bool opened = OpenDataFile(data, c.path);
-    EXPECT_EQ(opened, c.reason == nullptr);
-    if (!opened) {
-      EXPECT_STREQ(data.failure, c.reason);
-      continue;
-    }
-    int32_t value = 0;
-    EXPECT_TRUE(ScanDataInt(data, value));
-    EXPECT_EQ(value, 12);
-    CloseDataFile(data);
-  }
+  for (const test::OpenCase& c : cases) test::ExpectDataFileOpen(c);
 }
 
 // Reading refills its buffer across the boundary, and a token of any length
