@@ -85,3 +85,8 @@ void ResetConsoleState() {
   gTextAttribute = 0;
   ClearScreenBuffer(gScreen);
 }
+
+bool NoColourAsked() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}

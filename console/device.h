@@ -21,6 +21,11 @@
 // game's one thread, and never re-entered. Each has a silent default: no
 // keys, no screen, time that does not pass, so a device overrides only what it
 // has.
+// The least screen the plain game is shown on: columns 0 to 59 of rows 0 to 20
+// and one spare column, so a 60-byte row never reaches the right edge.
+constexpr int kMinScreenColumns = 61;
+constexpr int kMinScreenRows = 21;
+
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
@@ -69,7 +74,7 @@ class ConsoleDevice {
   virtual void LeaveFarewellText(const char* /*shiftJisText*/) {}
 
   // Called once, before anything is drawn, by a mode that uses more of the
-  // screen than the plain game's 61 columns by 21 rows (the adventure's rows
+  // screen than the plain game's kMinScreenColumns by kMinScreenRows (the adventure's rows
   // below the area window). From then on the device treats a screen smaller
   // than this as too small, as it does one smaller than the plain size.
   virtual void RequireScreenSize(int /*columns*/, int /*rows*/) {}
@@ -99,6 +104,9 @@ void InstallConsoleDevice(ConsoleDevice* device);
 // With NO_COLOR set and not empty, the device sets no colours: attribute 7
 // shows in the terminal's own colours, the bright bit as bold.
 bool StartConsoleDevice();
+
+// For StartConsoleDevice: the NO_COLOR convention, set and not empty.
+bool NoColourAsked();
 
 // ---------------------------------------------------------------------------
 // File operations

@@ -939,8 +939,8 @@ void OpenPresenter(Presenter& p, const char* codeset) {
   p.pen = TerminalPen{false, false, 0, 0, -1};
   p.regionTop = p.regionBottom = -1;
   p.length = 0;
-  p.minColumns = kMinTerminalColumns;
-  p.minRows = kMinTerminalRows;
+  p.minColumns = kMinScreenColumns;
+  p.minRows = kMinScreenRows;
   ResizePresenter(p, kScreenColumns, kScreenRows);
 }
 
@@ -969,9 +969,13 @@ void ResizePresenter(Presenter& p, int columns, int rows) {
 }
 
 void RequirePresenterSize(Presenter& p, int columns, int rows) {
-  p.minColumns = columns > kMinTerminalColumns ? columns : kMinTerminalColumns;
-  p.minRows = rows > kMinTerminalRows ? rows : kMinTerminalRows;
+  p.minColumns = columns > kMinScreenColumns ? columns : kMinScreenColumns;
+  p.minRows = rows > kMinScreenRows ? rows : kMinScreenRows;
   p.repaintAll = true;
+}
+
+bool PresenterTooSmall(const Presenter& p) {
+  return p.columns < p.minColumns || p.rows < p.minRows;
 }
 
 size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
@@ -983,7 +987,7 @@ size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
   if (p.syncOutput) Append(o, kSyncBegin);
   size_t opening = o.length;
 
-  if (p.columns < p.minColumns || p.rows < p.minRows) {
+  if (PresenterTooSmall(p)) {
     if (p.noteShown && !p.repaintAll) return 0;
     DrawNote(p, o);
     p.noteShown = true;

@@ -10,12 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/device.h"
 #include "console/screen_buffer.h"
-
-// The game needs columns 0 to 59 of rows 0 to 20 and one spare column, so a
-// 60-byte row never reaches the right edge.
-constexpr int kMinTerminalColumns = 61;
-constexpr int kMinTerminalRows = 21;
 
 // The most bytes one character of the terminal's encoding can take.
 constexpr int kMaxGlyphBytes = 6;
@@ -125,8 +121,12 @@ void ForgetTerminalContent(Presenter& presenter);
 void ResizePresenter(Presenter& presenter, int columns, int rows);
 
 // Raises the least size the game is shown at (never below the plain game's
-// kMinTerminalColumns by kMinTerminalRows); the next present draws anew.
+// kMinScreenColumns by kMinScreenRows); the next present draws anew.
 void RequirePresenterSize(Presenter& presenter, int columns, int rows);
+
+// Whether the terminal is smaller than the least size: then the note is shown
+// instead of the game.
+bool PresenterTooSmall(const Presenter& presenter);
 
 // Fills presenter.out with the bytes that show `screen` and returns their
 // count; 0 when the terminal already shows it.

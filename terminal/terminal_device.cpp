@@ -111,12 +111,12 @@ struct Terminal {
   std::atomic<size_t> errorNoteLength;
 
   // Shared with the resize and continue handlers: the flag and a pipe that
-  // wakes poll(). Set when the terminal's size or content is no longer known.
+  // wakes poll(). Set when the terminal's size or content is no longer known,
+  // and by Ctrl-L.
   volatile sig_atomic_t screenStale;
   // Set by the continue handler, so the stop handler knows it ran.
   volatile sig_atomic_t continued;
   int wakePipe[2] = {-1, -1};
-  bool repaintAsked;  // Ctrl-L came: repaint everything at the next show
 
   Presenter presenter;
   KeyDecoder decoder;
@@ -366,25 +366,19 @@ void DrainWakePipe() {
   }
 }
 
-bool RepaintPending() { return gTerminal.screenStale || gTerminal.repaintAsked; }
+bool RepaintPending() { return gTerminal.screenStale; }
 
 // After a resize, a continue or a Ctrl-L: the size read afresh, and everything
 // drawn anew, whatever another program may have written over the screen.
 void ServiceRepaint() {
   Terminal& t = gTerminal;
   if (!RepaintPending()) return;
-  if (t.screenStale) {
-    t.screenStale = 0;
-    DrainWakePipe();
-  }
-  t.repaintAsked = false;
+  t.screenStale = 0;
+  DrainWakePipe();
   ReadTerminalSize();
 }
 
-bool ScreenFits() {
-  const Presenter& p = gTerminal.presenter;
-  return p.columns >= p.minColumns && p.rows >= p.minRows;
-}
+bool ScreenFits() { return !PresenterTooSmall(gTerminal.presenter); }
 
 void ShowScreen() {
   Terminal& t = gTerminal;
@@ -411,7 +405,7 @@ void QueueCodes(const int* codes, int count) {
   Terminal& t = gTerminal;
   for (int i = 0; i < count && t.keyCount < kKeyQueueSize; ++i) {
     if (codes[i] == kKeyCtrlL) {
-      t.repaintAsked = true;
+      t.screenStale = 1;
       continue;
     }
     t.keys[(t.keyHead + t.keyCount) % kKeyQueueSize] = codes[i];
@@ -580,12 +574,6 @@ bool ShowsJapanese(Presenter& presenter) {
   char shown[sizeof kJapaneseSample * kMaxGlyphBytes];
   ConvertShiftJisText(presenter, kJapaneseSample, shown, sizeof shown);
   return std::strchr(shown, '?') == nullptr;
-}
-
-// The NO_COLOR convention: set and not empty asks for no colours.
-bool NoColourAsked() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && value[0] != '\0';
 }
 
 }  // namespace

@@ -82,10 +82,9 @@ struct WindowsConsole {
   int attribute;    // the game buffer's current attribute; -1 unknown
   bool monochrome;  // NO_COLOR: the user's own colours, the bright bit as intensity
   WORD userAttribute;
-  bool clearNeeded;   // blank the whole buffer before the next paint
   bool repaintAsked;  // Ctrl-L came: paint everything at the next show
   bool noteShown;
-  bool presentedOnce;
+  bool presentedOnce;  // false: the next paint blanks the whole buffer first
   uint32_t lastChangeCount;
 
   int keys[kKeyQueueSize];
@@ -232,7 +231,6 @@ int MeasureInProbe(wchar_t character, void* /*context*/) {
 void ForgetConsoleContent() {
   WindowsConsole& c = gConsole;
   ResizeRowPainter(c.painter, c.painter.columns, c.painter.rows);
-  c.clearNeeded = true;
   c.noteShown = false;
   c.presentedOnce = false;
 }
@@ -288,12 +286,9 @@ void PaintAndWrite() {
   }
   const ScreenBuffer& screen = EmulatedScreen();
   if (c.presentedOnce && screen.changeCount == c.lastChangeCount) return;
+  if (!c.presentedOnce) ClearBuffer(c.gameBuffer);
   c.presentedOnce = true;
   c.lastChangeCount = screen.changeCount;
-  if (c.clearNeeded) {
-    ClearBuffer(c.gameBuffer);
-    c.clearNeeded = false;
-  }
   if (ConsoleTooSmall(c.painter)) {
     if (c.noteShown) return;
     PaintNote(c.painter, c.paint);
@@ -480,12 +475,6 @@ class WindowsConsoleDevice final : public ConsoleDevice {
 
 WindowsConsoleDevice gDevice;
 
-// The NO_COLOR convention: set and not empty asks for no colours.
-bool NoColourAsked() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && value[0] != '\0';
-}
-
 // Under Wine the console's keyboard is the terminal Wine runs in, which sends
 // one sequence for an arrow key and for the keypad's arrow alike and marks
 // neither as the enhanced key.
@@ -558,7 +547,6 @@ bool StartConsoleDevice() {
   (void)timeBeginPeriod(kTimerResolutionMs);
   c.keypadIsCursorBlock = KeyboardIsTerminal();
   OpenRowPainter(c.painter, MeasureInProbe, nullptr);
-  c.clearNeeded = true;
   c.attribute = -1;
   InstallConsoleDevice(&gDevice);
   return true;

@@ -117,14 +117,14 @@ void OpenRowPainter(RowPainter& p, MeasureCells measure, void* context) {
   p.measure = measure;
   p.measureContext = context;
   std::memset(p.cells, kCellsUnknown, sizeof p.cells);
-  p.minColumns = kMinConsoleColumns;
-  p.minRows = kMinConsoleRows;
+  p.minColumns = kMinScreenColumns;
+  p.minRows = kMinScreenRows;
   ResizeRowPainter(p, kScreenColumns, kScreenRows);
 }
 
 void RequireRowPainterSize(RowPainter& p, int columns, int rows) {
-  p.minColumns = columns > kMinConsoleColumns ? columns : kMinConsoleColumns;
-  p.minRows = rows > kMinConsoleRows ? rows : kMinConsoleRows;
+  p.minColumns = columns > kMinScreenColumns ? columns : kMinScreenColumns;
+  p.minRows = rows > kMinScreenRows ? rows : kMinScreenRows;
   ForgetShown(p);
 }
 

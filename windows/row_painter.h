@@ -7,12 +7,8 @@
 
 #include <cstdint>
 
+#include "console/device.h"
 #include "console/screen_buffer.h"
-
-// The game needs columns 0 to 59 of rows 0 to 20 and one spare column, so a
-// 60-byte row never reaches the right edge.
-constexpr int kMinConsoleColumns = 61;
-constexpr int kMinConsoleRows = 21;
 
 // Asked once per character that is neither wide nor narrow everywhere: how many
 // cells the console gives it (1 or 2).
@@ -82,7 +78,7 @@ void OpenRowPainter(RowPainter& painter, MeasureCells measure, void* context);
 void ResizeRowPainter(RowPainter& painter, int columns, int rows);
 
 // Raises the least size the game is shown at (never below the plain game's
-// kMinConsoleColumns by kMinConsoleRows); every row is painted again.
+// kMinScreenColumns by kMinScreenRows); every row is painted again.
 void RequireRowPainterSize(RowPainter& painter, int columns, int rows);
 
 // Whether the window is too small for the game.

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string fault = model->Feed(std::string(p.out, n));
     if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
     fuzz::Check(fault.empty(), "only the presenter's own sequences and characters");
-    if (!utf8 || columns < p.minColumns || rows < p.minRows) return;
+    if (!utf8 || PresenterTooSmall(p)) return;
     const auto mismatches = test::PictureMismatches(*model, *screen, 1);
     if (!mismatches.empty()) std::fprintf(stderr, "%s\n", mismatches[0].c_str());
     fuzz::Check(mismatches.empty(), "the terminal shows the buffer's cells");
