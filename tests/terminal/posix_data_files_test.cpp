@@ -171,10 +171,10 @@ TEST_F(HeroSaveTest, KeepsTheOldFilesPermissionBits) {
   for (mode_t mode : {0600, 0640, 0604, 0444}) {
     SCOPED_TRACE(mode);
     WriteFile(kPath, "old");
-    ASSERT_EQ(chmod(kPath, mode), 0);
+    EXPECT_EQ(chmod(kPath, mode), 0);
     EXPECT_EQ(SaveHeroStatus(), 1);
-    struct stat info;
-    ASSERT_EQ(stat(kPath, &info), 0);
+    struct stat info = {};
+    EXPECT_EQ(stat(kPath, &info), 0);
     EXPECT_EQ(info.st_mode & 0777, mode);
     EXPECT_EQ(ReadFile(kPath), kFullFile);
   }

@@ -47,8 +47,8 @@ TEST(PosixFilesTest, UserDataFolderFollowsXdgDataHomeElseTheHomeFolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedVariable xdg("XDG_DATA_HOME", c.xdg);
-    char out[256];
-    ASSERT_TRUE(UserDataFolder(out, sizeof out));
+    char out[256] = "";
+    EXPECT_TRUE(UserDataFolder(out, sizeof out));
     EXPECT_EQ(std::string(out), c.expected);
     // A path that does not fit is refused, never cut.
     EXPECT_FALSE(UserDataFolder(out, c.expected.size()));
