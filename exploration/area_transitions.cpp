@@ -22,10 +22,9 @@ constexpr uint16_t kBottomEntryY = kAreaHeight - 1;
 // A scroll takes about a quarter second whichever way it goes, though a
 // sideways one has 60 frames and an upward or downward one 20: each frame
 // waits its share.
-constexpr int kSidewaysScrollMs = 240;
-constexpr int kUpDownScrollMs = 240;
-constexpr int kSidewaysFrameMs = kSidewaysScrollMs / kAreaWidth;
-constexpr int kUpDownFrameMs = kUpDownScrollMs / kAreaHeight;
+constexpr int kScrollMs = 240;
+constexpr int kSidewaysFrameMs = kScrollMs / kAreaWidth;
+constexpr int kUpDownFrameMs = kScrollMs / kAreaHeight;
 
 using FrameDrawer = void (*)(int16_t);
 
