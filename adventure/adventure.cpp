@@ -40,8 +40,7 @@ Foe FoeAtHero() {
   }
   for (int boss = 0; boss < kBossCount; ++boss) {
     const Placement& place = BossPlacement(boss);
-    if (!gAdventure.bossBeaten[boss] && place.area == static_cast<int16_t>(gHero.area) &&
-        Overlaps(place.x - 1, place.y - 1, gHero.x, gHero.y)) {
+    if (BossStandsHere(boss) && Overlaps(place.x - 1, place.y - 1, gHero.x, gHero.y)) {
       return Foe{static_cast<int16_t>(kQueen + boss), -1};
     }
   }
@@ -198,7 +197,6 @@ void BackToTheArea() {
 // The Queen's fall opens the gate; her place is emptied so that no area
 // transition draws her marker again.
 void QueenFalls() {
-  gAdventure.bossBeaten[0] = true;
   gQueenPlacement.area = 0;
   gGateSealed = false;
   OpenGate();
@@ -236,7 +234,6 @@ Outcome Fight(const Foe& foe) {
       break;
   }
   if (foe.kind == kKing) {
-    gAdventure.bossBeaten[1] = true;
     ShowEnding(foe, SaveProgress());
     return Outcome::Quit;
   }
@@ -289,13 +286,12 @@ Outcome PlayRun() {
   for (;;) {
     const Outcome outcome = ResolveEvents();
     if (outcome != Outcome::GoOn) return outcome;
-    if (HasHeldKey()) {
-      HandleKey(TakeHeldKey());
-    } else if (const int chaser = NextChaser(); chaser >= 0) {
+    if (const int chaser = HasHeldKey() ? -1 : NextChaser(); chaser >= 0) {
       PursueHero(gAdventure.enemies[chaser].walker);
     } else {
-      if (!KeyWaiting() && !WaitForKey()) return Outcome::Ended;
-      HandleKey(ReadKey());
+      const int code = NextKey();
+      if (code < 0) return Outcome::Ended;
+      HandleKey(code);
     }
     // A new area is drawn whole by the next events instead.
     if (static_cast<int16_t>(gHero.area) == gAdventure.shownArea) DrawActors();

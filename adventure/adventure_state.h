@@ -39,7 +39,6 @@ struct AdventureState {
   int16_t enemyCount;
   int16_t shownArea;  // the area whose enemies are out, 0 before the first
   int16_t nextChaser;
-  bool bossBeaten[kBossCount];
   uint16_t bossHp[kBossCount];
   uint16_t startX;  // where the hero stood at the start; saved as its place
   uint16_t startY;

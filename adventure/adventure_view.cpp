@@ -88,6 +88,10 @@ void DrawHelp(const char* text) { DrawField(0, kHelpRow, kViewWidth, text); }
 
 const Placement& BossPlacement(int boss) { return boss == 0 ? gQueenPlacement : gKingPlacement; }
 
+bool BossStandsHere(int boss) {
+  return BossPlacement(boss).area == static_cast<int16_t>(gHero.area);
+}
+
 bool Overlaps(int x1, int y1, int x2, int y2) {
   return y1 == y2 && std::abs(x1 - x2) < kFigureColumns;
 }
@@ -99,8 +103,7 @@ bool IsOut(const PlacedEnemy& enemy) {
 void DrawActors() {
   for (int boss = 0; boss < kBossCount; ++boss) {
     const Placement& place = BossPlacement(boss);
-    if (gAdventure.bossBeaten[boss] || place.area != static_cast<int16_t>(gHero.area)) continue;
-    DrawBossMarker(gEnemyTemplates[kQueen + boss].symbol, place);
+    if (BossStandsHere(boss)) DrawBossMarker(gEnemyTemplates[kQueen + boss].symbol, place);
   }
   for (int i = 0; i < gAdventure.enemyCount; ++i) {
     const PlacedEnemy& enemy = gAdventure.enemies[i];

@@ -6,16 +6,19 @@
 #include <cstddef>
 
 #include "adventure/adventure_state.h"
+#include "console/device.h"
+#include "world/area_view.h"
 #include "world/world_grid.h"
 
-// The rows below the window; row 20 stays the one vertical scrolls blank.
-constexpr int kStatusRow = 21;
-constexpr int kMessageRow = 22;
-constexpr int kHelpRow = 23;
-// The screen the mode needs: the window and one spare column, down to the help row.
-constexpr int kAdventureColumns = 61;
+// The rows below the window; the row right below it stays the one vertical
+// scrolls blank.
+constexpr int kStatusRow = kBelowWindowRow + 1;
+constexpr int kMessageRow = kStatusRow + 1;
+constexpr int kHelpRow = kMessageRow + 1;
+// The screen the mode needs: the plain game's width, down to the help row.
+constexpr int kAdventureColumns = kMinScreenColumns;
 constexpr int kAdventureRows = kHelpRow + 1;
-constexpr int kViewWidth = 60;
+constexpr int kViewWidth = kAreaWidth;
 
 // Text built from pieces and numbers, cut at a character boundary when full.
 struct TextLine {
@@ -38,6 +41,8 @@ void DrawHelp(const char* text);
 
 // The Queen's (0) or the King's (1) placement.
 const Placement& BossPlacement(int boss);
+// Whether the boss stands in the hero's area: a fallen boss's place is emptied.
+bool BossStandsHere(int boss);
 // Whether two two-column figures in the window overlap.
 bool Overlaps(int x1, int y1, int x2, int y2);
 // Whether an enemy stands out in the hero's area and may fight.
