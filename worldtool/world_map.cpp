@@ -366,17 +366,17 @@ int RunMap(const std::string& folder, bool reach, const std::string& output, std
   Report report;
   WorldFacts facts;
   if (!LoadWorld(folder, facts, report, err)) return kExitUsage;
-  CheckWorldRules(facts, report);
+  HeroReach walked;
+  const bool rulesWalked = CheckWorldRules(facts, report, reach ? &walked : nullptr);
   if (report.Errors() > 0) {
     const int errors = report.Errors();
     err += "kingsgate-world: " + folder + " has " + std::to_string(errors) +
            (errors == 1 ? " error" : " errors") +
            " (see kingsgate-world check); it is drawn as the game would load it\n";
   }
-  HeroReach walked;
   const bool heroInside = gHero.x <= kAreaWidth - kHeroWidth && gHero.y < kAreaHeight;
   const bool canWalk = facts.MapComplete() && heroInside;
-  if (reach && canWalk) WalkWorld(walked);
+  if (reach && canWalk && !rulesWalked) WalkWorld(walked);
   if (reach && !canWalk) {
     err +=
         "kingsgate-world: the hero's walk needs all map files and a start inside the "

@@ -55,9 +55,11 @@ std::string Span(const char* what, int first, int last) {
 
 class RuleChecker {
  public:
-  RuleChecker(const WorldFacts& facts, Report& report) : facts_(facts), report_(report) {}
+  RuleChecker(const WorldFacts& facts, Report& report, HeroReach* walked)
+      : facts_(facts), report_(report), walked_(walked) {}
 
-  void Run() {
+  // Answers whether the hero's reach was walked (into `walked`, when given).
+  bool Run() {
     CheckSymbols();
     const bool heroOk = CheckHero();
     const bool queenOk = CheckBoss("Queen", "her", gQueenPlacement, kQueen, kQueenFields);
@@ -70,13 +72,15 @@ class RuleChecker {
     }
     // Seams and the border are looked at as the hero finds them once the gate
     // has opened; a gate that opens into rock shows up as a seam open on one side.
-    if (!facts_.MapComplete()) return;
+    if (!facts_.MapComplete()) return false;
     const std::vector<uint8_t> loaded(gWorldGrid, gWorldGrid + kWorldCells);
     if (gateOk) OpenGate();
     CheckSeams();
     CheckBorder();
     std::copy(loaded.begin(), loaded.end(), gWorldGrid);
-    if (heroOk) CheckReach(queenOk, kingOk);
+    if (!heroOk) return false;
+    CheckReach(queenOk, kingOk);
+    return true;
   }
 
  private:
@@ -341,7 +345,8 @@ class RuleChecker {
   }
 
   void CheckReach(bool queenOk, bool kingOk) {
-    HeroReach reach;
+    HeroReach own;
+    HeroReach& reach = walked_ != nullptr ? *walked_ : own;
     WalkWorld(reach);
     if (queenOk && !BossReached(reach, gQueenPlacement, kQueen, kReachedShut)) {
       AtField(MapInfoFile(), kQueenFields, Severity::kWarning,
@@ -377,6 +382,7 @@ class RuleChecker {
 
   const WorldFacts& facts_;
   Report& report_;
+  HeroReach* walked_;
 };
 
 }  // namespace
@@ -412,4 +418,6 @@ std::string DescribeCell(int area, int x, int y) {
   return "byte " + HexByte(byte);
 }
 
-void CheckWorldRules(const WorldFacts& facts, Report& report) { RuleChecker(facts, report).Run(); }
+bool CheckWorldRules(const WorldFacts& facts, Report& report, HeroReach* walked) {
+  return RuleChecker(facts, report, walked).Run();
+}

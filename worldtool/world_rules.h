@@ -3,11 +3,14 @@
 // areas, a closed outer border, and a Queen and a King the hero can reach.
 #pragma once
 
+#include "worldtool/reach.h"
 #include "worldtool/report.h"
 #include "worldtool/world_load.h"
 
-// Checks the world in the game's state, as LoadWorld left it.
-void CheckWorldRules(const WorldFacts& facts, Report& report);
+// Checks the world in the game's state, as LoadWorld left it. The check walks
+// the hero's reach when the map and the start allow; with `walked` given, that
+// walk is kept there and true is answered, so a caller need not walk again.
+bool CheckWorldRules(const WorldFacts& facts, Report& report, HeroReach* walked = nullptr);
 
 // What a window cell of an area holds, for a message: "floor", "'木'" (the
 // character in UTF-8), or "byte 0x09".
