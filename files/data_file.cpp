@@ -12,9 +12,6 @@ constexpr int kEndOfFileMark = 26;  // Ctrl-Z ends a text file
 
 // Token fields are small; a longer token is cut, so this bounds what is kept.
 constexpr size_t kMaxTokenBytes = 256;
-// A number's value is kept exactly up to here, for the scan log; past it only
-// its low 32 bits count.
-constexpr int64_t kMostExactMagnitude = int64_t{1} << 59;
 constexpr DataPosition kFirstPosition = {1, 1};
 
 int RawChar(DataFile& data) {

@@ -19,6 +19,10 @@ struct DataPosition {
 
 // What one scan met: a token or number read into a field, or the place where
 // reading stopped. The game keeps none; tools that report on a file do.
+// A number's value is kept exactly in the scan log up to this magnitude; past
+// it only its low 32 bits count.
+constexpr int64_t kMostExactMagnitude = int64_t{1} << 59;
+
 struct DataScan {
   DataPosition where;  // where the token or number began, or where reading stopped
   bool found;          // false: the file ended here, or no number starts here

@@ -5,15 +5,12 @@
 
 namespace {
 
-// Past this the scan log no longer holds a number's value exactly.
-constexpr int64_t kExactLimit = int64_t{1} << 59;
-
 std::string Quoted(const std::string& name) { return "`" + name + "`"; }
 
 // What a field keeps of a number it cannot hold: its low bits, read as the
 // field reads them.
 std::string KeptValue(const DataScan& scan) {
-  if (scan.value >= kExactLimit || scan.value <= -kExactLimit) {
+  if (scan.value >= kMostExactMagnitude || scan.value <= -kMostExactMagnitude) {
     return "the game keeps only its low bits";
   }
   int64_t kept;
