@@ -15,8 +15,8 @@ namespace {
 // Neighbours in the three-by-three layout.
 constexpr int kRightStep = 1;
 constexpr int kDownStep = kAreasPerBand;
-// The hero's right edge position, where a move to the left enters.
-constexpr uint16_t kRightEntryX = kAreaWidth - 3;
+// A move to the left enters at the hero's right edge position.
+constexpr uint16_t kRightEntryX = kHeroRightEdgeX;
 constexpr uint16_t kBottomEntryY = kAreaHeight - 1;
 
 // A scroll takes about a quarter second whichever way it goes, though a

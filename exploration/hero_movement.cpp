@@ -10,13 +10,11 @@ namespace {
 
 KeyFilter gKeyFilter = nullptr;
 
-// The hero's edge positions and the columns it may stand on: its glyph is
-// two columns wide, so its left half stays within 0..58.
+// The hero's edge positions; the right one and the columns it may stand on
+// are in the header.
 constexpr int kTopEdgeY = 0;
 constexpr int kBottomEdgeY = kAreaHeight - 1;
 constexpr int kLeftEdgeX = 0;
-constexpr int kRightEdgeX = kAreaWidth - 3;  // covers columns 57 and 58
-constexpr int kLastHeroX = kAreaWidth - 2;
 
 // Whether the cell at (dx, dy) from the hero is free.
 bool Free(int dx, int dy) { return IsFreeAreaCell(gHero.x + dx, gHero.y + dy); }
@@ -37,8 +35,8 @@ MoveResult CheckLeft() {
 MoveResult CheckRight() {
   const int x = gHero.x;
   if (!Free(2, 0)) return MoveResult::Blocked;
-  if (!Free(3, 0) || x == kRightEdgeX - 1) return MoveResult::HalfStep;
-  if (x == kRightEdgeX) return MoveResult::ChangeArea;
+  if (!Free(3, 0) || x == kHeroRightEdgeX - 1) return MoveResult::HalfStep;
+  if (x == kHeroRightEdgeX) return MoveResult::ChangeArea;
   return MoveResult::Step;
 }
 

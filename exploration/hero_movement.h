@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/key_codes.h"
+#include "world/world_grid.h"
 
 enum class MoveResult : int16_t {
   Blocked = 0,
@@ -14,6 +15,11 @@ enum class MoveResult : int16_t {
 
 // The hero glyph "●", two columns wide.
 inline constexpr char kHeroGlyph[] = "\x81\x9c";
+constexpr int kHeroWidth = sizeof kHeroGlyph - 1;
+// The columns the hero's left half may stand on, 0 to 58, and the one from
+// which a step right crosses into the next area (the glyph covers 57 and 58).
+constexpr int kLastHeroX = kAreaWidth - kHeroWidth;
+constexpr int kHeroRightEdgeX = kLastHeroX - 1;
 
 MoveResult CheckHeroMove(int key);
 void HandleKey(int key);

@@ -2,11 +2,11 @@
 // the hero's two-column glyph.
 #pragma once
 
+#include "exploration/hero_movement.h"
 #include "world/world_grid.h"
 
-// The hero's glyph covers two columns; its left half stands on columns 0..58.
-constexpr int kHeroWidth = 2;
-constexpr int kHeroColumns = kAreaWidth - 1;
+// The columns the hero's left half may stand on.
+constexpr int kHeroColumns = kLastHeroX + 1;
 // An area line holds 59 bytes of text; its line break fills the last column.
 constexpr int kAreaLineBytes = kAreaWidth - 1;
 constexpr int kLastTextColumn = kAreaLineBytes - 1;

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kLastHeroX = kHeroColumns - 1;
-// The hero's right edge position, from which it crosses to the area on the right.
-constexpr int kRightEdgeX = kAreaWidth - 3;
 constexpr int kLastGateX = kAreaWidth - kGateColumns + 1;
 
 bool Free(int area, int x, int y) {
@@ -257,7 +254,7 @@ class RuleChecker {
       const int closedArea = here ? otherArea : area;
       // The open side's first cell: the right edge position or the bottom row
       // of the first area, the left edge or the top row of the other.
-      const int x = rows ? (here ? kRightEdgeX : 0) : start;
+      const int x = rows ? (here ? kHeroRightEdgeX : 0) : start;
       const int y = rows ? start : (here ? kLastRow : 0);
       AtCell(openArea, x, y, Severity::kWarning,
              "passage open on this side of the seam with area " + std::to_string(closedArea) +
@@ -275,7 +272,7 @@ class RuleChecker {
         SeamRuns(
             kAreaHeight,
             [&](int y, bool& here, bool& there) {
-              here = Standable(area, kRightEdgeX, y);
+              here = Standable(area, kHeroRightEdgeX, y);
               there = Standable(right, 0, y);
             },
             area, right, true, ": the hero can step onto the seam column there");
@@ -328,8 +325,8 @@ class RuleChecker {
         BorderRuns(area, false, 0, kAreaHeight, [&](int y) { return Standable(area, 0, y); });
       }
       if (area % kAreasPerBand == 0) {
-        BorderRuns(area, false, kRightEdgeX, kAreaHeight,
-                   [&](int y) { return Standable(area, kRightEdgeX, y); });
+        BorderRuns(area, false, kHeroRightEdgeX, kAreaHeight,
+                   [&](int y) { return Standable(area, kHeroRightEdgeX, y); });
       }
     }
   }

@@ -23,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kAreaLineBytes = kAreaWidth - 1;  // the line break fills the last column
-constexpr int kLastHeroX = kAreaWidth - 2;      // the glyph's left half stays within 0..58
 constexpr int kGlyphBytes = 2;
 constexpr std::array<int, 4> kDirections = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight};
 
