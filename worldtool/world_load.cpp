@@ -81,30 +81,31 @@ bool Opens(const std::string& relative) {
   return opened;
 }
 
-// Reads one file with its loader; a file that does not open is never handed
-// to a map loader, which would end the run.
-void LoadFile(const WorldFile& file, LoadedFile& loaded) {
+// Reads one file with its loader and answers whether it opened. The record
+// loaders answer that themselves; a map file is tried first, since its loader
+// would end the run on one that does not open.
+bool LoadFile(const WorldFile& file, LoadedFile& loaded) {
   const char* path = file.relative.c_str();
   switch (file.kind) {
     case WorldFileKind::kArea: {
+      if (!Opens(file.relative)) return false;
       char prefix[kMapPathSize];
       FormAreaPrefix(kFirstMap, prefix);
       LoadAreaFile(prefix, static_cast<int16_t>(file.index));
-      break;
+      return true;
     }
     case WorldFileKind::kMapInfo:
+      if (!Opens(file.relative)) return false;
       LoadMapInfo(path, &loaded.log);
-      break;
+      return true;
     case WorldFileKind::kHero:
-      LoadHeroStatus(&loaded.log);
-      break;
+      return LoadHeroStatus(&loaded.log) == 1;
     case WorldFileKind::kEnemy:
-      LoadEnemyFile(gEnemyTemplates[file.index], path, &loaded.log);
-      break;
+      return LoadEnemyFile(gEnemyTemplates[file.index], path, &loaded.log) == 1;
     case WorldFileKind::kAbility:
-      LoadAbilityFile(gAbilities[file.index], path, &loaded.log);
-      break;
+      return LoadAbilityFile(gAbilities[file.index], path, &loaded.log) == 1;
   }
+  return false;
 }
 
 }  // namespace
@@ -140,12 +141,11 @@ bool LoadWorld(const std::string& folder, WorldFacts& facts, Report& report, std
   for (const WorldFile& file : WorldFiles()) {
     LoadedFile& loaded = facts.files[file.rank];
     const std::string shown = facts.Shown(file);
-    loaded.opened = Opens(file.relative);
+    loaded.opened = LoadFile(file, loaded);
     if (!loaded.opened) {
       report.Error(file.rank, shown, 1, 1, "cannot be opened: " + WithoutIt(file));
       continue;
     }
-    LoadFile(file, loaded);
     const bool utf8 = IsUtf8BeyondAscii(file.relative);
     if (utf8) {
       report.Error(file.rank, shown, 1, 1,
