@@ -7,7 +7,6 @@ namespace {
 
 constexpr int kNoPushBack = -2;
 constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
 constexpr int kEndOfFileMark = 26;  // Ctrl-Z ends a text file
 
 // Token fields are small; a longer token is cut, so this bounds what is kept.

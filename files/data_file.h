@@ -8,6 +8,8 @@
 #include "console/device.h"
 
 constexpr int kEndOfData = -1;
+// What ReadDataChar gives for a line break (LF, or CR LF in text mode).
+constexpr int kLineFeed = 10;
 
 // Where a character stands in a data file, counted from 1 as editors count:
 // its line, and its byte within the line (a double-byte character counts two,

@@ -12,7 +12,6 @@ namespace {
 constexpr char kAreaFolderPrefix[] = "map_form/map";
 constexpr char kMapInfoPrefix[] = "map_info/map";
 constexpr char kTextSuffix[] = ".txt";
-constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kEndOfDataByte = 0xFF;  // what the end of the file leaves in a cell
 
 char Digit(int value) { return static_cast<char>('0' + value); }

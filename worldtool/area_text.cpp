@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kLineFeed = 10;
 constexpr uint8_t kFirstVisible = 0x20;
 constexpr uint8_t kDelete = 0x7F;
 
