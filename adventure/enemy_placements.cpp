@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "adventure/adventure_state.h"
+#include "adventure/adventure_view.h"
 #include "files/data_file.h"
 #include "world/world_grid.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kKindNameSize = 16;
 constexpr char kCommentMark = '#';
-constexpr int kLineFeed = 10;
 
 // Kind names in EnemyKind order, as the enemy status files are named.
 constexpr const char* kKindNames[kPooledKindCount] = {"Pawn", "Knight", "Bishop", "Rook"};
@@ -46,7 +46,7 @@ bool CanStand(int area, int x, int y) {
 bool TakenBy(int area, int x, int y) {
   for (int i = 0; i < gAdventure.enemyCount; ++i) {
     const PlacedEnemy& enemy = gAdventure.enemies[i];
-    if (enemy.area == area && enemy.homeY == y && std::abs(enemy.homeX - x) < 2) return true;
+    if (enemy.area == area && Overlaps(enemy.homeX, enemy.homeY, x, y)) return true;
   }
   return false;
 }
@@ -54,7 +54,7 @@ bool TakenBy(int area, int x, int y) {
 // Whether a figure at (x, y) would cover the Queen's or the King's marker.
 bool OnMarker(int area, int x, int y) {
   for (const Placement* place : {&gQueenPlacement, &gKingPlacement}) {
-    if (place->area == area && place->y - 1 == y && std::abs(place->x - 1 - x) < 2) return true;
+    if (place->area == area && Overlaps(place->x - 1, place->y - 1, x, y)) return true;
   }
   return false;
 }
