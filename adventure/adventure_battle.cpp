@@ -131,6 +131,15 @@ void Log(const char* text) {
   for (int i = 0; i < kBattleLogLines; ++i) DrawField(kLogX, kLogFirstY + i, kLogWidth, log[i]);
 }
 
+// Logs a name and what is said of it as one line.
+void LogPair(const char* name, const char* tail) {
+  TextLine line;
+  ClearText(line);
+  AddText(line, name);
+  AddText(line, tail);
+  Log(line.bytes);
+}
+
 void ClearLog() { std::memset(gAdventure.log, 0, sizeof gAdventure.log); }
 
 void Pause() { SleepMilliseconds(kBattlePauseMs); }
@@ -379,11 +388,7 @@ bool RaiseStat(StatusSlot (&slots)[kStatusSlotCount], void (*apply)(), const int
   }
   apply();
   DrawTurns(slots[last]);
-  TextLine line;
-  ClearText(line);
-  AddText(line, gHero.name);
-  AddText(line, rose);
-  Log(line.bytes);
+  LogPair(gHero.name, rose);
   Pause();
   return true;
 }
@@ -391,11 +396,7 @@ bool RaiseStat(StatusSlot (&slots)[kStatusSlotCount], void (*apply)(), const int
 // The hero gets away when his defense, with half again and a roll, beats the
 // foe's attack with its roll. No one gets away from a boss.
 bool TryToFlee(const Foe& foe) {
-  TextLine line;
-  ClearText(line);
-  AddText(line, gHero.name);
-  AddText(line, kTextRunsAway);
-  Log(line.bytes);
+  LogPair(gHero.name, kTextRunsAway);
   const bool away = OpposedCheck(static_cast<int16_t>(gHero.stats[kStatDefense]),
                                  static_cast<int16_t>(FoeRecord(foe).stats[kStatAttack]), 1) == 1;
   Log(away ? kTextEscaped : kTextCutOff);
@@ -430,11 +431,7 @@ void LevelUps() {
     LogNumber(kTextLevelHead, gHero.level, kTextLevelTail);
     for (int i = 0; i < kAbilityCount; ++i) {
       if (knew[i] || !KnowsAbility(i)) continue;
-      TextLine line;
-      ClearText(line);
-      AddText(line, kAbilityNames[i]);
-      AddText(line, kTextLearned);
-      Log(line.bytes);
+      LogPair(kAbilityNames[i], kTextLearned);
     }
     DrawStatusRow();
     Pause();
@@ -443,11 +440,7 @@ void LevelUps() {
 
 void Win(const Foe& foe) {
   EndAllEffects();
-  TextLine line;
-  ClearText(line);
-  AddText(line, FoeRecord(foe).name);
-  AddText(line, kTextDefeated);
-  Log(line.bytes);
+  LogPair(FoeRecord(foe).name, kTextDefeated);
   const uint16_t award = EnemyAward(0, FoeRecord(foe));
   const uint64_t exp = static_cast<uint64_t>(gHero.exp) + award;
   gHero.exp = static_cast<uint32_t>(
@@ -488,11 +481,7 @@ BattleOutcome RunBattle(Foe foe) {
   CloseCurtain();
   ClearLog();
   DrawBattleScreen(foe);
-  TextLine line;
-  ClearText(line);
-  AddText(line, FoeRecord(foe).name);
-  AddText(line, IsBoss(foe) ? kTextBlocksTheWay : kTextAppears);
-  Log(line.bytes);
+  LogPair(FoeRecord(foe).name, IsBoss(foe) ? kTextBlocksTheWay : kTextAppears);
   Pause();
 
   for (;;) {
@@ -531,11 +520,7 @@ BattleOutcome RunBattle(Foe foe) {
     }
     FoeStrikes(foe);
     if (gHero.hp <= 0) {
-      TextLine fell;
-      ClearText(fell);
-      AddText(fell, gHero.name);
-      AddText(fell, kTextFalls);
-      Log(fell.bytes);
+      LogPair(gHero.name, kTextFalls);
       Pause();
       EndAllEffects();
       return BattleOutcome::Lost;
