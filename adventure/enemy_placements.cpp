@@ -38,9 +38,7 @@ bool NamesArea(int area) { return area >= 1 && area <= kAreaCount; }
 bool CanStand(int area, int x, int y) {
   if (!NamesArea(area) || x < 0 || x > kLastFigureX || y < 0 || y >= kAreaHeight) return false;
   const auto k = static_cast<int16_t>(area);
-  const int row = AreaRowBase(k) + y;
-  const int column = AreaColumnBase(k) + x;
-  return IsFreeCell(row, column) && IsFreeCell(row, column + 1);
+  return IsFreeAreaCell(k, x, y) && IsFreeAreaCell(k, x + 1, y);
 }
 
 bool TakenBy(int area, int x, int y) {

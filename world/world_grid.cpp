@@ -48,9 +48,10 @@ uint8_t WorldCell(int row, int column) {
 
 bool IsFreeCell(int row, int column) { return WorldCell(row, column) == kFreeCell; }
 
-bool IsFreeAreaCell(int x, int y) {
-  const auto area = static_cast<int16_t>(gHero.area);
-  return IsFreeCell(AreaRowBase(area) + y, AreaColumnBase(area) + x);
+bool IsFreeAreaCell(int x, int y) { return IsFreeAreaCell(static_cast<int16_t>(gHero.area), x, y); }
+
+bool IsFreeAreaCell(int16_t k, int x, int y) {
+  return IsFreeCell(AreaRowBase(k) + y, AreaColumnBase(k) + x);
 }
 
 void ResetWorld() {

@@ -38,6 +38,8 @@ bool IsFreeCell(int row, int column);
 // free. Positions past the window's edges reach the neighbouring areas' cells,
 // as the movement checks of the hero and of an enemy need.
 bool IsFreeAreaCell(int x, int y);
+// The same for window position (x, y) of area k.
+bool IsFreeAreaCell(int16_t k, int x, int y);
 
 // Grid and placements back to zero.
 void ResetWorld();

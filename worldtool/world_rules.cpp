@@ -18,10 +18,7 @@ namespace {
 
 constexpr int kLastGateX = kAreaWidth - kGateColumns + 1;
 
-bool Free(int area, int x, int y) {
-  const auto k = static_cast<int16_t>(area);
-  return IsFreeCell(AreaRowBase(k) + y, AreaColumnBase(k) + x);
-}
+bool Free(int area, int x, int y) { return IsFreeAreaCell(static_cast<int16_t>(area), x, y); }
 
 // Whether the hero can stand with its left half at (x, y) on the area's own
 // text: the column after them is the line break's blank, not floor drawn by
