@@ -111,11 +111,10 @@ bool SaveProgress() {
 void ReportMissing(const char* folder) {
   TextLine line;
   ClearText(line);
-  AddText(line, kTextMissingData);
-  AddText(line, folder);
+  AddFormatted(line, Texts().missingData, {folder});
   FetchConsoleHandle();
   DrawField(0, 0, kViewWidth, line.bytes);
-  DrawField(0, 1, kViewWidth, kTextWaitKey);
+  DrawField(0, 1, kViewWidth, Texts().waitKey);
   LeaveFarewellText(line.bytes);
   LeaveFarewellText("\n");
   NextKey();
@@ -146,7 +145,7 @@ bool StartRun() {
     gAdventure.bossHp[boss] = gEnemyTemplates[kQueen + boss].stats[kStatMaxHp];
   }
   PlaceEnemies();
-  ShowMessage(kTextStart);
+  ShowMessage(Texts().start);
   return true;
 }
 
@@ -226,7 +225,7 @@ Outcome Fight(const Foe& foe) {
       enemy.resting = true;
       enemy.walker.x = enemy.homeX;
       enemy.walker.y = enemy.homeY;
-      ShowMessage(kTextEscaped);
+      ShowMessage(Texts().escaped);
       BackToTheArea();
       return Outcome::GoOn;
     }
@@ -241,12 +240,12 @@ Outcome Fight(const Foe& foe) {
   ClearText(line);
   if (foe.kind == kQueen) {
     QueenFalls();
-    AddText(line, kTextGateOpened);
+    AddText(line, Texts().gateOpened);
     AddText(line, " ");
   } else {
     gAdventure.enemies[foe.placed].defeated = true;
   }
-  AddText(line, SaveProgress() ? kTextSaved : kTextSaveFailed);
+  AddText(line, SaveProgress() ? Texts().saved : Texts().saveFailed);
   ShowMessage(line.bytes);
   BackToTheArea();
   return Outcome::GoOn;
@@ -255,10 +254,10 @@ Outcome Fight(const Foe& foe) {
 // Quitting saves first; when the save fails the player may still quit
 // without it, or play on.
 Outcome AskQuit() {
-  if (!AskYesNo(kTextQuitAsk)) return gAdventure.inputEnded ? Outcome::Ended : Outcome::GoOn;
+  if (!AskYesNo(Texts().quitAsk)) return gAdventure.inputEnded ? Outcome::Ended : Outcome::GoOn;
   if (SaveProgress()) return Outcome::Quit;
-  ShowMessage(kTextSaveFailed);
-  if (AskYesNo(kTextQuitUnsaved)) return Outcome::Quit;
+  ShowMessage(Texts().saveFailed);
+  if (AskYesNo(Texts().quitUnsaved)) return Outcome::Quit;
   return gAdventure.inputEnded ? Outcome::Ended : Outcome::GoOn;
 }
 

@@ -164,6 +164,21 @@ void CloseFileForReading(FileHandle file);
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length);
 
 // ---------------------------------------------------------------------------
+// The user's language
+// ---------------------------------------------------------------------------
+
+// Room for a language code, NUL included.
+constexpr size_t kLanguageCodeSize = 16;
+
+// Called by main for the adventure's texts when none of the locale variables
+// (LC_ALL, LC_MESSAGES, LANG) is set. Defined by the platform's backend: the
+// language the platform's own settings give the user (Windows: the user's UI
+// language), as an ISO 639 code such as "ja" or "en" written into `out`.
+// False where the platform has no notion of it beyond those variables (POSIX)
+// or cannot tell: the adventure then speaks English.
+bool UserLanguage(char* out, size_t size);
+
+// ---------------------------------------------------------------------------
 // Text conversion
 // ---------------------------------------------------------------------------
 //

@@ -2,6 +2,7 @@
 #include "frame/game_state.h"
 
 #include "adventure/adventure_state.h"
+#include "adventure/adventure_texts.h"
 #include "battle/random.h"
 #include "battle/status_effects.h"
 #include "characters/abilities.h"
@@ -23,4 +24,5 @@ void ResetGameState() {
   ResetGate();
   SetKeyFilter(nullptr);
   ResetAdventure();
+  SetAdventureLanguage(Language::English);
 }

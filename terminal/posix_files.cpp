@@ -1,5 +1,6 @@
 // The file operations of the platform contract on POSIX: reading the data
-// files, which must be regular files, and replacing a file atomically.
+// files, which must be regular files, and replacing a file atomically; and
+// the program's and the user's folders, and the user's language.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -201,3 +202,11 @@ bool UserDataFolder(char* out, size_t size) {
   const char* home = HomeFolder();
   return home != nullptr && CopyPath(out, size, home, kDefaultDataBelowHome);
 }
+
+// ---------------------------------------------------------------------------
+// The user's language
+// ---------------------------------------------------------------------------
+
+// On POSIX systems the locale variables, which main reads, are the user's
+// language; there is nothing beyond them to ask.
+bool UserLanguage(char* /*out*/, size_t /*size*/) { return false; }

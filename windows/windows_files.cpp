@@ -1,5 +1,6 @@
 // The file operations of the platform contract on Windows: reading data
-// files, saving whole, and the program's and the user's folders.
+// files, saving whole, the program's and the user's folders, and the user's
+// language.
 #include <windows.h>
 // After windows.h, which they build on.
 #include <knownfolders.h>
@@ -180,4 +181,16 @@ bool UserDataFolder(char* out, size_t size) {
                NarrowPath(folder, out, size);
   CoTaskMemFree(folder);  // takes null as well, for a failed call
   return found;
+}
+
+// ---------------------------------------------------------------------------
+// The user's language
+// ---------------------------------------------------------------------------
+
+bool UserLanguage(char* out, size_t size) {
+  // The language the user reads Windows in, as its two- or three-letter code.
+  const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+  wchar_t code[kLanguageCodeSize];
+  if (GetLocaleInfoW(locale, LOCALE_SISO639LANGNAME, code, kLanguageCodeSize) == 0) return false;
+  return NarrowPath(code, out, size);
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "adventure/adventure_battle.h"
-#include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
 #include "battle/growth.h"
 #include "battle/random.h"
@@ -41,12 +40,6 @@ const std::string kHeroPath = "Hero_Info/Hero_Status_Info.txt";
 std::string Repeat(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-std::string Join(std::initializer_list<std::string> pieces) {
-  std::string out;
-  for (const std::string& piece : pieces) out += piece;
   return out;
 }
 
@@ -201,42 +194,42 @@ TEST_F(AdventureTest, BattleFromFirstFrameToAward) {
     EXPECT_EQ(s.rows[0], Repeat(kSquare, kAreaWidth / 2)) << "the frame is drawn whole";
     EXPECT_EQ(s.rows[kFoeSymbolY].substr(kFoeSymbolX, 2), kPawnSymbol);
     EXPECT_TRUE(StartsWith(s.rows[kFoeLineY].substr(kLogX), "Pawn  HP 12/12"));
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), std::string("Pawn") + kTextAppears));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Pawn appears!"));
     EXPECT_TRUE(StartsWith(s.rows[kStatusRow], "Hero  Lv 1  HP 30/30  "));
   }
   {
     SCOPED_TRACE("the hero strikes for 8");
     const Shot& s = pauses[1];
     EXPECT_EQ(s.firstPawnHp, 4);
-    EXPECT_TRUE(StartsWith(LogLine(s, 2), Join({"Hero", kTextPossessive, kTextSwordCut})));
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({"Pawn", kTextTarget, "8", kTextDamageTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 2), "Hero uses Sword Cut!"));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Pawn takes 8 damage!"));
     EXPECT_TRUE(StartsWith(s.rows[kFoeLineY].substr(kLogX), "Pawn  HP 4/12"));
   }
   {
     SCOPED_TRACE("the Pawn strikes for 7");
     const Shot& s = pauses[2];
     EXPECT_EQ(s.heroHp, 23);
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({"Hero", kTextTopic, "7", kTextTakenTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Hero takes 7 damage!"));
     EXPECT_TRUE(StartsWith(s.rows[kStatusRow], "Hero  Lv 1  HP 23/30  "));
   }
   {
     SCOPED_TRACE("the hero strikes for 9 and the Pawn falls");
     const Shot& s = pauses[3];
     EXPECT_EQ(s.firstPawnHp, 0);
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({"Pawn", kTextTarget, "9", kTextDamageTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Pawn takes 9 damage!"));
   }
   {
     SCOPED_TRACE("the award");
     const Shot& s = pauses[4];
     EXPECT_EQ(s.exp, 44u);
-    EXPECT_TRUE(StartsWith(LogLine(s, 2), std::string("Pawn") + kTextDefeated));
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({kTextExpHead, "44", kTextExpTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 2), "Pawn is defeated!"));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Gained 44 experience!"));
   }
   {
     SCOPED_TRACE("the level-up");
     const Shot& s = pauses[5];
     EXPECT_EQ(s.level, 2);
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({kTextLevelHead, "2", kTextLevelTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Level rose to 2!"));
   }
 
   // Growth and the threshold as the rules give them from the same draws.
@@ -259,7 +252,7 @@ TEST_F(AdventureTest, BattleFromFirstFrameToAward) {
     EXPECT_EQ(ScreenText(y).find(kPawnSymbol), std::string::npos) << y;
     EXPECT_EQ(ScreenText(y).find(kSquare), std::string::npos) << y;
   }
-  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), kTextSaved));
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "Saved."));
 
   // The save reads back as the hero now is, at his start place.
   ResetGameState();
@@ -278,7 +271,7 @@ TEST_F(AdventureTest, AnEnemyOfTheAreaChasesTheHeroIntoABattle) {
   ASSERT_EQ(Run(), 0);  // the battle menu finds no more input
   const std::vector<Shot> pauses = Pauses();
   ASSERT_EQ(pauses.size(), 1u);
-  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), std::string("Pawn") + kTextAppears));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), "Pawn appears!"));
   // Five steps of two columns, each after its wait.
   EXPECT_EQ(CountSleeps(kPursuitPassMs), 5 * kPursuitWaitPasses);
 }
@@ -320,20 +313,21 @@ TEST_P(FleeTest, AnOpposedCheckDecides) {
   ASSERT_EQ(Run(), 0);
   const std::vector<Shot> pauses = Pauses();
   ASSERT_GE(pauses.size(), 2u);
-  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 2), std::string("Hero") + kTextRunsAway));
-  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 3), c.escapes ? kTextEscaped : kTextCutOff));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 2), "Hero runs away!"));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 3),
+                         c.escapes ? "Got away safely!" : "But the way was cut off!"));
   if (c.escapes) {
     // Back in the area; the Pawn at home, resting on the hero without a fight.
     EXPECT_EQ(pauses.size(), 2u) << "no strike after a clean escape";
     EXPECT_EQ(gHero.hp, 200);
     EXPECT_EQ(CountSleeps(kCurtainFrameMs), 2 * kCurtainFrames);
     EXPECT_EQ(ScreenText(10, 10, 2), kHero);
-    EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), kTextEscaped));
+    EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "Got away safely!"));
   } else {
     // The Pawn strikes and the battle goes on until the script ends.
     ASSERT_EQ(pauses.size(), 3u);
     EXPECT_LT(gHero.hp, 200);
-    EXPECT_TRUE(StartsWith(LogLine(pauses[2], 3), std::string("Hero") + kTextTopic));
+    EXPECT_TRUE(StartsWith(LogLine(pauses[2], 3), "Hero takes "));
     EXPECT_EQ(CountSleeps(kCurtainFrameMs), kCurtainFrames) << "the curtain stays closed";
   }
 }
@@ -349,7 +343,7 @@ TEST_F(AdventureTest, NoOneFleesFromABoss) {
   WriteWorld(Hero("30 10 5 5 4 5", 12, 10), "");
   console_.PushKeys({kPrefix, kKeyUp, kKeyEnter});
   ASSERT_EQ(Run(), 0);
-  EXPECT_TRUE(StartsWith(ScreenText(kLogFirstY + 3, kLogX), kTextNoEscape));
+  EXPECT_TRUE(StartsWith(ScreenText(kLogFirstY + 3, kLogX), "No one escapes a boss!"));
   EXPECT_EQ(gRandomState, kRandomStartState) << "no check was drawn";
   EXPECT_EQ(gHero.hp, 30) << "and the King did not strike";
 }
@@ -373,18 +367,18 @@ TEST_F(AdventureTest, EffectsCountDownBesideTheirLabelsAndEndWithTheBattle) {
   {
     SCOPED_TRACE("attack-up applied");
     const Shot& s = pauses[1];
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), std::string("Hero") + kTextAttackRose));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Hero's attack rose!"));
     EXPECT_EQ(s.rows[labelRow].substr(1, 5), "SA 11");
   }
   {
     SCOPED_TRACE("defense-up applied a round later");
     const Shot& s = pauses[3];
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), std::string("Hero") + kTextDefenseRose));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Hero's defense rose!"));
     EXPECT_EQ(s.rows[labelRow].substr(1, 5), "SA 10");
     EXPECT_EQ(s.rows[labelRow + 1].substr(1, 5), "SD 11");
   }
   const auto expiry = std::find_if(pauses.begin(), pauses.end(), [](const Shot& s) {
-    return StartsWith(LogLine(s, 3), kTextAttackBack);
+    return StartsWith(LogLine(s, 3), "Attack is back to normal.");
   });
   ASSERT_NE(expiry, pauses.end());
   // Rounds 1 and 2 pause twice each, the nine strikes rounds twice each.
@@ -419,18 +413,18 @@ TEST_P(LoseTest, TheGameOverScreenOffersToStartAgain) {
   std::vector<Shot> pauses = Pauses();
   ASSERT_GE(pauses.size(), 4u);
   EXPECT_EQ(pauses[2].heroHp, 0);
-  EXPECT_TRUE(StartsWith(LogLine(pauses[3], 3), std::string("Hero") + kTextFalls));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[3], 3), "Hero has fallen..."));
   EXPECT_EQ(ReadFile(kHeroPath), savedHero) << "a defeat saves nothing";
   if (c.startsAgain) {
     // A fresh run: the hero whole again, the Pawn whole again, a new battle.
     ASSERT_EQ(pauses.size(), 5u);
     EXPECT_EQ(pauses[4].heroHp, 5);
     EXPECT_EQ(pauses[4].firstPawnHp, 100);
-    EXPECT_TRUE(StartsWith(LogLine(pauses[4], 3), std::string("Pawn") + kTextAppears));
+    EXPECT_TRUE(StartsWith(LogLine(pauses[4], 3), "Pawn appears!"));
   } else {
     EXPECT_EQ(pauses.size(), 4u);
-    EXPECT_NE(ScreenText(kFoeSymbolY + 1).find(kTextGameOver), std::string::npos);
-    EXPECT_NE(ScreenText(kFoeLineY + 2).find(kTextTryAgain), std::string::npos);
+    EXPECT_NE(ScreenText(kFoeSymbolY + 1).find("GAME OVER"), std::string::npos);
+    EXPECT_NE(ScreenText(kFoeLineY + 2).find("Try again from the last save?"), std::string::npos);
   }
 }
 
@@ -459,19 +453,19 @@ TEST_F(AdventureTest, TheQueensFallNotHerAreaOpensTheGate) {
   ASSERT_EQ(Run(), 0);
   const std::vector<Shot> pauses = Pauses();
   ASSERT_GE(pauses.size(), 1u);
-  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), std::string("Queen") + kTextBlocksTheWay));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), "Queen blocks the way!"));
   EXPECT_TRUE(pauses[0].gateClosed) << "entering her area left the gate shut";
   EXPECT_FALSE(GateClosed());
   for (int y = 0; y < 2; ++y) EXPECT_EQ(test::AreaRowText(4, y).substr(10, 10), "          ");
   int queenBattles = 0;
   for (const Shot& s : pauses) {
-    queenBattles += StartsWith(LogLine(s, 3), std::string("Queen") + kTextBlocksTheWay);
+    queenBattles += StartsWith(LogLine(s, 3), "Queen blocks the way!");
   }
   EXPECT_EQ(queenBattles, 1);
   ASSERT_EQ(gHero.area, 8);
   EXPECT_EQ(gHero.x, 16);
   EXPECT_EQ(ScreenText(10, 20, 2), "  ") << "her marker is not drawn again";
-  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), Join({kTextGateOpened, " ", kTextSaved})));
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "The gate has opened. Saved."));
 }
 
 class KingTest : public AdventureTest, public ::testing::WithParamInterface<bool> {};
@@ -498,12 +492,12 @@ TEST_P(KingTest, TheKingsFallEndsTheGame) {
   ASSERT_EQ(Run(), 0);
   full.reset();
   ASSERT_EQ(waited.size(), static_cast<size_t>(kAdventureRows)) << "the ending waited";
-  EXPECT_NE(waited[kFoeSymbolY].find(std::string("King") + kTextDefeated), std::string::npos);
-  EXPECT_NE(waited[kFoeLineY].find(kTextPeace), std::string::npos);
-  EXPECT_NE(waited[kLogFirstY].find(kTextTheEnd), std::string::npos);
-  EXPECT_TRUE(StartsWith(waited[kMessageRow], kTextPressAKey));
+  EXPECT_NE(waited[kFoeSymbolY].find("King is defeated!"), std::string::npos);
+  EXPECT_NE(waited[kFoeLineY].find("Peace has returned to the kingdom."), std::string::npos);
+  EXPECT_NE(waited[kLogFirstY].find("- THE END -"), std::string::npos);
+  EXPECT_TRUE(StartsWith(waited[kMessageRow], "Press any key to finish."));
   EXPECT_EQ(waited[0], Repeat(kSquare, kAreaWidth / 2)) << "the ending stays on the curtain";
-  EXPECT_EQ(StartsWith(waited[kHelpRow], kTextSaveFailed), saveFails);
+  EXPECT_EQ(StartsWith(waited[kHelpRow], "The game could not be saved."), saveFails);
   ResetGameState();
   ASSERT_EQ(LoadHeroStatus(), 1);
   EXPECT_EQ(gHero.exp > 0, !saveFails) << "the win is saved unless the save fails";
@@ -529,7 +523,7 @@ TEST_F(AdventureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
 
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(gHero.level, 2);
-  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), kTextSaveFailed));
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "The game could not be saved."));
   EXPECT_EQ(ReadFile(kHeroPath), savedHero);
   EXPECT_EQ(gHero.x, 14) << "the game ended at the second answer, before the last arrow";
 }
@@ -581,7 +575,8 @@ TEST_P(MissingDataTest, AFileTheAdventureNeedsIsReported) {
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
   std::filesystem::remove(c.file);
   ASSERT_EQ(Run(), kMissingDataStatus);
-  const std::string expected = std::string(kTextMissingData) + c.folder;
+  const std::string expected =
+      std::string("A file the adventure needs cannot be read: ") + c.folder;
   EXPECT_TRUE(StartsWith(ScreenText(0), expected));
   EXPECT_TRUE(StartsWith(console_.farewell, expected));
 }

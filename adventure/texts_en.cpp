@@ -1,0 +1,61 @@
+// The adventure's texts in English: ASCII only, each within the columns its
+// place on the screen gives it (adventure_texts.h).
+#include "adventure/adventure_texts.h"
+
+const AdventureTexts kEnglishTexts = {
+    .code = "en",
+
+    .appears = "{1} appears!",
+    .blocksTheWay = "{1} blocks the way!",
+    .whatNow = "What will {1} do?",
+    .strikes = "{1} uses {2}!",
+    .damageDealt = "{1} takes {2} damage!",
+    .heroMissed = "Missed! No damage dealt!",
+    .damageTaken = "{1} takes {2} damage!",
+    .foeMissed = "Missed! No damage taken!",
+    .attackRose = "{1}'s attack rose!",
+    .defenseRose = "{1}'s defense rose!",
+    .cannotRise = "It cannot rise any further!",
+    .attackBack = "Attack is back to normal.",
+    .defenseBack = "Defense is back to normal.",
+    .runsAway = "{1} runs away!",
+    .escaped = "Got away safely!",
+    .cutOff = "But the way was cut off!",
+    .noEscape = "No one escapes a boss!",
+
+    .defeated = "{1} is defeated!",
+    .expGained = "Gained {1} experience!",
+    .levelRose = "Level rose to {1}!",
+    .learned = "Learned {1}!",
+    .healed = "Recovered {1} HP.",
+    .falls = "{1} has fallen...",
+    .gameOver = "GAME OVER",
+    .tryAgain = "Try again from the last save?",
+    .yes = "Yes",
+    .no = "No",
+
+    .peace = "Peace has returned to the kingdom.",
+    .theEnd = "- THE END -",
+    .heroLevel = "{1}  Lv {2}",
+    .pressAKey = "Press any key to finish.",
+
+    .commands = {"Abilities", "Attack up", "Defense up", "Flee"},
+    .abilities = {"Sword Cut", "Flame", "Whirlwind Slash", "Hell Flame", "Absolute Obedience"},
+    .cursor = ">",
+
+    .foeLine = "{1}  HP {2}/{3}",
+    .statusRow = "{1}  Lv {2}  HP {3}/{4}  Next level {5}",
+    .walkHelp = "Arrows: walk  Q/Esc: stop",
+    .menuHelp = "Arrows: choose  Enter/Z: take",
+    .abilityHelp = "Arrows: choose  Enter/Z: take  Esc/X: back",
+    .choiceHelp = "Arrows: choose  Enter/Z: take  Y: yes  N: no",
+    .yesNoHelp = "Y: yes  N: no",
+    .start = "Defeat the Queen to open the gate, then face the King!",
+    .gateOpened = "The gate has opened.",
+    .saved = "Saved.",
+    .saveFailed = "The game could not be saved.",
+    .quitAsk = "Save and stop the adventure? (Y/N)",
+    .quitUnsaved = "Could not save. Stop without saving? (Y/N)",
+    .missingData = "A file the adventure needs cannot be read: {1}",
+    .waitKey = "Press any key.",
+};
