@@ -3,7 +3,11 @@
 // area, a foe met, a quit asked for), and what follows a battle.
 #include "adventure/adventure.h"
 
+#include <cstdio>
+
 #include "adventure/adventure_battle.h"
+#include "adventure/adventure_save.h"
+#include "adventure/adventure_screens.h"
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
@@ -83,23 +87,66 @@ bool AdventureKeyFilter(int code) {
 }
 
 // ---------------------------------------------------------------------------
-// Saving
+// The run and its save
 // ---------------------------------------------------------------------------
 //
-// Every run starts in the start area, whose place the file holds; a place in
-// another area would put the hero into a wall there. So the hero is saved
-// with his start place, and only his name, stats, experience and level carry
-// over from one run to the next.
+// The world's folder is never written: the run is saved whole (the hero, his
+// place, the fallen bosses and the gate) in the user's state folder, after
+// every won battle, when the player stops and at the ending. The last save,
+// or the run's start, is also kept in memory: a defeat goes back to it.
 
+// Where this world's save lives; found once when the adventure starts.
+SavePlace gSavePlace;
+
+void CaptureRun(RunRecord& run) {
+  run = RunRecord{};
+  run.hero = gHero;
+  run.queenFallen = gAdventure.bossFallen[0];
+  run.kingFallen = gAdventure.bossFallen[1];
+  run.gateOpen = !gGateSealed;
+}
+
+// The Queen's fall opens the gate; her place is emptied so that no area
+// transition draws her marker again.
+void QueenFalls() {
+  gAdventure.bossFallen[0] = true;
+  gQueenPlacement.area = 0;
+}
+
+void OpenTheGate() {
+  gGateSealed = false;
+  OpenGate();
+}
+
+// Puts a run's record into the world just loaded: the hero where he stood,
+// his hit points full; the fallen bosses gone and the gate as it was.
+void ApplyRun(const RunRecord& run) {
+  gHero = run.hero;
+  gHero.hp = 0;
+  HealFully();
+  if (run.queenFallen) QueenFalls();
+  gAdventure.bossFallen[1] = run.kingFallen;
+  if (run.gateOpen) OpenTheGate();
+}
+
+// Whether the run's hero stands on free cells of this world, the gate's
+// block counting as free once the gate is open.
+bool RunFitsWorld(const RunRecord& run) {
+  const auto free = [&run](int x, int y) {
+    const auto area = static_cast<int16_t>(run.hero.area);
+    if (IsFreeAreaCell(area, x, y)) return true;
+    const Placement& gate = gGatePlacement;
+    return run.gateOpen && gate.area == area && y < kGateRows && x >= gate.x - 1 &&
+           x < gate.x - 1 + kGateColumns;
+  };
+  return free(run.hero.x, run.hero.y) && free(run.hero.x + 1, run.hero.y);
+}
+
+// Saves the run as it stands; it is also where a defeat goes back to, saved
+// or not.
 bool SaveProgress() {
-  const uint16_t x = gHero.x;
-  const uint16_t y = gHero.y;
-  gHero.x = gAdventure.startX;
-  gHero.y = gAdventure.startY;
-  const bool saved = SaveHeroStatus() == 1;
-  gHero.x = x;
-  gHero.y = y;
-  return saved;
+  CaptureRun(gAdventure.restartPoint);
+  return !gAdventure.savesOff && SaveRun(gSavePlace, gAdventure.restartPoint);
 }
 
 // ---------------------------------------------------------------------------
@@ -120,8 +167,15 @@ void ReportMissing(const char* folder) {
   NextKey();
 }
 
-bool StartRun() {
+// Loads the world afresh (the map with its gate shut, the world's hero, the
+// enemies and abilities) and puts the run in it: the one given, else the
+// world's new game. What the adventure keeps across runs stays.
+bool StartRun(const RunRecord* run) {
+  const RunRecord restartPoint = gAdventure.restartPoint;
+  const bool savesOff = gAdventure.savesOff;
   ResetAdventure();
+  gAdventure.restartPoint = restartPoint;
+  gAdventure.savesOff = savesOff;
   // The gate opens when the Queen falls, not when her area is entered.
   gGateSealed = true;
   LoadMap(kFirstMap);
@@ -138,15 +192,78 @@ bool StartRun() {
     return false;
   }
   gHero.area = kStartArea;
-  gAdventure.startX = gHero.x;
-  gAdventure.startY = gHero.y;
   HealFully();
+  if (run != nullptr) ApplyRun(*run);
   for (int boss = 0; boss < kBossCount; ++boss) {
     gAdventure.bossHp[boss] = gEnemyTemplates[kQueen + boss].stats[kStatMaxHp];
   }
   PlaceEnemies();
   ShowMessage(Texts().start);
   return true;
+}
+
+// One line on standard error, after the game, for a save the adventure
+// refused: the file, what is wrong with it and what became of it.
+void NoteRefusal(const SaveRefusal& refusal, const char* aside) {
+  char note[kSavePathSize * 2 + sizeof refusal.detail + 64];
+  char line[24] = "";
+  if (refusal.line > 0) std::snprintf(line, sizeof line, "line %d: ", refusal.line);
+  if (aside != nullptr) {
+    std::snprintf(note, sizeof note, "kingsgate: %s: %s%s; set aside as %s\n", gSavePlace.file,
+                  line, refusal.detail, aside);
+  } else {
+    std::snprintf(note, sizeof note,
+                  "kingsgate: %s: %s%s; it cannot be set aside, so nothing was saved\n",
+                  gSavePlace.file, line, refusal.detail);
+  }
+  LeaveErrorNote(note);
+}
+
+// The first run: the world's save, when there is one, is offered to be
+// continued on the title; one that cannot be played is set aside and said
+// so. Answers whether to play on.
+enum class Opening { Play, Quit, Ended, Missing };
+
+Opening OpenAdventure() {
+  FindSavePlace(gSavePlace);
+  RemoveSaveLeftovers(gSavePlace);
+  if (!StartRun(nullptr)) return Opening::Missing;
+  CaptureRun(gAdventure.restartPoint);
+
+  RunRecord saved;
+  SaveRefusal refusal;
+  SaveLoad load = LoadRun(gSavePlace, saved, refusal);
+  if (load == SaveLoad::Loaded && !RunFitsWorld(saved)) {
+    load = SaveLoad::Refused;
+    refusal = SaveRefusal{SaveProblem::DoesNotFit, 0, "the hero would stand on a wall"};
+  }
+  if (load == SaveLoad::None) return Opening::Play;
+
+  TitleInfo title{};
+  char aside[kSavePathSize];
+  if (load == SaveLoad::Refused) {
+    title.problem = refusal.problem;
+    title.setAside = SetSaveAside(gSavePlace, aside);
+    title.file = title.setAside ? aside : gSavePlace.file;
+    gAdventure.savesOff = !title.setAside;
+    NoteRefusal(refusal, title.setAside ? aside : nullptr);
+  } else {
+    title.saved = &saved;
+    title.ended = saved.kingFallen;
+  }
+  switch (ShowTitle(title)) {
+    case TitleChoice::Continue:
+      if (!StartRun(&saved)) return Opening::Missing;
+      gAdventure.restartPoint = saved;
+      return Opening::Play;
+    case TitleChoice::NewGame:
+      return Opening::Play;
+    case TitleChoice::Quit:
+      return Opening::Quit;
+    case TitleChoice::Ended:
+      break;
+  }
+  return Opening::Ended;
 }
 
 // ---------------------------------------------------------------------------
@@ -193,14 +310,6 @@ void BackToTheArea() {
   DrawView();
 }
 
-// The Queen's fall opens the gate; her place is emptied so that no area
-// transition draws her marker again.
-void QueenFalls() {
-  gQueenPlacement.area = 0;
-  gGateSealed = false;
-  OpenGate();
-}
-
 Outcome GameOver() {
   switch (AskStartAgain()) {
     case Choice::Yes:
@@ -233,6 +342,7 @@ Outcome Fight(const Foe& foe) {
       break;
   }
   if (foe.kind == kKing) {
+    gAdventure.bossFallen[1] = true;
     ShowEnding(foe, SaveProgress());
     return Outcome::Quit;
   }
@@ -240,6 +350,7 @@ Outcome Fight(const Foe& foe) {
   ClearText(line);
   if (foe.kind == kQueen) {
     QueenFalls();
+    OpenTheGate();
     AddText(line, Texts().gateOpened);
     AddText(line, " ");
   } else {
@@ -303,13 +414,13 @@ int RunAdventure() {
   RequireScreenSize(kAdventureColumns, kAdventureRows);
   SetKeyFilter(AdventureKeyFilter);
   int status = 0;
-  for (;;) {
-    if (!StartRun()) {
-      status = kMissingDataStatus;
-      break;
-    }
-    if (PlayRun() != Outcome::Restart) break;
+  Opening opening = OpenAdventure();
+  // A defeat starts again from the last save, or from the run's start.
+  while (opening == Opening::Play && PlayRun() == Outcome::Restart) {
+    const RunRecord restartPoint = gAdventure.restartPoint;
+    if (!StartRun(&restartPoint)) opening = Opening::Missing;
   }
+  if (opening == Opening::Missing) status = kMissingDataStatus;
   SetKeyFilter(nullptr);
   gGateSealed = false;
   return status;

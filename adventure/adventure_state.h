@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "characters/enemies.h"
+#include "characters/hero.h"
 
 // Every lesser enemy owns one entry of its kind's HP pool, so at most seven of
 // a kind stand in the world.
@@ -34,14 +35,29 @@ struct Foe {
 };
 constexpr int16_t kNoFoe = -1;
 
+// The whole run, as a save keeps it and a defeat goes back to it. The hero's
+// record keeps where he stands (area, x, y); his hit points do not count, as
+// every run starts with them full.
+struct RunRecord {
+  HeroRecord hero;
+  bool queenFallen;
+  bool kingFallen;
+  bool gateOpen;
+};
+
 struct AdventureState {
   PlacedEnemy enemies[kMaxPlacedEnemies];
   int16_t enemyCount;
   int16_t shownArea;  // the area whose enemies are out, 0 before the first
   int16_t nextChaser;
   uint16_t bossHp[kBossCount];
-  uint16_t startX;  // where the hero stood at the start; saved as its place
-  uint16_t startY;
+  bool bossFallen[kBossCount];
+  // Where starting again after a defeat goes back to: the last save, or the
+  // run's start when there is none yet.
+  RunRecord restartPoint;
+  // A save that cannot be played stands where saves go and could not be set
+  // aside: nothing is saved over it.
+  bool savesOff;
 
   // Requests the key filter leaves for the loop.
   Foe pending;

@@ -26,6 +26,7 @@ constexpr int kCommandColumns = 16;     // a command of the battle menu
 constexpr int kAbilityColumns = 20;     // an ability of the ability list
 constexpr int kCursorColumns = 2;       // the menus' cursor
 constexpr int kRowColumns = 60;         // a row below the window
+constexpr int kWindowLineColumns = 56;  // a line of the title, over the window
 
 struct AdventureTexts {
   const char* code;  // the language's ISO 639 code, as locales and --lang name it
@@ -88,6 +89,23 @@ struct AdventureTexts {
   const char* quitUnsaved;
   const char* missingData;  // {1} the folder
   const char* waitKey;
+
+  // ---- The title, when there is a save: the saved run and the choice to go
+  // on with it, or what became of a save that cannot be played
+  const char* title;
+  const char* savedRun;       // {1} the hero, {2} the level, {3} the area
+  const char* savedGateOpen;  // the Queen has fallen
+  const char* savedEnded;     // the King has fallen: only a new game
+  const char* continueGame;   // a choice: as a command
+  const char* newGame;        // a choice: as a command
+  const char* titleHelp;      // on the help row
+  const char* saveUnreadable;
+  const char* saveDamaged;
+  const char* saveNewer;
+  const char* saveOtherWorld;
+  const char* saveDoesNotFit;
+  const char* setAside;  // then the new name of the save, on the lines below
+  const char* savesOff;  // then the save's name, on the lines below
 };
 
 extern const AdventureTexts kEnglishTexts;

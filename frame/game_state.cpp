@@ -1,6 +1,7 @@
 // Resets every subsystem's global state.
 #include "frame/game_state.h"
 
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
 #include "battle/random.h"
@@ -25,4 +26,5 @@ void ResetGameState() {
   SetKeyFilter(nullptr);
   ResetAdventure();
   SetAdventureLanguage(Language::English);
+  SetSaveFolder(nullptr);
 }

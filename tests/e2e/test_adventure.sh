@@ -45,6 +45,13 @@ wait_for 'THE END' || fail "no ending"
 wait_for 'Peace has returned' || fail "no ending text"
 keys Space
 wait_for 'EXIT=0' || fail "the game did not end cleanly after the ending"
-# The hero was saved on the way: line 12 of the status file is the level.
-level=$(sed -n 12p "$WORK/Hero_Info/Hero_Status_Info.txt" | tr -d '\r')
-((level >= 2)) || fail "the hero's level was not saved (line 12: $level)"
+# The run was saved on the way, in the user's state folder (HOME is the
+# scratch folder); the world's own hero file is as it came.
+save=("$WORK"/.local/state/kingsgate/*.save)
+[[ -f "${save[0]}" ]] || fail "no save in the state folder"
+grep -qx 'king fallen' "${save[0]}" || fail "the ending was not saved: $(cat "${save[0]}")"
+level=$(sed -n 's/^level //p' "${save[0]}")
+((level >= 2)) || fail "the hero's level was not saved (level $level)"
+cmp -s "$WORK/Hero_Info/Hero_Status_Info.txt" \
+  "$SOURCE/tests/fixtures/adventure_world/Hero_Info/Hero_Status_Info.txt" ||
+  fail "the world's hero file was written"

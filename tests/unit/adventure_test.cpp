@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "adventure/adventure_battle.h"
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_view.h"
 #include "battle/growth.h"
 #include "battle/random.h"
@@ -107,6 +108,19 @@ class AdventureTest : public test::GameTest {
   static std::string Hero(const std::string& stats, int x, int y) {
     return "Hero " + stats + " 20 0 1 0 0 0 0 0 0 0 0 0 0 " + std::to_string(x) + " " +
            std::to_string(y);
+  }
+
+  // The world's save as the adventure left it; false when there is none.
+  static bool ReadSave(RunRecord& run) {
+    SavePlace place;
+    FindSavePlace(place);
+    SaveRefusal refusal;
+    return LoadRun(place, run, refusal) == SaveLoad::Loaded;
+  }
+  static std::string SaveFile() {
+    SavePlace place;
+    FindSavePlace(place);
+    return place.file;
   }
 
   int Run() {
@@ -254,16 +268,21 @@ TEST_F(AdventureTest, BattleFromFirstFrameToAward) {
   }
   EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "Saved."));
 
-  // The save reads back as the hero now is, at his start place.
-  ResetGameState();
-  ASSERT_EQ(LoadHeroStatus(), 1);
-  EXPECT_STREQ(gHero.name, "Hero");
-  for (int i = 0; i < kStatCount; ++i) EXPECT_EQ(gHero.stats[i], after.stats[i]) << i;
-  EXPECT_EQ(gHero.exp, 44u);
-  EXPECT_EQ(gHero.level, 2);
-  EXPECT_EQ(gHero.nextLevelExp, after.nextLevelExp);
-  EXPECT_EQ(gHero.x, 10);
-  EXPECT_EQ(gHero.y, 10);
+  // The save reads back as the hero now is, where he stands; the world's own
+  // hero file is as it was.
+  RunRecord run;
+  ASSERT_TRUE(ReadSave(run));
+  EXPECT_STREQ(run.hero.name, "Hero");
+  for (int i = 0; i < kStatCount; ++i) EXPECT_EQ(run.hero.stats[i], after.stats[i]) << i;
+  EXPECT_EQ(run.hero.exp, 44u);
+  EXPECT_EQ(run.hero.level, 2);
+  EXPECT_EQ(run.hero.nextLevelExp, after.nextLevelExp);
+  EXPECT_EQ(run.hero.area, 7);
+  EXPECT_EQ(run.hero.x, 14);
+  EXPECT_EQ(run.hero.y, 10);
+  EXPECT_FALSE(run.queenFallen);
+  EXPECT_FALSE(run.gateOpen);
+  EXPECT_EQ(ReadFile(kHeroPath), Hero("30 10 5 5 4 5", 10, 10));
 }
 
 TEST_F(AdventureTest, AnEnemyOfTheAreaChasesTheHeroIntoABattle) {
@@ -498,9 +517,9 @@ TEST_P(KingTest, TheKingsFallEndsTheGame) {
   EXPECT_TRUE(StartsWith(waited[kMessageRow], "Press any key to finish."));
   EXPECT_EQ(waited[0], Repeat(kSquare, kAreaWidth / 2)) << "the ending stays on the curtain";
   EXPECT_EQ(StartsWith(waited[kHelpRow], "The game could not be saved."), saveFails);
-  ResetGameState();
-  ASSERT_EQ(LoadHeroStatus(), 1);
-  EXPECT_EQ(gHero.exp > 0, !saveFails) << "the win is saved unless the save fails";
+  RunRecord run;
+  EXPECT_EQ(ReadSave(run), !saveFails) << "the win is saved unless the save fails";
+  EXPECT_TRUE(saveFails || run.kingFallen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KingTest, ::testing::Values(false, true), [](const auto& info) {
@@ -525,6 +544,7 @@ TEST_F(AdventureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(gHero.level, 2);
   EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "The game could not be saved."));
   EXPECT_EQ(ReadFile(kHeroPath), savedHero);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile()));
   EXPECT_EQ(gHero.x, 14) << "the game ended at the second answer, before the last arrow";
 }
 
@@ -539,15 +559,12 @@ class QuitTest : public AdventureTest, public ::testing::WithParamInterface<Quit
 TEST_P(QuitTest, QuittingAsksFirstAndSaves) {
   const QuitCase& c = GetParam();
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
-  // Where the file has been written once more, the hero gained nothing: the
-  // placeholder marks whether a save happened.
   for (int key : c.keys) console_.PushKey(key);
   console_.PushKeys({kPrefix, kKeyLeft});
-  WriteFile(kHeroPath, ReadFile(kHeroPath) + "\r\nunsaved");
 
   ASSERT_EQ(Run(), 0);
-  const bool saved = ReadFile(kHeroPath).find("unsaved") == std::string::npos;
-  EXPECT_EQ(saved, c.quits);
+  RunRecord run;
+  EXPECT_EQ(ReadSave(run), c.quits);
   EXPECT_EQ(console_.PendingKeys(), c.quits ? 2u : 0u);
   EXPECT_EQ(gHero.x, c.quits ? 10 : 8) << "the arrow after the answer moves only when playing on";
 }
@@ -559,6 +576,268 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"CapitalAndNo", {'Q', 'n'}, false},
                       QuitCase{"PageDownSharesTheCapitalsCode", {kPrefix, 'Q'}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the save and the title ---------------------------------------------------
+
+// A world with the Queen in area 8, the King in area 3 and the gate in area 4;
+// saves of it, written as the adventure writes them.
+class SaveTest : public AdventureTest {
+ protected:
+  void SetUp() override {
+    AdventureTest::SetUp();
+    mapInfo_ = "8 21 11\r\n3 21 11\r\n4 11 1\r\n";
+    WallTheGate();
+    WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+    console_.hookContext = this;
+    console_.onSleep = nullptr;
+    console_.onKeyWait = [](void* context) {
+      auto* self = static_cast<SaveTest*>(context);
+      if (!self->title_.empty()) return;
+      for (int y = 0; y < kAdventureRows; ++y) self->title_.push_back(ScreenText(y));
+      for (int key : self->answer_) self->console_.PushKey(key);
+    };
+  }
+
+  // The keys typed once the first screen (the title, when there is one)
+  // waits for a key.
+  void Answer(std::initializer_list<int> keys) { answer_ = keys; }
+
+  // A run of a level-5 hero in area 8, the Queen fallen and the gate open.
+  static RunRecord LaterRun() {
+    RunRecord run{};
+    LoadHeroStatus();
+    run.hero = gHero;
+    run.hero.level = 5;
+    run.hero.exp = 300;
+    run.hero.stats[kStatMaxHp] = 50;
+    run.hero.area = 8;
+    run.hero.x = 30;
+    run.hero.y = 5;
+    run.queenFallen = true;
+    run.gateOpen = true;
+    ResetGameState();
+    SetSaveFolder((std::filesystem::current_path() / "state").string().c_str());
+    return run;
+  }
+
+  static void PlantSave(const RunRecord& run) {
+    SavePlace place;
+    FindSavePlace(place);
+    ASSERT_TRUE(SaveRun(place, run));
+  }
+
+  // Whether a row of the title (the first screen that waited for a key)
+  // holds the text.
+  bool TitleSays(const std::string& text) const {
+    for (const std::string& row : title_) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> title_;
+  std::vector<int> answer_;
+};
+
+TEST_F(SaveTest, WithoutASaveTheGameStartsAtOnce) {
+  ASSERT_EQ(Run(), 0);
+  EXPECT_FALSE(TitleSays("K I N G S G A T E"));
+  EXPECT_EQ(gHero.area, 7);
+  EXPECT_FALSE(std::filesystem::exists("state")) << "nothing saved yet";
+}
+
+TEST_F(SaveTest, ContinueRestoresTheWholeRun) {
+  PlantSave(LaterRun());
+  Answer({kKeyEnter});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("K I N G S G A T E"));
+  EXPECT_TRUE(TitleSays("Saved: Hero  Lv 5  in area 8"));
+  EXPECT_TRUE(TitleSays("The Queen has fallen and the gate stands open."));
+  EXPECT_TRUE(TitleSays("> Continue"));
+  EXPECT_TRUE(TitleSays("  New game"));
+  EXPECT_EQ(gHero.area, 8);
+  EXPECT_EQ(gHero.x, 30);
+  EXPECT_EQ(gHero.y, 5);
+  EXPECT_EQ(gHero.level, 5);
+  EXPECT_EQ(gHero.hp, 50) << "a run starts with the hit points full";
+  EXPECT_EQ(gQueenPlacement.area, 0) << "the fallen Queen is gone";
+  EXPECT_FALSE(GateClosed());
+  EXPECT_EQ(ScreenText(5, 30, 2), kHero);
+}
+
+TEST_F(SaveTest, NewGameStartsFromTheWorldsHeroAndKeepsTheSaveUntilItSaves) {
+  PlantSave(LaterRun());
+  const std::string saved = ReadFile(SaveFile());
+  Answer({kPrefix, kKeyDown, kKeyEnter});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(gHero.area, 7);
+  EXPECT_EQ(gHero.x, 10);
+  EXPECT_EQ(gHero.level, 1);
+  EXPECT_EQ(gQueenPlacement.area, 8);
+  EXPECT_TRUE(GateClosed());
+  EXPECT_EQ(ReadFile(SaveFile()), saved);
+
+  // The first save of the new game replaces it.
+  ResetGameState();
+  SetSaveFolder((scratch_ / "state").string().c_str());
+  title_.clear();
+  Answer({kPrefix, kKeyDown, kKeyEnter, 'q', 'y'});
+  ASSERT_EQ(Run(), 0);
+  RunRecord run;
+  ASSERT_TRUE(ReadSave(run));
+  EXPECT_EQ(run.hero.level, 1);
+  EXPECT_EQ(run.hero.area, 7);
+  EXPECT_FALSE(run.queenFallen);
+}
+
+TEST_F(SaveTest, AfterTheEndingOnlyANewGameIsOffered) {
+  RunRecord ended = LaterRun();
+  ended.kingFallen = true;
+  PlantSave(ended);
+  Answer({kKeyEnter});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("The King has fallen: this tale is told."));
+  EXPECT_TRUE(TitleSays("> New game"));
+  EXPECT_FALSE(TitleSays("Continue"));
+  EXPECT_EQ(gHero.area, 7);
+  EXPECT_EQ(gHero.level, 1);
+}
+
+TEST_F(SaveTest, EscapeOnTheTitleStops) {
+  PlantSave(LaterRun());
+  Answer({kKeyEscape, kPrefix, kKeyLeft});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(console_.PendingKeys(), 2u);
+}
+
+// The Queen fell before the save; the King is too strong. Starting again
+// after the defeat goes back to the save: the gate open, the Queen gone.
+TEST_F(SaveTest, LosingToTheKingGoesBackToTheLastSave) {
+  enemies_["King"] = "King 6 " + kKingSymbol + " 0 0 500 200 100 1 100 1 0";
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  RunRecord run = LaterRun();
+  run.hero.area = 3;
+  run.hero.x = 18;
+  run.hero.y = 10;
+  PlantSave(run);
+  // Continue, onto the King, strike; start again; then input ends.
+  Answer({kKeyEnter, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, 'y'});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(gHero.area, 3);
+  EXPECT_EQ(gHero.x, 18);
+  EXPECT_EQ(gHero.level, 5);
+  EXPECT_EQ(gQueenPlacement.area, 0);
+  EXPECT_FALSE(GateClosed());
+}
+
+struct CorruptCase {
+  const char* name;
+  std::string text;  // the save's text; "\n" lines
+  const char* says;
+};
+
+class CorruptSaveTest : public SaveTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+// A save that cannot be played is said on the title and set aside whole,
+// never played nor saved over; the game goes on as a new game.
+TEST_P(CorruptSaveTest, IsSaidAndSetAside) {
+  const CorruptCase& c = GetParam();
+  PlantSave(LaterRun());
+  const std::string file = SaveFile();
+  std::string text = c.text;
+  const std::string world = "world " + std::filesystem::current_path().string() + "\n";
+  if (const size_t at = text.find("world *\n"); at != std::string::npos) {
+    text.replace(at, 8, world);
+  }
+  WriteFile(file, text);
+  Answer({kKeyEnter, 'q', 'y'});
+
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays(c.says));
+  EXPECT_TRUE(TitleSays("It was set aside, and kept as:"));
+  EXPECT_TRUE(TitleSays("> New game"));
+  EXPECT_FALSE(TitleSays("Continue"));
+  EXPECT_EQ(ReadFile(file + ".refused-1"), text) << "kept byte for byte";
+  EXPECT_EQ(gHero.level, 1) << "played as a new game";
+  const std::string note = console_.errorNote;
+  EXPECT_EQ(note.rfind("kingsgate: " + file + ": ", 0), 0u) << note;
+  EXPECT_NE(note.find("; set aside as " + file + ".refused-1\n"), std::string::npos) << note;
+  EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << "one line";
+  RunRecord run;
+  EXPECT_TRUE(ReadSave(run)) << "the new game saved afresh when it stopped";
+}
+
+const std::string kGoodSave =
+    "kingsgate-adventure-save 1\nworld *\nname Hero\nstats 30 10 5 5 4 5\nnext-level 20\n"
+    "exp 0\nlevel 1\nmisc 0 0 0 0 0 0 0 0 0 0\narea 7\nplace 10 10\nqueen standing\n"
+    "king standing\ngate shut\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorruptSaveTest,
+    ::testing::Values(
+        CorruptCase{"Empty", "", "The save is damaged and cannot be played."},
+        CorruptCase{"Garbage", "\x89PNG\r\n\x1a\n", "The save is damaged and cannot be played."},
+        CorruptCase{"CutShort", kGoodSave.substr(0, kGoodSave.find("area")),
+                    "The save is damaged and cannot be played."},
+        CorruptCase{"MaxHpMinusOne", Replace(kGoodSave, "stats 30", "stats -1"),
+                    "The save is damaged and cannot be played."},
+        CorruptCase{"LevelZero", Replace(kGoodSave, "level 1", "level 0"),
+                    "The save is damaged and cannot be played."},
+        CorruptCase{"NewerFormat", Replace(kGoodSave, "save 1", "save 2"),
+                    "The save was made by a newer Kingsgate."},
+        CorruptCase{"AnotherWorld", Replace(kGoodSave, "world *", "world /elsewhere"),
+                    "The save was made for another world."},
+        CorruptCase{"OnAWall", Replace(kGoodSave, "area 7\nplace 10 10", "area 4\nplace 10 0"),
+                    "The save does not fit this world's map."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveTest, ASaveThatCannotBeReadNorMovedIsNeverSavedOver) {
+  PlantSave(LaterRun());
+  const std::string file = SaveFile();
+  std::filesystem::remove(file);
+  // A folder stands where the save should be, and every name to set it aside
+  // by is taken.
+  std::filesystem::create_directory(file);
+  WriteFile(file + "/inside", "kept");
+  for (int n = 1; n <= 99; ++n) WriteFile(file + ".refused-" + std::to_string(n), "taken");
+  // The title, then a won battle and stopping: neither can save.
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 11\r\n");
+  Answer({kKeyEnter, kPrefix, kKeyRight, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter,
+          kKeyEnter, 'q', 'y', 'y'});
+
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("The save cannot be read."));
+  EXPECT_TRUE(TitleSays("It cannot be moved, so nothing will be saved over it:"));
+  EXPECT_EQ(gHero.level, 2) << "the battle was won";
+  EXPECT_EQ(ReadFile(file + "/inside"), "kept");
+  EXPECT_NE(std::string(console_.errorNote).find("it cannot be set aside, so nothing was saved"),
+            std::string::npos)
+      << console_.errorNote;
+}
+
+TEST_F(SaveTest, WhatAKilledSaveLeftIsRemovedAndTheSaveStaysWhole) {
+  PlantSave(LaterRun());
+  const std::string file = SaveFile();
+  const std::string saved = ReadFile(file);
+  // A save killed midway leaves its new file, named after its process: one
+  // that no longer runs, and one with the id this process has now.
+  WriteFile(file + ".new-999999999-0", "half a sa");
+  WriteFile(file + ".new-" + std::to_string(test::ProcessId()) + "-3", "half");
+  WriteFile(file + ".new-x-1", "not a leftover's name");
+  Answer({kKeyEnter});
+
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("> Continue"));
+  EXPECT_EQ(gHero.area, 8) << "continued from the whole save";
+  EXPECT_FALSE(std::filesystem::exists(file + ".new-999999999-0"));
+  EXPECT_FALSE(std::filesystem::exists(file + ".new-" + std::to_string(test::ProcessId()) + "-3"));
+  EXPECT_TRUE(std::filesystem::exists(file + ".new-x-1"));
+  EXPECT_EQ(ReadFile(file), saved);
+}
 
 // ---- the world's files ---------------------------------------------------------
 
