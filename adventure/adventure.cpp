@@ -52,15 +52,18 @@ Foe FoeAtHero() {
 }
 
 bool IsQuitKey(int code) { return code == 'q' || code == 'Q' || code == kKeyEscape; }
+// Space, or a small p: the capital P is the Down arrow's code.
+bool IsPauseKey(int code) { return code == ' ' || code == 'p'; }
 
 // Sees every code before the hero moves, from this loop and from a chase's
 // waits alike. While the mode has something to catch up with (a foe met, an
-// area entered, a question to ask) codes are held back for it; a code after a
-// prefix is the second half of a key and only moves; the quit keys are asked
-// about once the hero's move or the chase is over.
+// area entered, a question to ask, a pause or the help) codes are held back
+// for it; a code after a prefix is the second half of a key and only moves,
+// but for F1; the quit, pause and help keys are served once the hero's move
+// or the chase is over.
 bool AdventureKeyFilter(int code) {
   AdventureState& a = gAdventure;
-  if (a.pending.kind != kNoFoe || a.quitRequested ||
+  if (a.pending.kind != kNoFoe || a.quitRequested || a.pauseRequested || a.helpRequested ||
       static_cast<int16_t>(gHero.area) != a.shownArea) {
     HoldKey(code);
     return true;
@@ -73,17 +76,24 @@ bool AdventureKeyFilter(int code) {
   }
   if (a.afterPrefix) {
     a.afterPrefix = false;
-    return false;
+    a.helpRequested = a.prefix == kKeyPrefixFunction && code == kKeyF1;
+    return a.helpRequested;
   }
   if (code == kKeyPrefixExtended || code == kKeyPrefixFunction) {
     a.afterPrefix = true;
+    a.prefix = static_cast<int16_t>(code);
     return false;
   }
   if (IsQuitKey(code)) {
     a.quitRequested = true;
-    return true;
+  } else if (IsPauseKey(code)) {
+    a.pauseRequested = true;
+  } else if (code == '?') {
+    a.helpRequested = true;
+  } else {
+    return false;
   }
-  return false;
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -372,13 +382,41 @@ Outcome AskQuit() {
   return gAdventure.inputEnded ? Outcome::Ended : Outcome::GoOn;
 }
 
+// The pause: nothing moves until a key, which does nothing else.
+Outcome PauseUntilAKey() {
+  DrawField(0, kMessageRow, kViewWidth, Texts().paused);
+  DrawHelp(Texts().pausedHelp);
+  const bool ended = ReadMenuKey() == MenuKey::Ended;
+  DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
+  DrawHelp(Texts().walkHelp);
+  return ended ? Outcome::Ended : Outcome::GoOn;
+}
+
+Outcome ShowHelpUntilAKey() {
+  const bool ended =
+      !ShowHelp(gAdventure.savesOff || !gSavePlace.known ? nullptr : gSavePlace.file);
+  DrawView();
+  return ended ? Outcome::Ended : Outcome::GoOn;
+}
+
+// No battle begins while the screen is too small to show it: keys typed
+// until it fits again wait for the battle.
+bool WaitForTheScreen() {
+  while (!ScreenFitsGame()) {
+    if (!WaitForKey()) return false;
+    HoldKey(ReadKey());
+  }
+  return true;
+}
+
 // What the last step or chase has left to do, in order: a new area, a foe
-// met, a quit asked for.
+// met, a quit asked for, a pause, the help.
 Outcome ResolveEvents() {
   AdventureState& a = gAdventure;
   if (static_cast<int16_t>(gHero.area) != a.shownArea) EnterArea();
   if (a.pending.kind == kNoFoe) a.pending = FoeAtHero();
   if (a.pending.kind != kNoFoe) {
+    if (!WaitForTheScreen()) return Outcome::Ended;
     const Foe foe = a.pending;
     a.pending = Foe{kNoFoe, -1};
     return Fight(foe);
@@ -387,20 +425,33 @@ Outcome ResolveEvents() {
     a.quitRequested = false;
     return AskQuit();
   }
+  if (a.pauseRequested) {
+    a.pauseRequested = false;
+    return PauseUntilAKey();
+  }
+  if (a.helpRequested) {
+    a.helpRequested = false;
+    return ShowHelpUntilAKey();
+  }
   return Outcome::GoOn;
 }
 
 // The loop of one run: held-back codes first, then a chase when an enemy of
-// the hero's area can chase (its waits serve the keys), else a wait for a key.
+// the hero's area can chase (its waits serve the keys), else a wait for a
+// key. Enemies wait for the player's first key after the area is shown, and
+// again for a key whenever the screen is too small to show the game.
 Outcome PlayRun() {
+  AdventureState& a = gAdventure;
   for (;;) {
     const Outcome outcome = ResolveEvents();
     if (outcome != Outcome::GoOn) return outcome;
-    if (const int chaser = HasHeldKey() ? -1 : NextChaser(); chaser >= 0) {
-      PursueHero(gAdventure.enemies[chaser].walker);
+    if (!ScreenFitsGame()) a.awake = false;
+    if (const int chaser = HasHeldKey() || !a.awake ? -1 : NextChaser(); chaser >= 0) {
+      PursueHero(a.enemies[chaser].walker);
     } else {
       const int code = NextKey();
       if (code < 0) return Outcome::Ended;
+      a.awake = true;
       HandleKey(code);
     }
     // A new area is drawn whole by the next events instead.

@@ -1,5 +1,6 @@
-// The title: drawn over the window's rows, the saved run above the choices,
-// and what became of a save that cannot be played below them.
+// The title and the help, drawn over the window's rows: the title with the
+// saved run above the choices and what became of a save that cannot be
+// played below them; the help a line for each thing to know.
 #include "adventure/adventure_screens.h"
 
 #include <cstring>
@@ -7,6 +8,8 @@
 
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
+#include "battle/status_effects.h"
+#include "characters/enemies.h"
 #include "console/console.h"
 #include "world/area_view.h"
 #include "world/world_grid.h"
@@ -19,6 +22,12 @@ constexpr int kSavedY = 5;
 constexpr int kChoiceFirstY = 9;
 constexpr int kChoiceX = 22;
 constexpr int kNoteY = 13;
+
+// The help's rows.
+constexpr int kHelpGoalY = 2;
+constexpr int kHelpKeysY = 5;
+constexpr int kHelpBattleY = 9;
+constexpr int kHelpSaveY = 15;
 
 void ClearWindow() {
   FetchConsoleHandle();
@@ -122,4 +131,35 @@ TitleChoice ShowTitle(const TitleInfo& info) {
         break;
     }
   }
+}
+
+bool ShowHelp(const char* saveFile) {
+  const AdventureTexts& texts = Texts();
+  ClearWindow();
+  DrawCentred(0, texts.helpTitle);
+  const char* queen = gEnemyTemplates[kQueen].symbol;
+  const char* king = gEnemyTemplates[kKing].symbol;
+  int y = kHelpGoalY;
+  for (const char* goal : texts.helpGoal) {
+    TextLine line;
+    ClearText(line);
+    AddFormatted(line, goal, {queen, king});
+    DrawField(kTextX, y++, kWindowLineColumns, line.bytes);
+  }
+  y = kHelpKeysY;
+  for (const char* keys : texts.helpKeys) DrawField(kTextX, y++, kWindowLineColumns, keys);
+  DrawField(kTextX, kHelpBattleY, kWindowLineColumns, texts.helpBattle);
+  y = kHelpBattleY + 1;
+  for (const char* command : texts.helpCommands) {
+    TextLine line;
+    ClearText(line);
+    AddFormatted(line, command, {Number(kStatusBonus).digits, Number(kStatusStartTurns).digits});
+    DrawField(kTextX, y++, kWindowLineColumns, line.bytes);
+  }
+  DrawField(kTextX, kHelpSaveY, kWindowLineColumns,
+            saveFile != nullptr ? texts.helpSave : texts.helpNoSave);
+  if (saveFile != nullptr) DrawPath(kHelpSaveY + 1, saveFile);
+  DrawField(0, kMessageRow, kViewWidth, texts.helpBack);
+  DrawHelp("");
+  return ReadMenuKey() != MenuKey::Ended;
 }

@@ -1,5 +1,5 @@
 // The adventure's screens over the whole window: the title, with the saved
-// run and the choice to go on with it or start anew.
+// run and the choice to go on with it or start anew; and the help.
 #pragma once
 
 #include "adventure/adventure_save.h"
@@ -18,3 +18,8 @@ struct TitleInfo {
 // Shows the title and answers the player's choice: Continue (a save that can
 // be continued), New game, Quit (Esc or X), or Ended when input ends.
 TitleChoice ShowTitle(const TitleInfo& info);
+
+// The help over the window: the goal, the keys, the battle commands and
+// where the run is saved (`saveFile`; null when it cannot be), until a key
+// is pressed. False when input ended instead. The caller draws the view again.
+bool ShowHelp(const char* saveFile);

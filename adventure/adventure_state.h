@@ -62,6 +62,11 @@ struct AdventureState {
   // Requests the key filter leaves for the loop.
   Foe pending;
   bool quitRequested;
+  bool pauseRequested;
+  bool helpRequested;
+  // A key has come since the area was shown: until then, and while the
+  // screen is too small to show the game, no enemy moves.
+  bool awake;
 
   // Codes held back while the mode catches up (a battle about to begin, an
   // area just entered, a question on the message row): read before the
@@ -70,6 +75,7 @@ struct AdventureState {
   int16_t heldFirst;
   int16_t heldCount;
   bool afterPrefix;  // the last code the filter passed was a prefix (224 or 0)
+  int16_t prefix;    // that prefix
   bool inputEnded;
 
   char message[kAdventureTextSize];

@@ -106,6 +106,20 @@ struct AdventureTexts {
   const char* saveDoesNotFit;
   const char* setAside;  // then the new name of the save, on the lines below
   const char* savesOff;  // then the save's name, on the lines below
+
+  // ---- The pause (on the message and help rows) and the help over the
+  // window, a line each
+  const char* paused;
+  const char* pausedHelp;
+  const char* helpTitle;
+  const char* helpGoal[2];  // {1} the Queen's symbol, {2} the King's
+  const char* helpKeys[3];
+  const char* helpBattle;
+  // By command; {1} an effect's bonus, {2} its turns
+  const char* helpCommands[kCommandCount];
+  const char* helpSave;    // then where the save is, on the lines below
+  const char* helpNoSave;  // when this run cannot be saved
+  const char* helpBack;    // on the message row
 };
 
 extern const AdventureTexts kEnglishTexts;

@@ -79,6 +79,12 @@ class ConsoleDevice {
   // than this as too small, as it does one smaller than the plain size.
   virtual void RequireScreenSize(int /*columns*/, int /*rows*/) {}
 
+  // Called by a mode whose time runs on without keys (the adventure's chase
+  // and battles) before it lets time run. Answers at once, never waiting,
+  // whether the screen shows the game now: false while it is too small and
+  // the device shows its note instead. A device that cannot tell says true.
+  virtual bool ScreenFitsGame() { return true; }
+
   // Called by the fatal error with its explanation in plain text: bytes
   // passed through unconverted (a folder's name comes as the file system
   // gives it). Kept for standard error, written after the farewell text once

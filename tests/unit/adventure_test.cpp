@@ -65,7 +65,7 @@ struct Runaway {};
 constexpr int64_t kRunawayMs = 10 * 60 * 1000;
 
 class AdventureTest : public test::GameTest {
- protected:
+ public:  // the console's hooks reach these through a plain pointer
   void SetUp() override {
     GameTest::SetUp();
     for (auto& area : areas_) {
@@ -287,7 +287,8 @@ TEST_F(AdventureTest, BattleFromFirstFrameToAward) {
 
 TEST_F(AdventureTest, AnEnemyOfTheAreaChasesTheHeroIntoABattle) {
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 21 11\r\n");
-  ASSERT_EQ(Run(), 0);  // the battle menu finds no more input
+  console_.PushKeys({'x'});  // the first key: no key of the game, but enemies wait for one
+  ASSERT_EQ(Run(), 0);       // the battle menu finds no more input
   const std::vector<Shot> pauses = Pauses();
   ASSERT_EQ(pauses.size(), 1u);
   EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), "Pawn appears!"));
@@ -576,6 +577,169 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"CapitalAndNo", {'Q', 'n'}, false},
                       QuitCase{"PageDownSharesTheCapitalsCode", {kPrefix, 'Q'}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- time, the pause and the help -----------------------------------------------
+
+TEST_F(AdventureTest, EnemiesWaitForThePlayersFirstKey) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 21 11\r\n");
+  ASSERT_EQ(Run(), 0);  // no key comes
+  EXPECT_EQ(CountSleeps(kPursuitPassMs), 0);
+  EXPECT_TRUE(Pauses().empty()) << "no battle";
+  EXPECT_EQ(ScreenText(10, 20, 2), kPawnSymbol) << "the Pawn stands at home";
+}
+
+// The screen turns too small during the Pawn's first wait: the chase under
+// way ends, and then nothing moves until the screen fits again and a key
+// comes; only then does the Pawn go on to the battle.
+TEST_F(AdventureTest, NothingMovesWhileTheScreenIsTooSmall) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  console_.PushKeys({'x'});  // no key of the game: it only wakes the enemies
+  struct Watch {
+    ScriptedConsole* console;
+    AdventureTest* test;
+    int sleepsWhenSmall = -1;
+    int sleepsAtTheKeyWait = -1;
+    size_t pausesAtTheKeyWait = 0;
+  } watch{&console_, this};
+  console_.hookContext = &watch;
+  console_.onSleep = [](void* context, int ms) {
+    auto* w = static_cast<Watch*>(context);
+    AdventureTest::Record(w->test, ms);
+    if (ms == kPursuitPassMs && w->sleepsWhenSmall < 0) {
+      w->console->screenFits = false;
+      w->sleepsWhenSmall = w->test->CountSleeps(kPursuitPassMs);
+    }
+  };
+  console_.onKeyWait = [](void* context) {
+    auto* w = static_cast<Watch*>(context);
+    if (w->sleepsAtTheKeyWait >= 0) return;
+    w->sleepsAtTheKeyWait = w->test->CountSleeps(kPursuitPassMs);
+    w->pausesAtTheKeyWait = w->test->Pauses().size();
+    w->console->screenFits = true;
+    w->console->PushKey('x');
+  };
+
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(watch.sleepsWhenSmall, 1);
+  EXPECT_LE(watch.sleepsAtTheKeyWait, 2 * kPursuitWaitPasses) << "only the chase under way";
+  EXPECT_EQ(watch.pausesAtTheKeyWait, 0u) << "no battle while the screen was small";
+  ASSERT_FALSE(Pauses().empty()) << "the Pawn came once the screen fit";
+  EXPECT_TRUE(StartsWith(LogLine(Pauses()[0], 3), "Pawn appears!"));
+}
+
+// The Pawn's chase ends on the hero just as the screen turns too small: the
+// battle waits for the screen, the key typed meanwhile kept for it.
+TEST_F(AdventureTest, ABattleWaitsForTheScreenToFit) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 13 11\r\n");
+  console_.PushKeys({'x'});
+  struct Watch {
+    ScriptedConsole* console;
+    AdventureTest* test;
+    bool shrunk = false;
+    int curtainFramesAtTheKeyWait = -1;
+  } watch{&console_, this};
+  console_.hookContext = &watch;
+  console_.onSleep = [](void* context, int ms) {
+    auto* w = static_cast<Watch*>(context);
+    AdventureTest::Record(w->test, ms);
+    if (ms == kPursuitPassMs && !w->shrunk) w->console->screenFits = false;
+    w->shrunk = true;
+  };
+  console_.onKeyWait = [](void* context) {
+    auto* w = static_cast<Watch*>(context);
+    if (w->curtainFramesAtTheKeyWait >= 0) return;
+    w->curtainFramesAtTheKeyWait = w->test->CountSleeps(kCurtainFrameMs);
+    w->console->screenFits = true;
+    w->console->PushKey(kKeyEnter);
+  };
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(watch.curtainFramesAtTheKeyWait, 0) << "the battle had not begun";
+  EXPECT_EQ(CountSleeps(kCurtainFrameMs), kCurtainFrames) << "then it did";
+}
+
+struct PauseCase {
+  const char* name;
+  std::vector<int> keys;
+};
+
+class PauseTest : public AdventureTest, public ::testing::WithParamInterface<PauseCase> {};
+
+// The pause holds everything until a key, which does nothing else.
+TEST_P(PauseTest, HoldsEverythingUntilAKey) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  for (int key : GetParam().keys) console_.PushKey(key);
+  std::vector<std::string> paused;
+  console_.hookContext = &paused;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    auto* rows = static_cast<std::vector<std::string>*>(context);
+    for (int y = 0; y < kAdventureRows; ++y) rows->push_back(ScreenText(y));
+  };
+  ASSERT_EQ(Run(), 0);
+  ASSERT_GE(paused.size(), static_cast<size_t>(kAdventureRows));
+  EXPECT_TRUE(StartsWith(paused[kMessageRow], "Paused."));
+  EXPECT_TRUE(StartsWith(paused[kHelpRow], "Press any key to go on."));
+  EXPECT_EQ(paused[10].substr(30, 2), kPawnSymbol) << "the Pawn has not moved";
+  EXPECT_EQ(paused[10].substr(10, 2), kHero);
+  EXPECT_EQ(console_.sleepCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseTest,
+                         ::testing::Values(PauseCase{"Space", {' '}}, PauseCase{"SmallP", {'p'}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdventureTest, TheCapitalPStaysTheDownArrowsCode) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  console_.PushKeys({'P'});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(gHero.y, 11);
+}
+
+struct HelpCase {
+  const char* name;
+  std::vector<int> keys;
+};
+
+class HelpTest : public AdventureTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpTest, ShowsTheGoalTheKeysTheCommandsAndTheSave) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  for (int key : GetParam().keys) console_.PushKey(key);
+  struct Watch {
+    ScriptedConsole* console;
+    std::vector<std::string> rows;
+  } watch{&console_, {}};
+  console_.hookContext = &watch;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    auto* w = static_cast<Watch*>(context);
+    if (!w->rows.empty()) return;
+    for (int y = 0; y < kAdventureRows; ++y) w->rows.push_back(ScreenText(y));
+    w->console->PushKey('q');  // leaves the help, and does nothing else
+  };
+  ASSERT_EQ(Run(), 0);
+  EXPECT_FALSE(StartsWith(ScreenText(kMessageRow), "Save and stop")) << "Q only left the help";
+  const std::vector<std::string>& help = watch.rows;
+  ASSERT_EQ(help.size(), static_cast<size_t>(kAdventureRows));
+  std::string all;
+  for (const std::string& row : help) all += row + "\n";
+  for (const std::string& part :
+       {std::string("HOW TO PLAY"),
+        "Defeat the Queen " + kQueenSymbol + ": her fall opens the gate.",
+        "Then go through it and defeat the King " + kKingSymbol + ".",
+        std::string("Space, p  pause"), std::string("Attack up   +5 attack for 11 turns"),
+        std::string("Flee        get away"), std::string("Saved after every battle won"),
+        std::string("Press any key to go back.")}) {
+    EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+  }
+  const std::string file = SaveFile();
+  EXPECT_NE(all.find(file.substr(0, 56)), std::string::npos) << file << "\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpTest,
+                         ::testing::Values(HelpCase{"QuestionMark", {'?'}},
+                                           HelpCase{"F1", {kKeyPrefixFunction, kKeyF1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the save and the title ---------------------------------------------------
 

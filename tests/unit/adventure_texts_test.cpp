@@ -111,6 +111,37 @@ std::vector<Fit> Fits(const AdventureTexts& t) {
       {"missingData", Format(t.missingData, {"Enemy_Info"}), kRowColumns},
       {"waitKey", t.waitKey, kRowColumns},
   };
+  const std::vector<Fit> window = {
+      {"title", t.title, kWindowLineColumns},
+      {"savedRun", Format(t.savedRun, {kHero, "99", "9"}), kWindowLineColumns},
+      {"savedGateOpen", t.savedGateOpen, kWindowLineColumns},
+      {"savedEnded", t.savedEnded, kWindowLineColumns},
+      {"continueGame", t.continueGame, kCommandColumns},
+      {"newGame", t.newGame, kCommandColumns},
+      {"titleHelp", t.titleHelp, kRowColumns},
+      {"saveUnreadable", t.saveUnreadable, kWindowLineColumns},
+      {"saveDamaged", t.saveDamaged, kWindowLineColumns},
+      {"saveNewer", t.saveNewer, kWindowLineColumns},
+      {"saveOtherWorld", t.saveOtherWorld, kWindowLineColumns},
+      {"saveDoesNotFit", t.saveDoesNotFit, kWindowLineColumns},
+      {"setAside", t.setAside, kWindowLineColumns},
+      {"savesOff", t.savesOff, kWindowLineColumns},
+      {"paused", t.paused, kRowColumns},
+      {"pausedHelp", t.pausedHelp, kRowColumns},
+      {"helpTitle", t.helpTitle, kWindowLineColumns},
+      {"helpBattle", t.helpBattle, kWindowLineColumns},
+      {"helpSave", t.helpSave, kWindowLineColumns},
+      {"helpNoSave", t.helpNoSave, kWindowLineColumns},
+      {"helpBack", t.helpBack, kRowColumns},
+  };
+  fits.insert(fits.end(), window.begin(), window.end());
+  for (const char* goal : t.helpGoal) {
+    fits.push_back({"helpGoal", Format(goal, {"\x8d\x40", "\x89\xa4"}), kWindowLineColumns});
+  }
+  for (const char* keys : t.helpKeys) fits.push_back({"helpKeys", keys, kWindowLineColumns});
+  for (const char* command : t.helpCommands) {
+    fits.push_back({"helpCommands", Format(command, {"99", "99"}), kWindowLineColumns});
+  }
   for (const char* command : t.commands) fits.push_back({"a command", command, kCommandColumns});
   for (const char* ability : t.abilities) fits.push_back({"an ability", ability, kAbilityColumns});
   return fits;
