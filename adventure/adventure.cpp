@@ -11,6 +11,7 @@
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
+#include "adventure/enemy_detour.h"
 #include "adventure/enemy_placements.h"
 #include "characters/abilities.h"
 #include "characters/enemies.h"
@@ -32,12 +33,13 @@ enum class Outcome { GoOn, Restart, Quit, Ended };
 // Foes and keys
 // ---------------------------------------------------------------------------
 
-// The foe the hero stands on: an enemy out in his area that is not resting,
-// or the marker of an unbeaten boss there.
+// The foe the hero stands on: an enemy out in his area (one resting where
+// he got away from it only once he has stepped off it), or the marker of an
+// unbeaten boss there.
 Foe FoeAtHero() {
   for (int i = 0; i < gAdventure.enemyCount; ++i) {
     const PlacedEnemy& enemy = gAdventure.enemies[i];
-    if (IsOut(enemy) && !enemy.resting &&
+    if (IsOut(enemy) && !enemy.heroOnIt &&
         Overlaps(enemy.walker.x, enemy.walker.y, gHero.x, gHero.y)) {
       return Foe{enemy.kind, static_cast<int16_t>(i)};
     }
@@ -49,6 +51,16 @@ Foe FoeAtHero() {
     }
   }
   return Foe{kNoFoe, -1};
+}
+
+// Notes the resting enemies the hero has stepped off since he got away.
+void NoteStepsOff() {
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    PlacedEnemy& enemy = gAdventure.enemies[i];
+    if (enemy.heroOnIt && !Overlaps(enemy.walker.x, enemy.walker.y, gHero.x, gHero.y)) {
+      enemy.heroOnIt = false;
+    }
+  }
 }
 
 bool IsQuitKey(int code) { return code == 'q' || code == 'Q' || code == kKeyEscape; }
@@ -63,6 +75,7 @@ bool IsPauseKey(int code) { return code == ' ' || code == 'p'; }
 // or the chase is over.
 bool AdventureKeyFilter(int code) {
   AdventureState& a = gAdventure;
+  NoteStepsOff();
   if (a.pending.kind != kNoFoe || a.quitRequested || a.pauseRequested || a.helpRequested ||
       static_cast<int16_t>(gHero.area) != a.shownArea) {
     HoldKey(code);
@@ -291,8 +304,11 @@ void EnterArea() {
     if (enemy.area != gAdventure.shownArea) continue;
     enemy.defeated = false;
     enemy.resting = false;
-    enemy.walker.x = enemy.homeX;
-    enemy.walker.y = enemy.homeY;
+    enemy.heroOnIt = false;
+    enemy.stuckChases = 0;
+    enemy.detouring = false;
+    enemy.walker.x = enemy.lastX = enemy.homeX;
+    enemy.walker.y = enemy.lastY = enemy.homeY;
     gHpPools[enemy.kind][enemy.slot] = gEnemyTemplates[enemy.kind].stats[kStatMaxHp];
   }
   DrawView();
@@ -309,6 +325,62 @@ int NextChaser() {
     }
   }
   return -1;
+}
+
+// An enemy walks around what stops it: up to two steps along a shortest way
+// to the hero, each after the pursuit's own wait. The way around ends once it
+// is no longer than the straight way (the pursuit can take over), or when no
+// way leads to the hero.
+void Detour(PlacedEnemy& enemy) {
+  constexpr int kStepsPerChase = 2;
+  for (int step = 0; step < kStepsPerChase && enemy.detouring; ++step) {
+    PursuitWait();
+    if (static_cast<int16_t>(gHero.area) != enemy.area) return;  // he left meanwhile
+    const DetourStep way = FindDetourStep(enemy.walker, gHero.x, gHero.y);
+    enemy.detouring = way.key != 0 && way.length > way.straight;
+    switch (way.key) {
+      case kKeyUp:
+        StepEnemyUp(enemy.walker);
+        break;
+      case kKeyDown:
+        StepEnemyDown(enemy.walker);
+        break;
+      case kKeyLeft:
+        StepEnemyLeft(enemy.walker);
+        break;
+      case kKeyRight:
+        StepEnemyRight(enemy.walker);
+        break;
+      default:
+        break;
+    }
+    if (FoeAtHero().kind != kNoFoe) return;  // met: the battle comes first
+  }
+}
+
+// One enemy's turn to chase. The pursuit rule goes straight for the hero
+// and can leave an enemy against a wall (water, a building) for good: one it
+// leaves where it stood, or sends back where it stood a chase before, for
+// kStuckChases chases in a row walks around instead.
+void Chase(PlacedEnemy& enemy) {
+  constexpr int kStuckChases = 3;
+  EnemyRecord& walker = enemy.walker;
+  if (enemy.detouring) {
+    Detour(enemy);
+    return;
+  }
+  const uint16_t x = walker.x;
+  const uint16_t y = walker.y;
+  PursueHero(walker);
+  const bool stuck =
+      (walker.x == x && walker.y == y) || (walker.x == enemy.lastX && walker.y == enemy.lastY);
+  enemy.lastX = x;
+  enemy.lastY = y;
+  enemy.stuckChases = static_cast<int16_t>(stuck ? enemy.stuckChases + 1 : 0);
+  if (enemy.stuckChases >= kStuckChases) {
+    enemy.stuckChases = 0;
+    enemy.detouring = true;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -339,11 +411,14 @@ Outcome Fight(const Foe& foe) {
     case BattleOutcome::Lost:
       return GameOver();
     case BattleOutcome::Escaped: {
-      // The foe goes home and stands still until the hero leaves its area.
+      // The foe goes home and stands still until the hero leaves its area;
+      // stepped on, it fights again, once he has stepped off it should its
+      // home be where he stands.
       PlacedEnemy& enemy = gAdventure.enemies[foe.placed];
       enemy.resting = true;
       enemy.walker.x = enemy.homeX;
       enemy.walker.y = enemy.homeY;
+      enemy.heroOnIt = Overlaps(enemy.homeX, enemy.homeY, gHero.x, gHero.y);
       ShowMessage(Texts().escaped);
       BackToTheArea();
       return Outcome::GoOn;
@@ -414,6 +489,7 @@ bool WaitForTheScreen() {
 Outcome ResolveEvents() {
   AdventureState& a = gAdventure;
   if (static_cast<int16_t>(gHero.area) != a.shownArea) EnterArea();
+  NoteStepsOff();
   if (a.pending.kind == kNoFoe) a.pending = FoeAtHero();
   if (a.pending.kind != kNoFoe) {
     if (!WaitForTheScreen()) return Outcome::Ended;
@@ -447,7 +523,7 @@ Outcome PlayRun() {
     if (outcome != Outcome::GoOn) return outcome;
     if (!ScreenFitsGame()) a.awake = false;
     if (const int chaser = HasHeldKey() || !a.awake ? -1 : NextChaser(); chaser >= 0) {
-      PursueHero(a.enemies[chaser].walker);
+      Chase(a.enemies[chaser]);
     } else {
       const int code = NextKey();
       if (code < 0) return Outcome::Ended;

@@ -343,6 +343,7 @@ void Heard(void* context, const BattleEvent& event) {
 
 BattleOutcome RunBattle(Foe foe) {
   gAdventure.afterPrefix = false;
+  gAdventure.menuCommand = 0;  // every battle opens on its first command
   CloseCurtain();
   ClearLog();
   DrawBattleScreen(foe);

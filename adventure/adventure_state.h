@@ -25,7 +25,15 @@ struct PlacedEnemy {
   uint16_t homeY;
   EnemyRecord walker;  // a copy of the kind's template; its x and y walk
   bool defeated;
-  bool resting;  // escaped from: stands still until the hero leaves the area
+  bool resting;   // escaped from: stands still until the hero leaves the area
+  bool heroOnIt;  // resting where the hero stood when he got away: no battle
+                  // until he has stepped off it
+  // The pursuit's steps that left it where it stood, or sent it back where
+  // it was a chase before; from kStuckChases on it walks around instead.
+  int16_t stuckChases;
+  bool detouring;
+  uint16_t lastX;  // where it stood before the last chase
+  uint16_t lastY;
 };
 
 // Whom a battle is fought with.
@@ -80,7 +88,7 @@ struct AdventureState {
 
   char message[kAdventureTextSize];
   char log[kBattleLogLines][kAdventureTextSize];
-  int menuCommand;  // where the battle menu's cursor stays between turns
+  int menuCommand;  // where the battle menu's cursor stays between the turns of a battle
 };
 
 extern AdventureState gAdventure;

@@ -201,7 +201,8 @@ bool WorkingFolder(char* out, size_t size) {
   constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
   constexpr size_t kLongPrefixLength = sizeof kLongPrefix / sizeof kLongPrefix[0] - 1;
   if (length > kLongPrefixLength && length < kPathCapacity &&
-      std::wcsncmp(path, kLongPrefix, kLongPrefixLength) == 0 && path[kLongPrefixLength + 1] == L':') {
+      std::wcsncmp(path, kLongPrefix, kLongPrefixLength) == 0 &&
+      path[kLongPrefixLength + 1] == L':') {
     return NarrowPath(path + kLongPrefixLength, out, size);
   }
   // Without it, the working directory as Windows names it.

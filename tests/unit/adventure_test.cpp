@@ -368,6 +368,58 @@ TEST_F(AdventureTest, NoOneFleesFromABoss) {
   EXPECT_EQ(gHero.hp, 30) << "and the King did not strike";
 }
 
+// The Pawn stands on the hero; he gets away, and it goes home, which is where
+// he stands. Once he has stepped off it and back on, it fights again, and
+// the battle menu opens on its first command although the last battle
+// ended on the last.
+TEST_F(AdventureTest, AFoeGotAwayFromFightsWhenSteppedOnAgain) {
+  enemies_["Pawn"] = "Pawn 1 " + kPawnSymbol + " 0 0 12 6 3 2 2 2 0";
+  WriteWorld(Hero("200 1 20 5 4 5", 10, 10), "Pawn 7 12 11\r\n");
+  console_.PushKeys({kPrefix, kKeyDown, kPrefix, kKeyDown, kPrefix, kKeyDown, kKeyEnter});
+  console_.PushKeys({kPrefix, kKeyLeft, kPrefix, kKeyRight});
+  std::vector<std::string> menu;
+  console_.hookContext = &menu;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    auto* rows = static_cast<std::vector<std::string>*>(context);
+    if (!rows->empty()) return;
+    for (int y = 0; y < kAdventureRows; ++y) rows->push_back(ScreenText(y));
+  };
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(menu.size(), static_cast<size_t>(kAdventureRows)) << "a second battle waited";
+  EXPECT_TRUE(StartsWith(menu[kLogFirstY + 3].substr(kLogX), "Pawn appears!"));
+  EXPECT_EQ(menu[kMenuFirstY].substr(kMenuX, 2 + 9), "> Abilities");
+  EXPECT_EQ(menu[kMenuFirstY + 3].substr(kMenuX, 2), "  ");
+}
+
+// A wall stands between the Pawn and the hero, who waits behind it. The
+// pursuit rule leaves the Pawn against the wall; after a few chases there it
+// walks around, and the battle comes.
+TEST_F(AdventureTest, AnEnemyLeftAgainstAWallWalksAroundIt) {
+  for (int y = 4; y < 17; ++y) areas_[7][y].replace(20, 2, "##");
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  console_.PushKeys({'x'});
+  ASSERT_EQ(Run(), 0);  // the battle menu finds no more input
+  const std::vector<Shot> pauses = Pauses();
+  ASSERT_EQ(pauses.size(), 1u);
+  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), "Pawn appears!"));
+}
+
+TEST_F(AdventureTest, AnEnemyWithNoWayToTheHeroStaysPut) {
+  // The hero walled in: the Pawn cannot reach him by any way.
+  for (int y = 8; y < 13; ++y)
+    areas_[7][y].replace(6, 12, y == 8 || y == 12 ? "############" : "##        ##");
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  console_.PushKeys({'x'});
+  console_.onSleep = [](void* context, int ms) {
+    AdventureTest::Record(context, ms);
+    // Long enough for many chases and every way around to be tried.
+    if (static_cast<AdventureTest*>(context)->console_.nowMs > 60'000) throw Runaway{};
+  };
+  EXPECT_THROW(Run(), Runaway);
+  EXPECT_TRUE(Pauses().empty());
+}
+
 // ---- status effects ------------------------------------------------------------
 
 // Attack-up in the first round, defense-up in the second, then nine rounds of
