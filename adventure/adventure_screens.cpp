@@ -8,8 +8,10 @@
 
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
+#include "adventure/battle_rules.h"
 #include "battle/status_effects.h"
 #include "characters/enemies.h"
+#include "characters/hero.h"
 #include "console/console.h"
 #include "world/area_view.h"
 #include "world/world_grid.h"
@@ -149,11 +151,16 @@ bool ShowHelp(const char* saveFile) {
   y = kHelpKeysY;
   for (const char* keys : texts.helpKeys) DrawField(kTextX, y++, kWindowLineColumns, keys);
   DrawField(kTextX, kHelpBattleY, kWindowLineColumns, texts.helpBattle);
+  // What attack-up and defense-up give this hero now, beside the abilities
+  // and fleeing, which have no number.
+  const int raises[kCommandCount] = {0, EffectRaise(gHero.stats[kStatAttack], kAttackUpShare),
+                                     EffectRaise(gHero.stats[kStatDefense], kDefenseUpShare), 0};
   y = kHelpBattleY + 1;
-  for (const char* command : texts.helpCommands) {
+  for (int i = 0; i < kCommandCount; ++i) {
     TextLine line;
     ClearText(line);
-    AddFormatted(line, command, {Number(kStatusBonus).digits, Number(kStatusStartTurns).digits});
+    AddFormatted(line, texts.helpCommands[i],
+                 {Number(raises[i]).digits, Number(kStatusStartTurns).digits});
     DrawField(kTextX, y++, kWindowLineColumns, line.bytes);
   }
   DrawField(kTextX, kHelpSaveY, kWindowLineColumns,

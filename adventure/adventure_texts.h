@@ -115,7 +115,7 @@ struct AdventureTexts {
   const char* helpGoal[2];  // {1} the Queen's symbol, {2} the King's
   const char* helpKeys[3];
   const char* helpBattle;
-  // By command; {1} an effect's bonus, {2} its turns
+  // By command; {1} what the effect adds for the hero as he is, {2} its turns
   const char* helpCommands[kCommandCount];
   const char* helpSave;    // then where the save is, on the lines below
   const char* helpNoSave;  // when this run cannot be saved

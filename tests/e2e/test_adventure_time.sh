@@ -30,7 +30,7 @@ wait_for 'Arrows: walk' || fail "a key does not end the pause"
 # The help, and back.
 keys '?'
 wait_for 'HOW TO PLAY' || fail "? does not show the help"
-screen_matches 'Attack up   \+5 attack for 11 turns' || fail "the help lacks the commands"
+screen_matches 'Attack up   \+[0-9]+ attack for 11 turns' || fail "the help lacks the commands"
 screen_matches 'Saved after every battle won and when you stop, in:' ||
   fail "the help does not say where the save is"
 screen_matches "$WORK/.local/state/kingsgate/" || fail "the help does not name the save's folder"

@@ -779,9 +779,9 @@ TEST_P(HelpTest, ShowsTheGoalTheKeysTheCommandsAndTheSave) {
        {std::string("HOW TO PLAY"),
         "Defeat the Queen " + kQueenSymbol + ": her fall opens the gate.",
         "Then go through it and defeat the King " + kKingSymbol + ".",
-        std::string("Space, p  pause"), std::string("Attack up   +5 attack for 11 turns"),
-        std::string("Flee        get away"), std::string("Saved after every battle won"),
-        std::string("Press any key to go back.")}) {
+        std::string("Space, p  pause"), std::string("Attack up   +15 attack for 11 turns"),
+        std::string("Defense up  +7 defense for 11 turns"), std::string("Flee        get away"),
+        std::string("Saved after every battle won"), std::string("Press any key to go back.")}) {
     EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
   }
   const std::string file = SaveFile();
