@@ -1,6 +1,7 @@
-// The adventure's run: start-up, the loop that serves the keys and lets the
-// enemies of the hero's area chase him, the events that follow a step (a new
-// area, a foe met, a quit asked for), and what follows a battle.
+// The adventure's run: start-up with the world's save, the loop that serves
+// the keys and lets the enemies of the hero's area chase him (around walls
+// when they must), the events that follow a step (a new area, a foe met, a
+// quit, the pause or the help asked for), and what follows a battle.
 #include "adventure/adventure.h"
 
 #include <cstdio>
