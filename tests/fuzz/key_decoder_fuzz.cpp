@@ -63,7 +63,7 @@ const KnownKey kKnownKeys[] = {
 KeyDecoder& Decoder() {
   static KeyDecoder* decoder = [] {
     static KeyDecoder d;
-    OpenKeyDecoder(d);
+    ResetKeyDecoder(d);
     return &d;
   }();
   return *decoder;
