@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "console/screen_buffer.h"
-#include "terminal/presenter.h"
+#include "protocol/presenter.h"
 
 namespace {
 

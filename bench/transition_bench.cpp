@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/device.h"
 #include "console/screen_buffer.h"
+#include "protocol/presenter.h"
 #include "support/transition_crossings.h"
-#include "terminal/presenter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <iconv.h>
 
-#include "terminal/presenter.h"
+#include "protocol/presenter.h"
 
 // The converter a presenter writes through; owned by whoever owns the presenter.
 struct CodesetEncoder {

@@ -24,8 +24,8 @@
 #include "console/device.h"
 #include "console/key_codes.h"
 #include "console/screen_buffer.h"
-#include "terminal/key_decoder.h"
-#include "terminal/presenter.h"
+#include "protocol/key_decoder.h"
+#include "protocol/presenter.h"
 #include "terminal/terminal_codeset.h"
 
 namespace {

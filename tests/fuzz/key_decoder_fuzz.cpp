@@ -15,7 +15,7 @@
 
 #include "console/key_codes.h"
 #include "fuzz/fuzz_support.h"
-#include "terminal/key_decoder.h"
+#include "protocol/key_decoder.h"
 
 namespace {
 

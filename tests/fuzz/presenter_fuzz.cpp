@@ -20,8 +20,8 @@
 
 #include "console/screen_buffer.h"
 #include "fuzz/fuzz_support.h"
+#include "protocol/presenter.h"
 #include "support/model_terminal.h"
-#include "terminal/presenter.h"
 #include "terminal/terminal_codeset.h"
 
 namespace {

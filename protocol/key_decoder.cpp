@@ -1,6 +1,6 @@
 // The key decoder: terminal byte sequences (xterm, rxvt, the Linux console)
 // and UTF-8 text become the key codes a Windows console program reads.
-#include "terminal/key_decoder.h"
+#include "protocol/key_decoder.h"
 
 #include <cstddef>
 

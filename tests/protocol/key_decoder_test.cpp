@@ -1,5 +1,5 @@
 // Tests of the key decoder: terminal byte sequences in, console key codes out.
-#include "terminal/key_decoder.h"
+#include "protocol/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // draws them two wide) and checked against the emulated buffer, frame by frame:
 // repaints, small changes, the four area transitions on two worlds, and
 // fuzzed pairs of pictures, for each kind of terminal the presenter knows.
-#include "terminal/presenter.h"
+#include "protocol/presenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
 // The presenter: turns the emulated console buffer into the bytes that bring a
 // terminal from what it shows now to the buffer's picture, scrolling and
 // shifting what the terminal already shows where that is cheaper than drawing
-// it again. Pure: it owns no file descriptor; the terminal device writes its
-// output and tells it what the terminal understands.
+// it again. It speaks the terminal's protocol (ECMA-48 and xterm's
+// additions), not an operating system: it owns no file descriptor, and the
+// backend that owns the terminal writes its output and tells it what the
+// terminal understands.
 #pragma once
 
 #include <cstddef>

@@ -16,7 +16,7 @@
 // Anything whose outcome a terminal may draw differently (half of a wide
 // glyph, a cell pulled in from beyond the tracked columns) is remembered as
 // unknown and drawn again.
-#include "terminal/presenter.h"
+#include "protocol/presenter.h"
 
 #include <cstdint>
 #include <cstring>
