@@ -17,9 +17,9 @@
 #include "console/key_codes.h"
 #include "console/screen_buffer.h"
 #include "exploration/hero_movement.h"
+#include "protocol/presenter.h"
 #include "support/model_terminal.h"
 #include "support/test_support.h"
-#include "terminal/presenter.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ TEST_P(AdventureScrollTest, FramesShowOnlyWholeGlyphsOfTheTwoAreasAndTheHero) {
   WriteFile(test::kHeroPath, hero.substr(0, hero.rfind("20\r\n6")) + "57\r\n0");
 
   auto presenter = std::make_unique<Presenter>();
-  OpenPresenter(*presenter, "UTF-8");
+  OpenPresenter(*presenter);
   SetPresenterAbilities(*presenter, TerminalAbilitiesFor(GetParam().term, false));
   test::ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam().ambiguousWide);
   ModelDevice device(*presenter, terminal);
@@ -234,7 +234,6 @@ TEST_P(AdventureScrollTest, FramesShowOnlyWholeGlyphsOfTheTwoAreasAndTheHero) {
   InstallConsoleDevice(&device);
   RunAdventure();
   InstallConsoleDevice(&console_);
-  ClosePresenter(*presenter);
 
   for (size_t i = 0; i < std::size(kScrolls); ++i) {
     SCOPED_TRACE(kScrolls[i].name);
