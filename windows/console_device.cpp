@@ -42,6 +42,9 @@ constexpr WORD kColourBits = 0xFF;
 constexpr DWORD kHiddenCursorSize = 1;
 // A new console's cursor, for a user's cursor that cannot be read.
 constexpr CONSOLE_CURSOR_INFO kDefaultCursor = {25, TRUE};
+// How often a wait looks at the window's size again while the window is too
+// small for the game.
+constexpr DWORD kSizeCheckMs = 250;
 // Sleep's granularity while the game runs: the default 15.6 ms would stretch
 // every frame of a scroll and every pause to the next tick.
 constexpr UINT kTimerResolutionMs = 1;
@@ -297,13 +300,36 @@ WORD ConsoleAttribute(uint16_t gameAttribute) {
                                             : c.userAttribute;
 }
 
-// The window's size; a change means the whole buffer is painted again.
+// The game's buffer is the window's size while the game fits in the window,
+// so it has no scroll bar and its picture never scrolls away. While the
+// window is too small the buffer is at least the game's whole screen: on the
+// legacy console a window cannot grow past its buffer, and the player must be
+// able to enlarge it.
+void FitGameBuffer(const CONSOLE_SCREEN_BUFFER_INFO& info, int columns, int rows) {
+  WindowsConsole& c = gConsole;
+  COORD wanted = {static_cast<SHORT>(columns), static_cast<SHORT>(rows)};
+  if (columns < c.painter.minColumns || rows < c.painter.minRows) {
+    if (wanted.X < kScreenColumns) wanted.X = kScreenColumns;
+    if (wanted.Y < kScreenRows) wanted.Y = kScreenRows;
+  }
+  if (wanted.X == info.dwSize.X && wanted.Y == info.dwSize.Y) return;
+  // The window goes to the buffer's top left first: that is where the game
+  // draws, and a buffer cut to the window's size must find it there.
+  const SMALL_RECT atOrigin = {0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+  (void)SetConsoleWindowInfo(c.gameBuffer, TRUE, &atOrigin);  // refused, it stays where it was
+  // Refused, the buffer keeps its size: the game is drawn as before.
+  (void)SetConsoleScreenBufferSize(c.gameBuffer, wanted);
+}
+
+// The window's size, and the buffer fitted to it; a change means the whole
+// buffer is painted again.
 void ReadWindowSize() {
   WindowsConsole& c = gConsole;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(c.gameBuffer, &info)) return;  // keep the size believed so far
   int columns = info.srWindow.Right - info.srWindow.Left + 1;
   int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  FitGameBuffer(info, columns, rows);
   if (columns == c.painter.columns && rows == c.painter.rows) return;
   ResizeRowPainter(c.painter, columns, rows);
   ForgetConsoleContent();
@@ -487,8 +513,11 @@ class WindowsConsoleDevice final : public ConsoleDevice {
       ShowScreen();
       if (KeyDeliverable()) return true;
       if (c.inputEnded) return false;
-      // Events without a code (a key's release, a size change) end the wait too.
-      if (WaitForSingleObject(c.input, INFINITE) == WAIT_FAILED) c.inputEnded = true;
+      // Events without a code (a key's release, a size change) end the wait
+      // too. While the window is too small the wait also ends now and then to
+      // look at its size: a window grown within its buffer sends no event.
+      const DWORD wait = ScreenFits() ? INFINITE : kSizeCheckMs;
+      if (WaitForSingleObject(c.input, wait) == WAIT_FAILED) c.inputEnded = true;
     }
   }
 
@@ -568,8 +597,8 @@ bool ConsoleIsTerminal() {
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-// Makes the game's buffer the size of the window, so it has no scroll bar and
-// its picture never scrolls away, and hides its cursor.
+// Makes the game's buffer the size of the window at the start (the first
+// show fits it to the game from there), and hides its cursor.
 void ShapeGameBuffer(HANDLE buffer, const CONSOLE_SCREEN_BUFFER_INFO& user) {
   const COORD window = {static_cast<SHORT>(user.srWindow.Right - user.srWindow.Left + 1),
                         static_cast<SHORT>(user.srWindow.Bottom - user.srWindow.Top + 1)};
