@@ -4,24 +4,19 @@
 # fits.
 source "$(dirname "$0")/lib.sh"
 use_fixture
-[[ -n ${KINGSGATE_CONSOLE_WINDOW:-} ]] || fail "KINGSGATE_CONSOLE_WINDOW names no program"
-windows_path() { echo "Z:${1//\//\\}"; }
 start_shell 50 15
-# Wine's console keeps the size it started with: a program of the test's own
-# enlarges the window as a player would, once told to by the trigger file.
-keys "$WINE_RUN '$KINGSGATE_CONSOLE_WINDOW' '$(windows_path "$WORK/enlarge")' 80 25" \
-  " '$(windows_path "$GAME")'; echo EXIT=\$?" Enter
+start_with_console_helper "$(windows_path "$GAME")"
 wait_for 'Please enlarge the console window' || fail "no note for a small console"
 wait_for 'to at least 61 x 21\.' || fail "the note does not say the size needed"
 wait_for 'It is now 50 x 15\.' || fail "the note does not say the size now"
 screen | grep -q 'AREA7' && fail "game drawn into a console too small for it"
 
-# Keys typed meanwhile wait, and act once the game can be seen.
+# Keys typed meanwhile wait, and act once the game can be seen. Wine's
+# console keeps the size it started with: the helper enlarges its window as
+# a player would, after the terminal has grown.
 press Down
 tm resize-window -t "$SESSION" -x 80 -y 25
-touch "$WORK/enlarge"
-eventually test -s "$WORK/enlarge.done" || fail "the window was not set"
-[[ "$(cat "$WORK/enlarge.done")" == enlarged ]] || fail "the console refused to enlarge the window"
+[[ "$(ask_console 'size 80 25')" == enlarged ]] || fail "the console refused to enlarge the window"
 wait_for 'AREA7' || fail "the game is not shown once the window fits"
 screen | grep -q 'Please enlarge' && fail "the note stayed"
 expect_hero_at 12 6
