@@ -14,6 +14,7 @@
 #include "adventure/adventure_view.h"
 #include "adventure/enemy_detour.h"
 #include "adventure/enemy_placements.h"
+#include "adventure/scroll_frames.h"
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
@@ -541,6 +542,7 @@ Outcome PlayRun() {
 int RunAdventure() {
   RequireScreenSize(kAdventureColumns, kAdventureRows);
   SetKeyFilter(AdventureKeyFilter);
+  SetScrollFrameDrawer(DrawScrollFrame);
   int status = 0;
   Opening opening = OpenAdventure();
   // A defeat starts again from the last save, or from the run's start.
@@ -550,6 +552,7 @@ int RunAdventure() {
   }
   if (opening == Opening::Missing) status = kMissingDataStatus;
   SetKeyFilter(nullptr);
+  SetScrollFrameDrawer(nullptr);
   gGateSealed = false;
   return status;
 }

@@ -10,6 +10,7 @@
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/console.h"
+#include "exploration/area_transitions.h"
 #include "exploration/hero_movement.h"
 #include "world/boss_markers.h"
 #include "world/world_grid.h"
@@ -24,6 +25,7 @@ void ResetGameState() {
   ResetStatusEffects();
   ResetGate();
   SetKeyFilter(nullptr);
+  SetScrollFrameDrawer(nullptr);
   ResetAdventure();
   SetAdventureLanguage(Language::English);
   SetSaveFolder(nullptr);
