@@ -11,22 +11,6 @@
 
 namespace {
 
-constexpr uint8_t kFirstVisible = 0x20;
-constexpr uint8_t kDelete = 0x7F;
-
-std::string ControlName(uint8_t byte) {
-  switch (byte) {
-    case 0:
-      return "NUL";
-    case 9:
-      return "tab";
-    case 13:
-      return "carriage return without a line feed";
-    default:
-      return "control byte " + HexByte(byte);
-  }
-}
-
 // One line's bytes, at the line's number.
 struct AreaLine {
   std::vector<uint8_t> bytes;
@@ -52,7 +36,7 @@ class AreaChecker {
     for (size_t i = 0; i < b.size(); ++i) {
       const int column = static_cast<int>(i) + 1;
       const uint8_t byte = b[i];
-      if (byte < kFirstVisible || byte == kDelete) {
+      if (IsControlByte(byte)) {
         if (!controlSeen) {
           Error(line.number, column,
                 ControlName(byte) +
@@ -75,7 +59,7 @@ class AreaChecker {
         } else {
           ++i;
         }
-      } else if (byte > kDelete && !IsShiftJisKana(byte)) {
+      } else if (byte >= 0x80 && !IsShiftJisKana(byte)) {
         if (!brokenSeen) {
           Error(line.number, column,
                 "byte " + HexByte(byte) + " is no Shift_JIS character" +

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "adventure/adventure_state.h"
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
@@ -28,9 +29,9 @@ class InsideFolder {
   explicit InsideFolder(const std::string& folder) {
     std::error_code ec;
     previous_ = fs::current_path(ec);
-    if (ec) return;
-    fs::current_path(folder, ec);
+    if (!ec) fs::current_path(folder, ec);
     entered_ = !ec;
+    if (ec) why_ = ec.message();
   }
   ~InsideFolder() {
     std::error_code ec;
@@ -39,11 +40,18 @@ class InsideFolder {
     if (entered_) fs::current_path(previous_, ec);
   }
   bool Entered() const { return entered_; }
+  // The system's reason when the folder could not be entered.
+  const std::string& Why() const { return why_; }
 
  private:
   fs::path previous_;
   bool entered_ = false;
+  std::string why_;
 };
+
+constexpr char kUtf8Message[] =
+    "the file is UTF-8, but the game reads Shift_JIS: convert it "
+    "(kingsgate-world build converts UTF-8 sources)";
 
 // What the game does without the file, for the message that it is missing.
 std::string WithoutIt(const WorldFile& file) {
@@ -70,6 +78,8 @@ std::string WithoutIt(const WorldFile& file) {
       }
       return "loading the abilities stops here, leaving " + left + " empty";
     }
+    case WorldFileKind::kPlacements:
+      return "the adventure places its default enemies instead";
   }
   return "";
 }
@@ -104,11 +114,39 @@ bool LoadFile(const WorldFile& file, LoadedFile& loaded) {
       return LoadEnemyFile(gEnemyTemplates[file.index], path, &loaded.log) == 1;
     case WorldFileKind::kAbility:
       return LoadAbilityFile(gAbilities[file.index], path, &loaded.log) == 1;
+    case WorldFileKind::kPlacements:
+      break;
   }
   return false;
 }
 
+void KeepPlacement(const PlacementEntry& entry, void* context) {
+  static_cast<std::vector<PlacementEntry>*>(context)->push_back(entry);
+}
+
+// The adventure's placements, read by its own loader after the rest of the
+// world. A world without the file is no fault (the adventure then places its
+// default enemies); one that is there but cannot be read is noted. Its text
+// beyond the entries is comments, which the loader skips in any encoding.
+void LoadPlacements(WorldFacts& facts, Report& report) {
+  const WorldFile& file = PlacementFile();
+  LoadedFile& loaded = facts.files[file.rank];
+  loaded.opened = Opens(file.relative);
+  std::error_code ec;
+  const bool present = fs::exists(fs::symlink_status(file.relative, ec));
+  if (present && !loaded.opened) {
+    report.Warning(file.rank, facts.Shown(file), 1, 1, "cannot be opened: " + WithoutIt(file));
+  }
+  facts.placements.clear();
+  PlaceEnemies(loaded.opened ? KeepPlacement : nullptr, &facts.placements);
+}
+
 }  // namespace
+
+std::string WorldFacts::Shown(const WorldFile& file) const {
+  if (shown.fromSource.count(file.relative) != 0) return ShownPath(shown.source, file.relative);
+  return ShownPath(shown.world, file.relative);
+}
 
 bool WorldFacts::MapComplete() const {
   for (const WorldFile& file : WorldFiles()) {
@@ -129,12 +167,12 @@ DataPosition WorldFacts::FieldAt(const WorldFile& file, int field) const {
   return {1, 1};
 }
 
-bool LoadWorld(const std::string& folder, WorldFacts& facts, Report& report, std::string& err) {
-  facts.folder = folder;
-  facts.files.assign(WorldFiles().size(), LoadedFile{});
-  InsideFolder inside(folder);
+bool LoadWorld(const ShownFolders& shown, WorldFacts& facts, Report& report, std::string& err) {
+  facts.shown = shown;
+  facts.files.assign(WorldFiles().size() + 1, LoadedFile{});
+  InsideFolder inside(shown.world);
   if (!inside.Entered()) {
-    err += "kingsgate-world: cannot enter the folder " + folder + "\n";
+    err += "kingsgate-world: cannot enter the folder " + shown.world + ": " + inside.Why() + "\n";
     return false;
   }
   ResetGameState();
@@ -147,11 +185,7 @@ bool LoadWorld(const std::string& folder, WorldFacts& facts, Report& report, std
       continue;
     }
     const bool utf8 = IsUtf8BeyondAscii(file.relative);
-    if (utf8) {
-      report.Error(file.rank, shown, 1, 1,
-                   "the file is UTF-8, but the game reads Shift_JIS: convert it "
-                   "(kingsgate-world build converts UTF-8 sources)");
-    }
+    if (utf8) report.Error(file.rank, shown, 1, 1, kUtf8Message);
     if (file.kind == WorldFileKind::kArea) {
       // A UTF-8 area is wrong on every line; the one message says why.
       if (!utf8) CheckAreaText(file, shown, report);
@@ -160,5 +194,6 @@ bool LoadWorld(const std::string& folder, WorldFacts& facts, Report& report, std
     }
   }
   gHero.area = kStartArea;
+  LoadPlacements(facts, report);
   return true;
 }

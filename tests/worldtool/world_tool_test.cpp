@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "support/xml_check.h"
 #include "world/map_files.h"
 #include "worldtool/tool_device.h"
 #include "worldtool/world_check.h"
@@ -43,8 +44,12 @@ TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
       {{}, "no command given"},
       {{"frobnicate"}, "unknown command frobnicate"},
       {{"check", "a", "b"}, "check takes at most one folder"},
-      {{"check", "--strict"}, "unknown option --strict"},
+      {{"check", "--reach"}, "unknown option --reach"},
       {{"build", "src"}, "build takes a source folder and a world folder"},
+      {{"build", "src", "world", "--adventure"}, "unknown option --adventure"},
+      {{"try"}, "try takes a source folder"},
+      {{"try", "src", "--reach"}, "unknown option --reach"},
+      {{"map", "--strict"}, "unknown option --strict"},
       {{"map", "-o"}, "-o needs a file"},
       {{"map", "--zoom"}, "unknown option --zoom"},
       {{"map", "a", "b"}, "map takes at most one folder"},
@@ -63,7 +68,7 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   fs::copy(KINGSGATE_SOURCE_DIR "/docs/example-world", "world", fs::copy_options::recursive);
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, kExitClean);
-  EXPECT_EQ(help.out.rfind("usage: kingsgate-world check [DIR]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("usage: kingsgate-world check [DIR] [--strict]\n", 0), 0u);
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, kExitClean);
   EXPECT_TRUE(
@@ -80,9 +85,13 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   EXPECT_EQ(here.out, ".: 0 errors, 0 warnings\n");
   fs::current_path(scratch_);
 
-  const Result map = Run({"map", "--reach", "world", "-o", "world.svg"});
+  const Result strict = Run({"check", "--strict", KINGSGATE_SHIPPED_WORLD_DIR});
+  EXPECT_EQ(strict.status, kExitClean) << strict.out;
+
+  const Result map = Run({"map", "--reach", "world", "--adventure", "-o", "world.svg"});
   EXPECT_EQ(map.status, kExitClean);
-  EXPECT_NE(ReadFile("world.svg").find("class=\"open\""), std::string::npos);
+  EXPECT_TRUE(test::IsWellFormedXml(ReadFile("world.svg")));
+  EXPECT_NE(ReadFile("world.svg").find("class=\"enemy\""), std::string::npos);
 
   const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
   EXPECT_EQ(build.status, kExitClean);
