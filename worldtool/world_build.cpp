@@ -276,8 +276,13 @@ std::string OverwritesSources(const std::string& source, const std::string& targ
 int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
              std::string& err) {
   std::error_code ec;
-  if (!fs::is_directory(source, ec)) {
-    err += "kingsgate-world: no source folder " + source + "\n";
+  const fs::file_status status = fs::status(source, ec);
+  if (!fs::is_directory(status)) {
+    const std::errc why = status.type() == fs::file_type::not_found
+                              ? std::errc::no_such_file_or_directory
+                              : std::errc::not_a_directory;
+    err += "kingsgate-world: no source folder " + source + ": " +
+           (ec ? ec.message() : std::make_error_code(why).message()) + "\n";
     return kExitUsage;
   }
   const std::vector<SourceFile> files = SourceFiles(source);

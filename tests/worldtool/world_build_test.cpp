@@ -208,7 +208,7 @@ TEST_F(WorldBuildTest, MissingSourceFolderIsAUsageError) {
   std::string out;
   std::string err;
   EXPECT_EQ(RunBuild("no-such-source", "built", false, out, err), kExitUsage);
-  EXPECT_EQ(err, "kingsgate-world: no source folder no-such-source\n");
+  EXPECT_EQ(err, "kingsgate-world: no source folder no-such-source: No such file or directory\n");
   EXPECT_FALSE(fs::exists("built"));
 }
 

@@ -108,7 +108,8 @@ TEST(ToolDeviceDeathTest, AVanishedMapFileEndsTheToolWithTheReason) {
         InstallConsoleDevice(&device);
         LoadAreaFile("nowhere/", 1);
       },
-      testing::ExitedWithCode(1), "cannot open nowhere/1.txt in .*: No such file or directory");
+      testing::ExitedWithCode(kExitUsage),
+      "cannot open nowhere/1.txt in .*: No such file or directory");
 }
 
 }  // namespace
