@@ -7,15 +7,13 @@
 
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_view.h"
+#include "characters/enemies.h"
 #include "files/data_file.h"
 #include "world/world_grid.h"
 
 namespace {
 
 constexpr char kCommentMark = '#';
-
-// Kind names in EnemyKind order, as the enemy status files are named.
-constexpr const char* kKindNames[kPooledKindCount] = {"Pawn", "Knight", "Bishop", "Rook"};
 
 // The default: two spots per area, a third and two thirds across the middle
 // row, each moved to the nearest place an enemy can stand.
@@ -26,7 +24,7 @@ constexpr int kLastFigureX = kAreaWidth - 2;  // a two-column figure stays in th
 
 int KindOfName(const char* name) {
   for (int kind = 0; kind < kPooledKindCount; ++kind) {
-    if (std::strcmp(name, kKindNames[kind]) == 0) return kind;
+    if (std::strcmp(name, kEnemyKindNames[kind]) == 0) return kind;
   }
   return -1;
 }

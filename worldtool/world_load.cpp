@@ -18,36 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kEnemyNames[kEnemyKindCount] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
 const char* kAbilityNames[kAbilityCount] = {"SwordCut", "Flame", "BigRevolveSword", "HellFlame",
                                             "AbsoluteObedience"};
-
-// The game's loaders read paths relative to the working directory, so the
-// world is read from inside its folder, as the game is run.
-class InsideFolder {
- public:
-  explicit InsideFolder(const std::string& folder) {
-    std::error_code ec;
-    previous_ = fs::current_path(ec);
-    if (!ec) fs::current_path(folder, ec);
-    entered_ = !ec;
-    if (ec) why_ = ec.message();
-  }
-  ~InsideFolder() {
-    std::error_code ec;
-    // Coming back can only fail if the old folder went away meanwhile; the
-    // paths the tool goes on to use are then the user's concern.
-    if (entered_) fs::current_path(previous_, ec);
-  }
-  bool Entered() const { return entered_; }
-  // The system's reason when the folder could not be entered.
-  const std::string& Why() const { return why_; }
-
- private:
-  fs::path previous_;
-  bool entered_ = false;
-  std::string why_;
-};
 
 constexpr char kUtf8Message[] =
     "the file is UTF-8, but the game reads Shift_JIS: convert it "
@@ -62,9 +34,9 @@ std::string WithoutIt(const WorldFile& file) {
     case WorldFileKind::kHero:
       return "the hero starts with no name and no stats, at column 0 of row 0";
     case WorldFileKind::kEnemy: {
-      std::string left = kEnemyNames[file.index];
+      std::string left = kEnemyKindNames[file.index];
       for (int kind = file.index + 1; kind < kEnemyKindCount; ++kind) {
-        left += std::string(kind + 1 == kEnemyKindCount ? " and " : ", ") + kEnemyNames[kind];
+        left += std::string(kind + 1 == kEnemyKindCount ? " and " : ", ") + kEnemyKindNames[kind];
       }
       const char* markers = file.index <= kQueen
                                 ? " (the Queen's and the King's markers show nothing)"
@@ -142,6 +114,21 @@ void LoadPlacements(WorldFacts& facts, Report& report) {
 }
 
 }  // namespace
+
+InsideFolder::InsideFolder(const std::string& folder) {
+  std::error_code ec;
+  previous_ = fs::current_path(ec);
+  if (!ec) fs::current_path(folder, ec);
+  entered_ = !ec;
+  if (ec) why_ = ec.message();
+}
+
+InsideFolder::~InsideFolder() {
+  std::error_code ec;
+  // Coming back can only fail if the old folder went away meanwhile; the
+  // paths the tool goes on to use are then the user's concern.
+  if (entered_) fs::current_path(previous_, ec);
+}
 
 std::string WorldFacts::Shown(const WorldFile& file) const {
   if (shown.fromSource.count(file.relative) != 0) return ShownPath(shown.source, file.relative);

@@ -2,6 +2,7 @@
 // beyond what the loaders keep.
 #pragma once
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,25 @@
 struct LoadedFile {
   bool opened;
   DataScanLog log;  // the tokens of a record file, as its loader read them
+};
+
+// The game's loaders read paths relative to the working directory, so a
+// world is read from inside its folder, as the game is run. While it lives,
+// the working directory is the folder, when it could be entered.
+class InsideFolder {
+ public:
+  explicit InsideFolder(const std::string& folder);
+  ~InsideFolder();
+  InsideFolder(const InsideFolder&) = delete;
+  InsideFolder& operator=(const InsideFolder&) = delete;
+  bool Entered() const { return entered_; }
+  // The system's reason when the folder could not be entered.
+  const std::string& Why() const { return why_; }
+
+ private:
+  std::filesystem::path previous_;
+  bool entered_ = false;
+  std::string why_;
 };
 
 // Where a world's problems are shown: in the world's folder, or, for a world

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "worldtool/world_balance.h"
 #include "worldtool/world_build.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_map.h"
@@ -16,24 +17,30 @@ constexpr char kUsage[] =
     "       kingsgate-world build SRC DIR [--strict]\n"
     "       kingsgate-world try SRC [--adventure] [--strict]\n"
     "       kingsgate-world map [DIR] [--reach] [--adventure] [-o FILE]\n"
+    "       kingsgate-world balance [DIR] [--format=csv]\n"
     "\n"
-    "  check  reads the world in DIR (default: the working directory) as the game\n"
-    "         does and reports every problem as path:line:column; exits 1 when\n"
-    "         there is an error\n"
-    "  build  converts the UTF-8 world sources in SRC into the game's Shift_JIS\n"
-    "         files in DIR, then checks DIR, reporting problems at the sources\n"
-    "  try    builds SRC into a temporary folder, checks it and plays it there\n"
-    "         with the game beside the tool; SRC is never written, and the\n"
-    "         folder goes once the game ends\n"
-    "  map    draws the whole world as an SVG picture into FILE (default: standard\n"
-    "         output); --reach shades where the hero can go before and after the\n"
-    "         gate opens\n"
+    "  check    reads the world in DIR (default: the working directory) as the\n"
+    "           game does and reports every problem as path:line:column; exits 1\n"
+    "           when there is an error\n"
+    "  build    converts the UTF-8 world sources in SRC into the game's Shift_JIS\n"
+    "           files in DIR, then checks DIR, reporting problems at the sources\n"
+    "  try      builds SRC into a temporary folder, checks it and plays it there\n"
+    "           with the game beside the tool; SRC is never written, and the\n"
+    "           folder goes once the game ends\n"
+    "  map      draws the whole world as an SVG picture into FILE (default:\n"
+    "           standard output); --reach shades where the hero can go before and\n"
+    "           after the gate opens\n"
+    "  balance  plays the adventure's battles in the world in DIR with the game's\n"
+    "           battle rules, thousands for each foe, hero level and strategy, and\n"
+    "           prints how often each strategy wins, in how many turns and with\n"
+    "           how many hit points left, and the least level that beats each boss\n"
     "\n"
-    "      --strict     count warnings as errors\n"
-    "      --adventure  the adventure mode: try plays it, map draws its enemies\n"
-    "                   and opens the gate when the Queen falls\n"
-    "  -h, --help       show this help\n"
-    "      --version    show the version\n";
+    "      --strict      count warnings as errors\n"
+    "      --adventure   the adventure mode: try plays it, map draws its enemies\n"
+    "                    and opens the gate when the Queen falls\n"
+    "      --format=csv  balance prints CSV for a spreadsheet (default: a table)\n"
+    "  -h, --help        show this help\n"
+    "      --version     show the version\n";
 
 // One line on what is wrong and where help is, as the game's own command
 // line answers.
@@ -121,6 +128,11 @@ int RunWorldTool(int argc, char** argv, std::string& out, std::string& err) {
     options.adventure = parsed.flags.count("--adventure") != 0;
     options.output = parsed.output;
     return RunMap(FolderOrHere(parsed), options, out, err);
+  }
+  if (command == "balance") {
+    if (!Parse(args, {"--format=csv", "--format=table"}, false, parsed, err)) return kExitUsage;
+    if (parsed.folders.size() > 1) return Usage(err, "balance takes at most one folder");
+    return RunBalance(FolderOrHere(parsed), parsed.flags.count("--format=csv") != 0, out, err);
   }
   return Usage(err, "unknown command " + command);
 }

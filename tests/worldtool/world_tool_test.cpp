@@ -50,6 +50,8 @@ TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
       {{"try"}, "try takes a source folder"},
       {{"try", "src", "--reach"}, "unknown option --reach"},
       {{"map", "--strict"}, "unknown option --strict"},
+      {{"balance", "a", "b"}, "balance takes at most one folder"},
+      {{"balance", "--format=xml"}, "unknown option --format=xml"},
       {{"map", "-o"}, "-o needs a file"},
       {{"map", "--zoom"}, "unknown option --zoom"},
       {{"map", "a", "b"}, "map takes at most one folder"},
@@ -92,6 +94,10 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   EXPECT_EQ(map.status, kExitClean);
   EXPECT_TRUE(test::IsWellFormedXml(ReadFile("world.svg")));
   EXPECT_NE(ReadFile("world.svg").find("class=\"enemy\""), std::string::npos);
+
+  const Result balance = Run({"balance", "--format=csv", "world"});
+  EXPECT_EQ(balance.status, kExitClean);
+  EXPECT_EQ(balance.out.rfind("foe,level,strategy,", 0), 0u);
 
   const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
   EXPECT_EQ(build.status, kExitClean);
