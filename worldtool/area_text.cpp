@@ -7,6 +7,7 @@
 
 #include "console/shift_jis.h"
 #include "files/data_file.h"
+#include "worldtool/utf8_text.h"
 #include "worldtool/world_geometry.h"
 
 namespace {
@@ -134,26 +135,6 @@ class AreaChecker {
   Report& report_;
 };
 
-// Length of the UTF-8 sequence starting at text[i], or 0 when none does.
-size_t Utf8SequenceLength(const std::string& text, size_t i) {
-  const auto lead = static_cast<uint8_t>(text[i]);
-  size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 }  // namespace
 
 void CheckAreaText(const WorldFile& file, const std::string& shown, Report& report) {
@@ -169,7 +150,8 @@ bool IsUtf8BeyondAscii(const std::string& relative) {
       ++i;
       continue;
     }
-    const size_t length = Utf8SequenceLength(text, i);
+    size_t length;
+    Utf8At(text, i, length);
     if (length == 0) return false;
     beyondAscii = true;
     i += length;

@@ -10,9 +10,11 @@
 #include <system_error>
 #include <vector>
 
+#include "console/code_points.h"
 #include "console/device.h"
 #include "console/shift_jis.h"
 #include "worldtool/report.h"
+#include "worldtool/utf8_text.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_files.h"
 #include "worldtool/world_geometry.h"
@@ -100,26 +102,18 @@ SourceLines SplitLines(std::string text) {
 // Why the UTF-8 text at `at` did not convert: the character there has no
 // Shift_JIS form, or no valid UTF-8 character starts there.
 std::string WhyNotConverted(const std::string& text, size_t at) {
-  const auto lead = static_cast<uint8_t>(text[at]);
-  const size_t length = lead < 0x80    ? 1
-                        : lead >= 0xF0 ? 4
-                        : lead >= 0xE0 ? 3
-                        : lead >= 0xC2 ? 2
-                                       : 0;
-  uint32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-  bool valid = length > 0 && at + length <= text.size();
-  for (size_t k = 1; valid && k < length; ++k) {
-    const auto next = static_cast<uint8_t>(text[at + k]);
-    valid = (next & 0xC0) == 0x80;
-    code = (code << 6) | (next & 0x3F);
-  }
+  size_t length;
+  const uint32_t code = Utf8At(text, at, length);
   char hex[16];
-  if (!valid) {
-    std::snprintf(hex, sizeof hex, "0x%02X", lead);
+  if (length == 0) {
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<uint8_t>(text[at]));
     return std::string("byte ") + hex + " is not UTF-8, which world sources are written in";
   }
   std::snprintf(hex, sizeof hex, "U+%04X", code);
-  return "'" + text.substr(at, length) + "' (" + hex + ") has no Shift_JIS form";
+  // A control character is named by its number alone: shown, the user's
+  // terminal would act on it.
+  const std::string shown = IsControlCodePoint(code) ? "" : "'" + text.substr(at, length) + "' ";
+  return shown + "(" + hex + ") has no Shift_JIS form";
 }
 
 class SourceBuilder {

@@ -96,6 +96,9 @@ TEST_F(WorldBuildTest, SourceFaultIsNamedAndNothingIsWritten) {
   } cases[] = {
       {"character without a Shift_JIS form", [&] { SetLine(area, 3, "＃€"); },
        "src/map_form/map1/7.txt:3:3: error: '€' (U+20AC) has no Shift_JIS form"},
+      {"control character without a Shift_JIS form, named by its number alone",
+       [] { WriteFile("src/Abilities/SwordCut.txt", "SwordCut\xc2\x85\n0\n2\n4\n"); },
+       "src/Abilities/SwordCut.txt:1:9: error: (U+0085) has no Shift_JIS form"},
       {"bytes that are not UTF-8",
        [] { WriteFile("src/Enemy_Info/Pawn_Status_Info.txt", "\xff\xfe 1 P 0 0 1 1 1 1 1 1 0\n"); },
        "src/Enemy_Info/Pawn_Status_Info.txt:1:1: error: byte 0xFF is not UTF-8, which world "
