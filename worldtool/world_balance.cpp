@@ -168,7 +168,8 @@ std::string BalanceCsv(const SimulationResult& result) {
 // The command
 // ---------------------------------------------------------------------------
 
-int RunBalance(const std::string& folder, bool csv, std::string& out, std::string& err) {
+int RunBalance(const std::string& folder, const BalanceOptions& options, std::string& out,
+               std::string& err) {
   Report report;
   WorldFacts facts;
   if (!LoadWorld({folder}, facts, report, err)) return kExitUsage;
@@ -185,6 +186,7 @@ int RunBalance(const std::string& folder, bool csv, std::string& out, std::strin
   }
   SimulationSettings settings;
   settings.maxLevel = kFirstBalanceLevels;
+  settings.battles = options.battles;
   SimulationResult result = SimulateBattles(settings);
   int need = LevelTheBossesNeed(result);
   if (need == 0 && !result.bosses.empty()) {
@@ -198,6 +200,6 @@ int RunBalance(const std::string& folder, bool csv, std::string& out, std::strin
     const int last = std::max(need, static_cast<int>(result.rows.front().level));
     std::erase_if(result.rows, [last](const SimulationRow& row) { return row.level > last; });
   }
-  out += csv ? BalanceCsv(result) : BalanceTable(result, settings, folder);
+  out += options.csv ? BalanceCsv(result) : BalanceTable(result, settings, folder);
   return kExitClean;
 }

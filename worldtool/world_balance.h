@@ -23,6 +23,13 @@ std::string BalanceTable(const SimulationResult& result, const SimulationSetting
 // The result as CSV: a header, then a line for each foe, level and strategy.
 std::string BalanceCsv(const SimulationResult& result);
 
+struct BalanceOptions {
+  bool csv = false;                            // CSV rather than the tables
+  int battles = SimulationSettings{}.battles;  // for each foe, level and strategy
+};
+constexpr int kMostBalanceBattles = 1000000;
+
 // Loads the world in `folder` and plays its battles for every foe it places,
 // from the hero's level to the level its bosses need. Answers the exit status.
-int RunBalance(const std::string& folder, bool csv, std::string& out, std::string& err);
+int RunBalance(const std::string& folder, const BalanceOptions& options, std::string& out,
+               std::string& err);

@@ -17,7 +17,7 @@ constexpr char kUsage[] =
     "       kingsgate-world build SRC DIR [--strict]\n"
     "       kingsgate-world try SRC [--adventure] [--strict]\n"
     "       kingsgate-world map [DIR] [--reach] [--adventure] [-o FILE]\n"
-    "       kingsgate-world balance [DIR] [--format=csv]\n"
+    "       kingsgate-world balance [DIR] [--format=csv] [--battles=N]\n"
     "\n"
     "  check    reads the world in DIR (default: the working directory) as the\n"
     "           game does and reports every problem as path:line:column; exits 1\n"
@@ -39,6 +39,7 @@ constexpr char kUsage[] =
     "      --adventure   the adventure mode: try plays it, map draws its enemies\n"
     "                    and opens the gate when the Queen falls\n"
     "      --format=csv  balance prints CSV for a spreadsheet (default: a table)\n"
+    "      --battles=N   balance plays N battles a cell (default: 2000)\n"
     "  -h, --help        show this help\n"
     "      --version     show the version\n";
 
@@ -76,6 +77,18 @@ bool Parse(const std::vector<std::string>& args, const std::set<std::string>& kn
       parsed.folders.push_back(arg);
     }
   }
+  return true;
+}
+
+// A whole number from 1 to `most`, in decimal digits only.
+bool ReadCount(const std::string& text, int most, int& count) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const int value = std::stoi(text);
+  if (value < 1 || value > most) return false;
+  count = value;
   return true;
 }
 
@@ -130,9 +143,22 @@ int RunWorldTool(int argc, char** argv, std::string& out, std::string& err) {
     return RunMap(FolderOrHere(parsed), options, out, err);
   }
   if (command == "balance") {
+    BalanceOptions options;
+    for (auto arg = args.begin(); arg != args.end();) {
+      if (arg->rfind("--battles=", 0) != 0) {
+        ++arg;
+        continue;
+      }
+      if (!ReadCount(arg->substr(10), kMostBalanceBattles, options.battles)) {
+        return Usage(err,
+                     "--battles takes a number from 1 to " + std::to_string(kMostBalanceBattles));
+      }
+      arg = args.erase(arg);
+    }
     if (!Parse(args, {"--format=csv", "--format=table"}, false, parsed, err)) return kExitUsage;
     if (parsed.folders.size() > 1) return Usage(err, "balance takes at most one folder");
-    return RunBalance(FolderOrHere(parsed), parsed.flags.count("--format=csv") != 0, out, err);
+    options.csv = parsed.flags.count("--format=csv") != 0;
+    return RunBalance(FolderOrHere(parsed), options, out, err);
   }
   return Usage(err, "unknown command " + command);
 }

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 constexpr char kCsvHeader[] =
     "foe,level,strategy,hero_max_hp,battles,wins,escapes,losses,undecided,win_rate,mean_turns,"
     "mean_hp_left";
+constexpr int kBattles = 100;
 const char* const kStrategies[] = {"strongest", "buff-first", "defend-first", "flee-stronger"};
 
 struct CsvRow {
@@ -37,10 +38,14 @@ class WorldBalanceTest : public test::GameTest {
     fs::copy(KINGSGATE_SOURCE_DIR "/docs/example-world", "world", fs::copy_options::recursive);
   }
 
+  // A few battles a cell keep the test quick; the figures are no less fixed.
   static std::string Balance(bool csv) {
+    BalanceOptions options;
+    options.csv = csv;
+    options.battles = kBattles;
     std::string out;
     std::string err;
-    EXPECT_EQ(RunBalance("world", csv, out, err), kExitClean);
+    EXPECT_EQ(RunBalance("world", options, out, err), kExitClean);
     EXPECT_EQ(err, "");
     return out;
   }
@@ -91,7 +96,7 @@ TEST_F(WorldBalanceTest, SameWorldGivesTheSameTableUpToTheLevelTheBossesNeed) {
   const std::string table = Balance(false);
   EXPECT_EQ(Balance(false), table);
   EXPECT_EQ(
-      table.rfind("Battles in world: 2000 for each foe, hero level and strategy (seed 1).\n", 0),
+      table.rfind("Battles in world: 100 for each foe, hero level and strategy (seed 1).\n", 0),
       0u);
 
   // The example world places only Pawns (its default placement) and its two
@@ -108,7 +113,7 @@ TEST_F(WorldBalanceTest, SameWorldGivesTheSameTableUpToTheLevelTheBossesNeed) {
         EXPECT_EQ(rows[i].foe, foe);
         EXPECT_EQ(rows[i].level, level);
         EXPECT_EQ(rows[i].strategy, strategy);
-        EXPECT_EQ(rows[i].battles, 2000);
+        EXPECT_EQ(rows[i].battles, kBattles);
         ++i;
       }
     }
@@ -155,7 +160,7 @@ TEST_F(WorldBalanceTest, BossNoLevelBeatsIsPlayedToTheLastLevel) {
 TEST_F(WorldBalanceTest, FolderThatCannotBeEnteredIsAUsageError) {
   std::string out;
   std::string err;
-  EXPECT_EQ(RunBalance("no-such-world", false, out, err), kExitUsage);
+  EXPECT_EQ(RunBalance("no-such-world", BalanceOptions{}, out, err), kExitUsage);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err,
             "kingsgate-world: cannot enter the folder no-such-world: No such file or "

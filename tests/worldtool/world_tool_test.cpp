@@ -52,6 +52,8 @@ TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
       {{"map", "--strict"}, "unknown option --strict"},
       {{"balance", "a", "b"}, "balance takes at most one folder"},
       {{"balance", "--format=xml"}, "unknown option --format=xml"},
+      {{"balance", "--battles=0"}, "--battles takes a number from 1 to 1000000"},
+      {{"balance", "--battles=12x"}, "--battles takes a number from 1 to 1000000"},
       {{"map", "-o"}, "-o needs a file"},
       {{"map", "--zoom"}, "unknown option --zoom"},
       {{"map", "a", "b"}, "map takes at most one folder"},
@@ -95,9 +97,10 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   EXPECT_TRUE(test::IsWellFormedXml(ReadFile("world.svg")));
   EXPECT_NE(ReadFile("world.svg").find("class=\"enemy\""), std::string::npos);
 
-  const Result balance = Run({"balance", "--format=csv", "world"});
+  const Result balance = Run({"balance", "--format=csv", "world", "--battles=10"});
   EXPECT_EQ(balance.status, kExitClean);
   EXPECT_EQ(balance.out.rfind("foe,level,strategy,", 0), 0u);
+  EXPECT_NE(balance.out.find("\nPawn,1,strongest,30,10,"), std::string::npos) << balance.out;
 
   const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
   EXPECT_EQ(build.status, kExitClean);
