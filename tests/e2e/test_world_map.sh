@@ -45,6 +45,7 @@ fi
 [[ -s $WORK/shot.png ]] || fail "no screenshot"
 
 python3 - "$WORK/shot.png" "$width" "$height" "$hero_x" "$hero_y" "$world_bottom" <<'PY' || fail "the screenshot is not the world's picture"
+import collections
 import struct
 import sys
 import zlib
@@ -98,10 +99,15 @@ def near(colour, target):
     return all(abs(c - t) <= 6 for c, t in zip(colour, target))
 
 FLOOR, WALL, HERO = (0xEF, 0xE9, 0xD8), (0x4B, 0x55, 0x63), (0xF9, 0x73, 0x16)
+# How many pixels have each colour, counted once for every colour asked about.
+step = len(rows[0]) // w
+colours = collections.Counter()
+for row in rows:
+    colours.update(zip(row[0::step], row[1::step], row[2::step]))
+
 def count(target):
     """Pixels of a colour, give or take the smoothing at the edges of shapes."""
-    step = len(rows[0]) // w
-    return sum(near(row[x:x + 3], target) for row in rows for x in range(0, len(row), step))
+    return sum(n for colour, n in colours.items() if near(colour, target))
 
 def shaded(colour, opacity=0.35):
     """Floor under a reach shading, as the browser blends them."""
