@@ -128,9 +128,9 @@ std::string ScreenPicture(const ScreenBuffer& screen, int columns, int rows,
     flush();
   }
 
-  std::string style = "text{font-size:" + Number(kFontSize) +
-                      "px;text-anchor:middle;dominant-baseline:central}.screen{fill:" +
-                      kPalette[kBlack] + "}";
+  std::string style =
+      "text{font-size:" + Number(kFontSize) +
+      "px;text-anchor:middle;dominant-baseline:central}.screen{fill:" + kPalette[kBlack] + "}";
   for (int colour : backgrounds) style += ".b" + Number(colour) + "{fill:" + kPalette[colour] + "}";
   for (int colour : foregrounds) style += ".f" + Number(colour) + "{fill:" + kPalette[colour] + "}";
   return SvgStart(width, height, title, style, kFontStack) +

@@ -4,9 +4,9 @@
 // sources always draw the same bytes (tools/screenshots and its test rely on
 // that).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,9 +65,9 @@ const Script kToTheRightEdge = {{kKeyRight, 19}};
 // Across area 8 by its northern way into area 9, the Queen's, round the
 // water and in through her ring from below, to stand under her.
 const Script kToTheQueen = {
-    {kKeyDown, 1},  {kKeyRight, 31}, {kKeyDown, 1}, {kKeyRight, 7}, {kKeyUp, 4},   {kKeyRight, 6},
-    {kKeyUp, 1},    {kKeyRight, 7},  {kKeyDown, 6}, {kKeyRight, 1}, {kKeyDown, 2}, {kKeyRight, 1},
-    {kKeyDown, 1},  {kKeyRight, 7},  {kKeyUp, 4},   {kKeyRight, 1},
+    {kKeyDown, 1}, {kKeyRight, 31}, {kKeyDown, 1}, {kKeyRight, 7}, {kKeyUp, 4},   {kKeyRight, 6},
+    {kKeyUp, 1},   {kKeyRight, 7},  {kKeyDown, 6}, {kKeyRight, 1}, {kKeyDown, 2}, {kKeyRight, 1},
+    {kKeyDown, 1}, {kKeyRight, 7},  {kKeyUp, 4},   {kKeyRight, 1},
 };
 
 // The adventure's enemies wait for the player's first key; then the Pawn
@@ -106,8 +106,8 @@ class Scene {
 
 // The plain game's first screen, then played by the script: the screen at
 // its end, or, with `frame`, the screen of that frame of an animation.
-ScreenBuffer PlainGame(const fs::path& world, const fs::path& saves,
-                       const Script& script, int frame = 0) {
+ScreenBuffer PlainGame(const fs::path& world, const fs::path& saves, const Script& script,
+                       int frame = 0) {
   Scene scene(world, saves);
   StartUp();
   PushScript(scene.console, script);
