@@ -30,6 +30,8 @@ constexpr const char* kPalette[16] = {
 };
 constexpr int kBlack = 0;
 
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is no character
+
 int Foreground(uint16_t attribute) { return attribute & 0x0F; }
 int Background(uint16_t attribute) { return (attribute >> 4) & 0x0F; }
 
@@ -54,8 +56,7 @@ Glyph GlyphAt(const ScreenCell* row, int x, int columns) {
   char utf8[8];
   size_t used = 0;
   const size_t n = ConvertShiftJisToUtf8(bytes, count, utf8, sizeof utf8, &used);
-  // XmlText writes anything a screen would not show as U+FFFD.
-  const std::string text = used == count && n > 0 ? std::string(utf8, n) : "\x01";
+  const std::string text = used == count && n > 0 ? std::string(utf8, n) : kReplacement;
   return {text, static_cast<int>(count)};
 }
 

@@ -199,8 +199,8 @@ int main(int argc, char** argv) {
   const fs::path world = fs::absolute(argv[1]);
   const fs::path out = fs::absolute(argv[2]);
   // Saves would go here; the scripts stop before any is made.
-  char pattern[] = "/tmp/kingsgate-screenshots-XXXXXX";
-  const fs::path saves = mkdtemp(pattern) != nullptr ? fs::path(pattern) : fs::path();
+  std::string pattern = (fs::temp_directory_path() / "kingsgate-screenshots-XXXXXX").string();
+  const fs::path saves = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
   if (saves.empty()) {
     std::perror("kingsgate_screenshots: cannot make a temporary folder");
     return 1;
