@@ -15,6 +15,7 @@
 #include "adventure/adventure_screens.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
+#include "characters/hero.h"
 #include "console/console.h"
 #include "console/device.h"
 #include "console/key_codes.h"
@@ -23,6 +24,7 @@
 #include "frame/startup.h"
 #include "screenshots/screen_picture.h"
 #include "support/scripted_console.h"
+#include "world/world_grid.h"
 
 namespace {
 
@@ -82,6 +84,11 @@ const Script kFirstAbility = {{kKeyEnter, 2}};
 
 // Ends a scene once its screen has been taken.
 struct SceneTaken {};
+// A scene whose script did not bring the game where its picture should show:
+// the world has changed under the script.
+struct SceneMissed {
+  std::string why;
+};
 
 // A scene's run of the game: its state fresh, the scripted console installed,
 // the world's folder the working one; the adventure's saves, should one be
@@ -97,17 +104,39 @@ class Scene {
   ~Scene() { ResetGameState(); }
 
   // The screen now, kept as the scene's picture.
-  void Take() { shot = EmulatedScreen(); }
+  void Take() {
+    shot = EmulatedScreen();
+    taken = true;
+  }
 
   ScriptedConsole console;
   ScreenBuffer shot = {};
+  bool taken = false;
   int framesToShot = 0;
 };
 
+// What a scene must have come to when its screen is taken, and what that is.
+struct Goal {
+  bool (*reached)();
+  const char* what;
+};
+constexpr Goal kAnyScreen = {[] { return true; }, "a screen"};
+constexpr Goal kMidScroll = {[] { return true; }, "the middle of a scroll"};
+constexpr Goal kInTheQueensArea = {[] { return gHero.area == gQueenPlacement.area; },
+                                   "the hero in the Queen's area"};
+constexpr Goal kInABattle = {[] { return gHero.hp < gHero.stats[kStatMaxHp]; },
+                             "a battle with blows struck"};
+
+void Check(const Scene& scene, const Goal& goal, const char* name) {
+  if (!scene.taken || !goal.reached()) {
+    throw SceneMissed{std::string(name) + ": the key script does not come to " + goal.what};
+  }
+}
+
 // The plain game's first screen, then played by the script: the screen at
 // its end, or, with `frame`, the screen of that frame of an animation.
-ScreenBuffer PlainGame(const fs::path& world, const fs::path& saves, const Script& script,
-                       int frame = 0) {
+ScreenBuffer PlainGame(const char* name, const fs::path& world, const fs::path& saves,
+                       const Script& script, const Goal& goal, int frame = 0) {
   Scene scene(world, saves);
   StartUp();
   PushScript(scene.console, script);
@@ -121,9 +150,10 @@ ScreenBuffer PlainGame(const fs::path& world, const fs::path& saves, const Scrip
   };
   try {
     RunKeyLoop();
-    scene.Take();
+    if (frame == 0) scene.Take();
   } catch (const SceneTaken&) {
   }
+  Check(scene, goal, name);
   return scene.shot;
 }
 
@@ -159,8 +189,8 @@ void OnAdventureWait(void* context) {
 }
 
 // The adventure in English, played by the scripts, one at each wait.
-ScreenBuffer Adventure(const fs::path& world, const fs::path& saves,
-                       const std::vector<Script>& scripts, Finish finish) {
+ScreenBuffer Adventure(const char* name, const fs::path& world, const fs::path& saves,
+                       const std::vector<Script>& scripts, Finish finish, const Goal& goal) {
   AdventureScene scene(world, saves);
   SetAdventureLanguage(Language::English);
   scene.scripts = scripts;
@@ -171,6 +201,7 @@ ScreenBuffer Adventure(const fs::path& world, const fs::path& saves,
   } catch (const SceneTaken&) {
   } catch (const GameExitRequest&) {
   }
+  Check(scene, goal, name);
   return scene.shot;
 }
 
@@ -212,18 +243,27 @@ int main(int argc, char** argv) {
     int rows;
     ScreenBuffer screen;
   };
-  const Picture pictures[] = {
-      {"first-screen.svg", "Kingsgate: the first screen", kMinScreenRows,
-       PlainGame(world, saves, {})},
-      {"scroll.svg", "Kingsgate: the screen scrolling to the next area", kMinScreenRows,
-       PlainGame(world, saves, Then(kToTheRightEdge, {{kKeyRight, 1}}), kMiddleScrollFrame)},
-      {"queen.svg", "Kingsgate: the Queen's area; the gate has opened", kMinScreenRows,
-       PlainGame(world, saves, kToTheQueen)},
-      {"adventure-battle.svg", "Kingsgate adventure: a battle", kAdventureRows,
-       Adventure(world, saves, {kFirstKey, kFirstAbility}, Finish::TakeTheScreen)},
-      {"adventure-help.svg", "Kingsgate adventure: the help", kAdventureRows,
-       Adventure(world, saves, {}, Finish::ShowTheHelp)},
-  };
+  std::vector<Picture> pictures;
+  try {
+    pictures = {
+        {"first-screen.svg", "Kingsgate: the first screen", kMinScreenRows,
+         PlainGame("first-screen", world, saves, {}, kAnyScreen)},
+        {"scroll.svg", "Kingsgate: the screen scrolling to the next area", kMinScreenRows,
+         PlainGame("scroll", world, saves, Then(kToTheRightEdge, {{kKeyRight, 1}}), kMidScroll,
+                   kMiddleScrollFrame)},
+        {"queen.svg", "Kingsgate: the Queen's area; the gate has opened", kMinScreenRows,
+         PlainGame("queen", world, saves, kToTheQueen, kInTheQueensArea)},
+        {"adventure-battle.svg", "Kingsgate adventure: a battle", kAdventureRows,
+         Adventure("adventure-battle", world, saves, {kFirstKey, kFirstAbility},
+                   Finish::TakeTheScreen, kInABattle)},
+        {"adventure-help.svg", "Kingsgate adventure: the help", kAdventureRows,
+         Adventure("adventure-help", world, saves, {}, Finish::ShowTheHelp, kAnyScreen)},
+    };
+  } catch (const SceneMissed& missed) {
+    std::fprintf(stderr, "kingsgate_screenshots: %s\n", missed.why.c_str());
+    fs::remove_all(saves);
+    return 1;
+  }
   fs::remove_all(saves);
 
   for (const Picture& p : pictures) {
