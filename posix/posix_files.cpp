@@ -1,13 +1,14 @@
-// The file operations of the platform contract on POSIX: reading the data
-// files, which must be regular files, and replacing a file atomically.
+// The file operations of the platform contract on a POSIX file system:
+// reading the data files, which must be regular files, and replacing a file
+// atomically.
+#include "posix/posix_files.h"
+
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "console/device.h"
@@ -25,25 +26,6 @@ constexpr mode_t kNewFileMode = 0666;
 // permission bits before it is renamed into place.
 constexpr mode_t kWritingMode = 0600;
 constexpr mode_t kPermissionBits = 0777;
-// Where Linux shows the running program's file.
-constexpr char kOwnExecutableLink[] = "/proc/self/exe";
-// Below the home folder when XDG_DATA_HOME names none.
-constexpr char kDefaultDataBelowHome[] = "/.local/share";
-
-// Copies a path into out; false when it does not fit.
-bool CopyPath(char* out, size_t size, const char* first, const char* second = "") {
-  int needed = std::snprintf(out, size, "%s%s", first, second);
-  return needed >= 0 && static_cast<size_t>(needed) < size;
-}
-
-// The home folder: $HOME, else the password database's entry for this user.
-const char* HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] != '\0' ? entry->pw_dir
-                                                                                  : nullptr;
-}
 
 constexpr char kNotRegularFile[] = "Not a regular file";
 
@@ -63,16 +45,6 @@ bool WriteAll(int fd, const char* bytes, size_t length) {
   return true;
 }
 
-// The folder of `path` ("." for a bare name), for syncing the rename.
-bool FolderOf(const char* path, char (&folder)[kPathCapacity]) {
-  const char* slash = std::strrchr(path, '/');
-  if (slash == nullptr) return std::snprintf(folder, sizeof folder, ".") > 0;
-  auto length = static_cast<int>(slash - path);
-  if (length == 0) length = 1;  // the root folder
-  int needed = std::snprintf(folder, sizeof folder, "%.*s", length, path);
-  return needed > 0 && static_cast<size_t>(needed) < sizeof folder;
-}
-
 // Creates the new file beside `path` under a name nothing has: O_EXCL refuses
 // a name that exists (a link included, which is never followed), so a link
 // planted there or a leftover of a crash only moves the save to the next name.
@@ -87,17 +59,6 @@ int CreateTemporary(const char* path, mode_t mode, char (&temporary)[kPathCapaci
     if (errno != EEXIST && errno != EINTR) return -1;
   }
   return -1;
-}
-
-// Makes the rename durable. Best effort: by now the path holds the new content
-// and the old is gone, so a failure here cannot be reported as "old file kept".
-void SyncFolder(const char* path) {
-  char folder[kPathCapacity];
-  if (!FolderOf(path, folder)) return;
-  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)fsync(fd);  // some file systems cannot sync a folder; nothing else to do
-  (void)close(fd);  // a read-only descriptor: nothing is lost if closing fails
 }
 
 }  // namespace
@@ -174,30 +135,6 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
     (void)unlink(temporary);  // a leftover could not block a later save anyway
     return false;
   }
-  SyncFolder(path);
+  KeepReplacedFile(path);
   return true;
-}
-
-// ---------------------------------------------------------------------------
-// Folders
-// ---------------------------------------------------------------------------
-
-bool ExecutableFolder(char* out, size_t size) {
-  if (size == 0) return false;
-  ssize_t length = readlink(kOwnExecutableLink, out, size - 1);
-  // No /proc (another system, a chroot without it): the caller does without.
-  if (length <= 0 || static_cast<size_t>(length) >= size - 1) return false;
-  out[length] = '\0';
-  char* slash = std::strrchr(out, '/');
-  if (slash == nullptr) return false;
-  *(slash == out ? slash + 1 : slash) = '\0';
-  return true;
-}
-
-bool UserDataFolder(char* out, size_t size) {
-  // The base directory rules: a relative XDG_DATA_HOME is ignored.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return CopyPath(out, size, xdg);
-  const char* home = HomeFolder();
-  return home != nullptr && CopyPath(out, size, home, kDefaultDataBelowHome);
 }
