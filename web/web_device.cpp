@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -48,8 +49,14 @@ EM_JS(void, PageResize, (int columns, int rows), { Module.page.resize(columns, r
 // Adds UTF-8 text below the terminal, line breaks as given.
 EM_JS(void, PageNote, (const char* text), { Module.page.note(UTF8ToString(text)); });
 
-// The game has ended with `status`.
-EM_JS(void, PageEnded, (int status), { Module.page.ended(status); });
+// Tells the page the game has ended with `status`, then never returns: the
+// game's thread stays suspended, running nothing, until the page is left.
+// (Ending the runtime from inside a resumed wait would throw where nothing can
+// catch it.)
+EM_ASYNC_JS(void, PageEnded, (int status), {
+  Module.page.ended(status);
+  await new Promise(function(){});
+});
 
 // ---------------------------------------------------------------------------
 // State
@@ -223,12 +230,11 @@ class BrowserDevice final : public ConsoleDevice {
     SizeTerminal(p.minColumns, p.minRows);
   }
 
-  // The page keeps the last picture and says the game has ended; the
-  // runtime stops with the status.
+  // The page keeps the last picture and says the game has ended.
   [[noreturn]] void ExitGame(int status) override {
     ShowScreen();
     PageEnded(status);
-    emscripten_force_exit(status);
+    std::abort();  // never reached: PageEnded does not return
   }
 };
 

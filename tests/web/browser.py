@@ -27,6 +27,7 @@ def start_chromium(profile, window="1000,800"):
     options.add_argument(f"--window-size={window}")
     options.add_argument(f"--user-data-dir={profile}")
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
     driver.set_script_timeout(DEADLINE_SECONDS)
     return driver

@@ -86,8 +86,8 @@ return glyphs;
 class Page:
     """Headless Chromium showing the page, with a profile of its own."""
 
-    def __init__(self, work, url):
-        self.driver = start_chromium(work / "profile")
+    def __init__(self, work, url, window):
+        self.driver = start_chromium(work / "profile", window)
         self.url = url
         self.driver.get(url)
 
@@ -113,6 +113,10 @@ class Page:
         for _ in range(count):
             actions.send_keys(key)
         actions.perform()
+
+    def press_with_ctrl(self, key):
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key).key_up(
+            Keys.CONTROL).perform()
 
     def wait_for_text(self, text):
         eventually(lambda: text in self.text(), f"'{text}' on the page's terminal")
@@ -200,13 +204,14 @@ class BrowserTest(unittest.TestCase):
     world = "e2e_world"
     removed = ()
     query = ""
+    window = "1000,800"
 
     def setUp(self):
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="kingsgate-web-"))
         self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
         self.server = Server(make_site(self.work, self.world, self.removed))
         self.addCleanup(self.server.close)
-        self.page = Page(self.work, self.server.url + self.query)
+        self.page = Page(self.work, self.server.url + self.query, self.window)
         self.addCleanup(self.page.close)
 
 
@@ -254,6 +259,24 @@ class PlainGameTest(BrowserTest):
         self.play("down into area 7 again", Keys.ARROW_DOWN, then="AREA7")
         scrolled = self.page.driver.execute_script("return window.scrollX + window.scrollY")
         self.assertEqual(scrolled, 0, "the arrow keys scrolled the page")
+
+
+class PhoneTest(BrowserTest):
+    window = "390,844"
+
+    def test_the_terminal_fits_a_phone_and_ctrl_c_ends_the_game(self):
+        self.page.wait_for_text("AREA7")
+        fits = self.page.driver.execute_script("""
+            const screen = document.getElementById('terminal').getBoundingClientRect();
+            return screen.right <= window.innerWidth &&
+                document.documentElement.scrollWidth <= window.innerWidth;""")
+        self.assertTrue(fits, "the terminal reaches past a phone's width")
+        self.page.press_with_ctrl("c")
+        eventually(lambda: "The game has ended" in self.page.notes(), "the end of the game")
+        self.assertIn("AREA7", self.page.text(), "the last picture is gone")
+        errors = [entry["message"] for entry in self.page.driver.get_log("browser")
+                  if entry["level"] == "SEVERE"]
+        self.assertEqual(errors, [], "the page logged errors")
 
 
 class DataErrorTest(BrowserTest):
