@@ -18,6 +18,7 @@ import pathlib
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 import unicodedata
@@ -49,15 +50,12 @@ def make_site(work, world, remove=()):
     without the files in `remove`."""
     site = work / "site"
     shutil.copytree(OPTIONS.site, site)
-    shutil.rmtree(site / "world")
-    shutil.copytree(FIXTURES / world, site / "world")
-    paths = sorted(p.relative_to(site / "world").as_posix()
-                   for p in (site / "world").rglob("*") if p.is_file())
-    # The list names every file, the removed ones too: the page asks for
-    # them, the server has none, and the game finds them missing.
-    (site / "world.txt").write_text("".join(f"{p}\n" for p in paths))
-    for path in remove:
-        (site / "world" / path).unlink()
+    folder = FIXTURES / world
+    with tarfile.open(site / "world.tar", "w", format=tarfile.USTAR_FORMAT) as archive:
+        for path in sorted(folder.rglob("*")):
+            name = path.relative_to(folder).as_posix()
+            if path.is_file() and name not in remove:
+                archive.add(path, arcname=name)
     return site
 
 

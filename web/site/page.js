@@ -8,6 +8,9 @@ import createKingsgate from './kingsgate.js';
 // Folders of the game's file system; web_files.cpp names the user's alike.
 const WORLD_FOLDER = '/world';
 const USER_FOLDER = '/user';
+// The world the page plays: its files in one tar archive (ustar), written by
+// tools/build-web and fetched while the page loads (index.html preloads it).
+const WORLD_ARCHIVE = 'world.tar';
 
 // Monospace fonts with Japanese, those of each system first: kana and kanji
 // take exactly two columns, the rest one.
@@ -216,6 +219,36 @@ const page = {
 // Files
 // -------------------------------------------------------------------------
 
+// The regular files of a tar archive: [path, bytes] each. A tar is a series
+// of 512-byte headers, each followed by its file's bytes padded to 512.
+function untar(archive) {
+  const text = (start, length) => {
+    const bytes = archive.subarray(start, start + length);
+    const end = bytes.indexOf(0);
+    return new TextDecoder().decode(end < 0 ? bytes : bytes.subarray(0, end));
+  };
+  const files = [];
+  for (let at = 0; at + 512 <= archive.length;) {
+    const name = text(at, 100);
+    if (name === '') break;  // the blocks of zeros that end the archive
+    const size = parseInt(text(at + 124, 12), 8) || 0;
+    const type = text(at + 156, 1);
+    const prefix = text(at + 345, 155);
+    const path = (prefix ? `${prefix}/${name}` : name).replace(/^(\.\/)+/, '');
+    if (type === '0' || type === '') files.push([path, archive.slice(at + 512, at + 512 + size)]);
+    at += 512 + Math.ceil(size / 512) * 512;
+  }
+  return files;
+}
+
+// The world's files; none when the archive cannot be had, and the game then
+// says which file it misses.
+async function fetchWorld() {
+  const response = await fetch(WORLD_ARCHIVE).catch(() => null);
+  if (!response || !response.ok) return [];
+  return untar(new Uint8Array(await response.arrayBuffer()));
+}
+
 function makeFolders(path) {
   let folder = '';
   for (const part of path.split('/').slice(1, -1)) {
@@ -238,7 +271,6 @@ async function prepareFiles(world) {
   FS.mkdir(WORLD_FOLDER);
   const [files, kept] = await Promise.all([world, loadUserFolder()]);
   for (const [path, bytes] of files) {
-    if (bytes === null) continue;
     const name = `${WORLD_FOLDER}/${path}`;
     makeFolders(name);
     FS.writeFile(name, bytes);
@@ -253,8 +285,7 @@ async function prepareFiles(world) {
 // Start
 // -------------------------------------------------------------------------
 
-// world.js began fetching the world's files while the page loaded.
-const world = window.kingsgateWorld;
+const world = fetchWorld();
 window.kingsgate = { terminal };
 
 createKingsgate({
