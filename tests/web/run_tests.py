@@ -262,8 +262,18 @@ class PlainGameTest(BrowserTest):
 class PhoneTest(BrowserTest):
     window = "390,844"
 
-    def test_the_terminal_fits_a_phone_and_ctrl_c_ends_the_game(self):
+    def hero(self):
+        return next((place for place, text in self.page.glyphs().items() if text == "●"), None)
+
+    def test_a_phone_plays_with_touch_keys_and_ctrl_c_ends_the_game(self):
+        # A touch screen, where the page shows keys of its own.
+        self.page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                         {"enabled": True, "maxTouchPoints": 1})
+        self.page.driver.refresh()
         self.page.wait_for_text("AREA7")
+        start = eventually(self.hero, "the hero")
+        self.page.driver.find_element("css selector", '#touch-keys [data-key="right"]').click()
+        eventually(lambda: self.hero() == (start[0] + 2, start[1]), "a step by the touch key")
         fits = self.page.driver.execute_script("""
             const screen = document.getElementById('terminal').getBoundingClientRect();
             return screen.right <= window.innerWidth &&

@@ -142,10 +142,15 @@ const utf8 = new TextEncoder();
 terminal.onData((text) => send(utf8.encode(text)));
 terminal.onBinary((text) => send(Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xff)));
 
+// The buttons shown on touch screens send what the terminal sends for their keys.
+const TOUCH_KEYS = {
+  left: '\x1b[D', up: '\x1b[A', down: '\x1b[B', right: '\x1b[C', enter: '\r', escape: '\x1b',
+  y: 'y', n: 'n',
+};
 for (const button of document.querySelectorAll('#touch-keys button')) {
   button.hidden = button.dataset.mode === 'adventure' && !adventure;
   button.addEventListener('click', () => {
-    send(utf8.encode(button.dataset.key));
+    send(utf8.encode(TOUCH_KEYS[button.dataset.key]));
     terminal.focus();
   });
 }
