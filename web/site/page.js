@@ -12,11 +12,12 @@ const USER_FOLDER = '/user';
 // tools/build-web and fetched while the page loads (index.html preloads it).
 const WORLD_ARCHIVE = 'world.tar';
 
-// Monospace fonts with Japanese, those of each system first: kana and kanji
-// take exactly two columns, the rest one.
+// Monospace fonts with Japanese, kana and kanji exactly two columns wide and
+// the rest one: Windows', macOS's, then those of Linux and Android. A short
+// list: every family a system lacks costs time before the first screen.
 const FONTS = [
-  '"BIZ UDGothic"', '"MS Gothic"', '"Osaka-Mono"', '"Noto Sans Mono CJK JP"',
-  '"Source Han Code JP"', '"IPAGothic"', '"VL Gothic"', '"TakaoGothic"', 'monospace',
+  '"BIZ UDGothic"', '"MS Gothic"', '"Osaka-Mono"', '"Noto Sans Mono CJK JP"', '"IPAGothic"',
+  'monospace',
 ].join(', ');
 
 // The sixteen colours of the console the game was made for, which its
@@ -262,8 +263,12 @@ function makeFolders(path) {
   }
 }
 
+// The user's folder, read back from IndexedDB: only the adventure keeps
+// anything there (its saves), so the plain game neither waits for the
+// browser's storage nor touches it, and its folder lives in memory.
 function loadUserFolder() {
   FS.mkdir(USER_FOLDER);
+  if (!adventure) return Promise.resolve(false);
   try {
     FS.mount(FS.filesystems.IDBFS, {}, USER_FOLDER);
   } catch {
