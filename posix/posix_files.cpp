@@ -1,14 +1,19 @@
 // The file operations of the platform contract on a POSIX file system:
-// reading the data files, which must be regular files, and replacing a file
-// atomically.
+// reading the data files, which must be regular files, replacing a file
+// atomically and cleaning up after one killed midway, making folders and
+// setting a file aside.
 #include "posix/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/device.h"
@@ -26,6 +31,14 @@ constexpr mode_t kNewFileMode = 0666;
 // permission bits before it is renamed into place.
 constexpr mode_t kWritingMode = 0600;
 constexpr mode_t kPermissionBits = 0777;
+// Folders the game makes are the user's alone, as the base directory rules ask.
+constexpr mode_t kFolderMode = 0700;
+
+// Copies a path into out; false when it does not fit.
+bool CopyPath(char* out, size_t size, const char* first, const char* second = "") {
+  int needed = std::snprintf(out, size, "%s%s", first, second);
+  return needed >= 0 && static_cast<size_t>(needed) < size;
+}
 
 constexpr char kNotRegularFile[] = "Not a regular file";
 
@@ -63,6 +76,15 @@ int CreateTemporary(const char* path, mode_t mode, char (&temporary)[kPathCapaci
 
 }  // namespace
 
+bool FolderOf(const char* path, char* folder, size_t size) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return std::snprintf(folder, size, ".") > 0;
+  auto length = static_cast<int>(slash - path);
+  if (length == 0) length = 1;  // the root folder
+  int needed = std::snprintf(folder, size, "%.*s", length, path);
+  return needed > 0 && static_cast<size_t>(needed) < size;
+}
+
 // ---------------------------------------------------------------------------
 // Reading
 // ---------------------------------------------------------------------------
@@ -74,7 +96,7 @@ int CreateTemporary(const char* path, mode_t mode, char (&temporary)[kPathCapaci
 FileHandle OpenFileForReading(const char* path, char (&reason)[kFileErrorSize]) {
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    SetReason(reason, std::strerror(errno));
+    SetReason(reason, errno == ENOENT ? kNoSuchFile : std::strerror(errno));
     return kNoFile;
   }
   struct stat info;
@@ -137,4 +159,102 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
   }
   KeepReplacedFile(path);
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+// ---------------------------------------------------------------------------
+
+// The kernel keeps the working directory as the folder itself, so the path
+// getcwd gives has no link in it.
+bool WorkingFolder(char* out, size_t size) { return size > 0 && getcwd(out, size) != nullptr; }
+
+bool MakeFolders(const char* path, char (&reason)[kFileErrorSize]) {
+  char partial[kPathCapacity];
+  if (!CopyPath(partial, sizeof partial, path) || partial[0] == '\0') {
+    SetReason(reason, std::strerror(ENAMETOOLONG));
+    return false;
+  }
+  // Each folder from the top down; one that exists already is passed.
+  for (char* slash = std::strchr(partial + 1, '/');; slash = std::strchr(slash + 1, '/')) {
+    if (slash != nullptr) *slash = '\0';
+    if (mkdir(partial, kFolderMode) != 0 && errno != EEXIST) {
+      SetReason(reason, std::strerror(errno));
+      return false;
+    }
+    if (slash == nullptr) break;
+    *slash = '/';
+  }
+  struct stat info;
+  if (stat(path, &info) != 0) {
+    SetReason(reason, std::strerror(errno));
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    SetReason(reason, std::strerror(ENOTDIR));
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Setting a file aside, and what killed saves leave
+// ---------------------------------------------------------------------------
+
+bool RenameFile(const char* from, const char* to) {
+  // rename() would replace a file at `to`; a name taken is refused first.
+  // Only another program of the same user could take it in between.
+  struct stat info;
+  if (lstat(to, &info) == 0 || errno != ENOENT) return false;
+  if (std::rename(from, to) != 0) return false;
+  KeepReplacedFile(to);
+  return true;
+}
+
+namespace {
+
+// The process id in a leftover's name after its "path.new-", when the rest
+// of the name is digits, '-' and digits; 0 otherwise.
+long LeftoverProcess(const char* tail) {
+  char* end = nullptr;
+  const long process = std::strtol(tail, &end, 10);
+  if (end == tail || *tail < '0' || *tail > '9' || *end != '-' || end[1] < '0' || end[1] > '9') {
+    return 0;
+  }
+  for (const char* c = end + 1; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+  }
+  return process;
+}
+
+// Whether a process of that id runs: one of another user's answers EPERM.
+bool ProcessRuns(long process) {
+  if (process == static_cast<long>(getpid())) return false;  // this game saves nothing yet
+  return kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+int RemoveLeftoverFiles(const char* path) {
+  char folder[kPathCapacity];
+  char prefix[kPathCapacity];
+  const char* slash = std::strrchr(path, '/');
+  const char* name = slash != nullptr ? slash + 1 : path;
+  if (!FolderOf(path, folder, sizeof folder) || !CopyPath(prefix, sizeof prefix, name, ".new-"))
+    return 0;
+  DIR* entries = opendir(folder);
+  if (entries == nullptr) return 0;  // no folder, no leftovers
+  const size_t prefixLength = std::strlen(prefix);
+  int removed = 0;
+  for (const dirent* entry = readdir(entries); entry != nullptr; entry = readdir(entries)) {
+    if (std::strncmp(entry->d_name, prefix, prefixLength) != 0) continue;
+    const long process = LeftoverProcess(entry->d_name + prefixLength);
+    if (process <= 0 || ProcessRuns(process)) continue;
+    char leftover[kPathCapacity];
+    const int needed = std::snprintf(leftover, sizeof leftover, "%s/%s", folder, entry->d_name);
+    if (needed < 0 || static_cast<size_t>(needed) >= sizeof leftover) continue;
+    if (unlink(leftover) == 0) ++removed;
+  }
+  (void)closedir(entries);  // read-only: nothing is lost if closing fails
+  return removed;
 }

@@ -1,5 +1,6 @@
-// The POSIX backend's own part of the file operations: where the user's data
-// and the program are, and how a replaced file is made to last on disk.
+// The POSIX backend's own part of the file operations: where the user's data,
+// the user's state and the program are, the user's language, and how a
+// replaced file is made to last on disk.
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -16,8 +17,9 @@ namespace {
 constexpr size_t kPathCapacity = 512;
 // Where Linux shows the running program's file.
 constexpr char kOwnExecutableLink[] = "/proc/self/exe";
-// Below the home folder when XDG_DATA_HOME names none.
+// Below the home folder when XDG_DATA_HOME or XDG_STATE_HOME names none.
 constexpr char kDefaultDataBelowHome[] = "/.local/share";
+constexpr char kDefaultStateBelowHome[] = "/.local/state";
 
 // Copies a path into out; false when it does not fit.
 bool CopyPath(char* out, size_t size, const char* first, const char* second = "") {
@@ -34,16 +36,6 @@ const char* HomeFolder() {
                                                                                   : nullptr;
 }
 
-// The folder of `path` ("." for a bare name), for syncing the rename.
-bool FolderOf(const char* path, char (&folder)[kPathCapacity]) {
-  const char* slash = std::strrchr(path, '/');
-  if (slash == nullptr) return std::snprintf(folder, sizeof folder, ".") > 0;
-  auto length = static_cast<int>(slash - path);
-  if (length == 0) length = 1;  // the root folder
-  int needed = std::snprintf(folder, sizeof folder, "%.*s", length, path);
-  return needed > 0 && static_cast<size_t>(needed) < sizeof folder;
-}
-
 }  // namespace
 
 // Makes the rename durable by syncing the folder. By now the path holds the new
@@ -51,7 +43,7 @@ bool FolderOf(const char* path, char (&folder)[kPathCapacity]) {
 // file kept".
 void KeepReplacedFile(const char* path) {
   char folder[kPathCapacity];
-  if (!FolderOf(path, folder)) return;
+  if (!FolderOf(path, folder, sizeof folder)) return;
   int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   (void)fsync(fd);  // some file systems cannot sync a folder; nothing else to do
@@ -74,10 +66,31 @@ bool ExecutableFolder(char* out, size_t size) {
   return true;
 }
 
-bool UserDataFolder(char* out, size_t size) {
-  // The base directory rules: a relative XDG_DATA_HOME is ignored.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
+namespace {
+
+// A base directory: the variable when it holds an absolute path (the base
+// directory rules ignore a relative one), else its default below the home.
+bool BaseFolder(const char* variable, const char* belowHome, char* out, size_t size) {
+  const char* xdg = std::getenv(variable);
   if (xdg != nullptr && xdg[0] == '/') return CopyPath(out, size, xdg);
   const char* home = HomeFolder();
-  return home != nullptr && CopyPath(out, size, home, kDefaultDataBelowHome);
+  return home != nullptr && CopyPath(out, size, home, belowHome);
 }
+
+}  // namespace
+
+bool UserDataFolder(char* out, size_t size) {
+  return BaseFolder("XDG_DATA_HOME", kDefaultDataBelowHome, out, size);
+}
+
+bool UserStateFolder(char* out, size_t size) {
+  return BaseFolder("XDG_STATE_HOME", kDefaultStateBelowHome, out, size);
+}
+
+// ---------------------------------------------------------------------------
+// The user's language
+// ---------------------------------------------------------------------------
+
+// On POSIX systems the locale variables, which main reads, are the user's
+// language; there is nothing beyond them to ask.
+bool UserLanguage(char* /*out*/, size_t /*size*/) { return false; }

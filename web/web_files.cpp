@@ -1,5 +1,5 @@
 // The browser backend's own part of the file operations: the page's folders,
-// and a replaced file in the user's folder copied into IndexedDB so that it
+// the user's language, and a replaced file in the user's folder copied into IndexedDB so that it
 // outlives the tab.
 #include <emscripten.h>
 
@@ -29,6 +29,14 @@ bool UserDataFolder(char* out, size_t size) {
   const int needed = std::snprintf(out, size, "%s", kUserFolder);
   return needed >= 0 && static_cast<size_t>(needed) < size;
 }
+
+// The page keeps one folder for the player: the adventure's saves go there
+// too, and so outlive the tab.
+bool UserStateFolder(char* out, size_t size) { return UserDataFolder(out, size); }
+
+// Emscripten's runtime sets LANG from the browser's first language before the
+// game starts, and main reads it as on any POSIX system.
+bool UserLanguage(char* /*out*/, size_t /*size*/) { return false; }
 
 // Whatever the path, the whole user's folder is copied: only what changed
 // there is written, and the page's other files (the world it fetched) live in
