@@ -19,11 +19,14 @@ CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic
                   "--disable-component-update", "--disable-sync"]
 
 
-def start_chromium(profile, window="1000,800"):
-    """Headless Chromium with a profile of its own in the folder `profile`."""
+def start_chromium(profile, window="1000,800", language="en-US"):
+    """Headless Chromium with a profile of its own in the folder `profile`,
+    whose pages are told the user reads `language`."""
     options = webdriver.ChromeOptions()
     for flag in CHROMIUM_FLAGS:
         options.add_argument(flag)
+    options.add_argument(f"--lang={language}")
+    options.add_experimental_option("prefs", {"intl.accept_languages": language})
     options.add_argument(f"--window-size={window}")
     options.add_argument(f"--user-data-dir={profile}")
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"

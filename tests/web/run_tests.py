@@ -84,8 +84,8 @@ return glyphs;
 class Page:
     """Headless Chromium showing the page, with a profile of its own."""
 
-    def __init__(self, work, url, window):
-        self.driver = start_chromium(work / "profile", window)
+    def __init__(self, work, url, window, language):
+        self.driver = start_chromium(work / "profile", window, language)
         self.url = url
         self.driver.get(url)
 
@@ -98,6 +98,10 @@ class Page:
 
     def rows(self):
         return terminal_rows(self.driver)
+
+    def hero(self):
+        """Where the hero's glyph stands on the terminal; None when it is not shown."""
+        return next((place for place, text in self.glyphs().items() if text == "●"), None)
 
     def text(self):
         return "\n".join(self.rows())
@@ -203,13 +207,14 @@ class BrowserTest(unittest.TestCase):
     removed = ()
     query = ""
     window = "1000,800"
+    language = "en-US"
 
     def setUp(self):
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="kingsgate-web-"))
         self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
         self.server = Server(make_site(self.work, self.world, self.removed))
         self.addCleanup(self.server.close)
-        self.page = Page(self.work, self.server.url + self.query, self.window)
+        self.page = Page(self.work, self.server.url + self.query, self.window, self.language)
         self.addCleanup(self.page.close)
 
 
@@ -262,18 +267,15 @@ class PlainGameTest(BrowserTest):
 class PhoneTest(BrowserTest):
     window = "390,844"
 
-    def hero(self):
-        return next((place for place, text in self.page.glyphs().items() if text == "●"), None)
-
     def test_a_phone_plays_with_touch_keys_and_ctrl_c_ends_the_game(self):
         # A touch screen, where the page shows keys of its own.
         self.page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                                          {"enabled": True, "maxTouchPoints": 1})
         self.page.driver.refresh()
         self.page.wait_for_text("AREA7")
-        start = eventually(self.hero, "the hero")
+        start = eventually(self.page.hero, "the hero")
         self.page.driver.find_element("css selector", '#touch-keys [data-key="right"]').click()
-        eventually(lambda: self.hero() == (start[0] + 2, start[1]), "a step by the touch key")
+        eventually(lambda: self.page.hero() == (start[0] + 2, start[1]), "a step by the touch key")
         fits = self.page.driver.execute_script("""
             const screen = document.getElementById('terminal').getBoundingClientRect();
             return screen.right <= window.innerWidth &&
@@ -312,19 +314,36 @@ class AdventureTest(BrowserTest):
     world = "adventure_world"
     query = "?mode=adventure"
 
-    def test_a_battle_in_the_adventure(self):
+    def test_a_battle_is_saved_and_continued_after_a_reload(self):
         self.page.wait_for_text("AREA7")
-        self.page.wait_for_text("カイト  Lv 1  HP 200/200")
+        self.page.wait_for_text("カイト  Lv 1  HP 200/200  Next level")
         rows = len(self.page.rows())
         self.assertGreater(rows, 21, "the terminal is not the adventure's size")
         self.page.press(Keys.ARROW_RIGHT, 20)
-        self.page.wait_for_text("ポーンが あらわれた")
-        self.page.wait_for_text("＞わざ")
+        self.page.wait_for_text("ポーン appears!")
+        self.page.wait_for_text("> Abilities")
         self.page.screenshot("battle.png")
         self.page.press(Keys.ENTER)
         self.page.press(Keys.ENTER)
-        self.page.wait_for_text("きろくしました")
+        self.page.wait_for_text("Saved.")
         self.page.wait_for_text("カイト  Lv 2")
+        self.page.wait_for_text("Arrows: walk")
+        place = self.page.hero()
+        # The save is in IndexedDB: a new page of the same browser finds it.
+        self.page.driver.refresh()
+        self.page.wait_for_text("> Continue")
+        self.page.press(Keys.ENTER)
+        self.page.wait_for_text("カイト  Lv 2")
+        eventually(lambda: self.page.hero() == place, f"the hero back at {place}")
+
+
+class JapaneseAdventureTest(BrowserTest):
+    world = "adventure_world"
+    query = "?mode=adventure"
+    language = "ja-JP"
+
+    def test_a_japanese_browser_gets_the_japanese_texts(self):
+        self.page.wait_for_text("カイト  Lv 1  HP 200/200  つぎのレベルまで")
 
 
 def main():

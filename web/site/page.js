@@ -44,8 +44,9 @@ const CONSOLE_COLOURS = {
 };
 
 const PLAIN_KEYS = 'Arrow keys walk. Ctrl-L redraws the screen; Ctrl-C ends the game.';
-const ADVENTURE_KEYS = 'Arrow keys walk and choose; Enter, Space or Z takes a command; ' +
-  'Esc or X goes back; Y and N answer; Q asks to stop and save. Ctrl-C ends at once.';
+const ADVENTURE_KEYS = 'Arrow keys walk and choose; Enter or Z takes a command; ' +
+  'Esc or X goes back; Y and N answer; Space pauses; ? shows the help; Q asks to stop and save. ' +
+  'Ctrl-C ends at once.';
 
 const adventure = new URLSearchParams(location.search).get('mode') === 'adventure';
 const frame = document.getElementById('frame');
