@@ -1,16 +1,13 @@
-// The adventure's battles: the battle screen drawn over the closed curtain,
-// the command menu, both sides' strikes, the status effects' turns, the award
-// and growth, and the game-over and ending screens.
+// The adventure's battle screen: drawn over the closed curtain, the command
+// menu, the rows the battle rules' events become, and the game-over and
+// ending screens.
 #include "adventure/adventure_battle.h"
 
 #include <cstring>
-#include <initializer_list>
-#include <limits>
 
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
-#include "battle/combat.h"
-#include "battle/growth.h"
+#include "adventure/battle_rules.h"
 #include "battle/status_effects.h"
 #include "characters/abilities.h"
 #include "characters/enemies.h"
@@ -67,11 +64,9 @@ constexpr const char* kCommandNames[kCommandCount] = {kTextMenuAbilities, kTextM
 
 const EnemyRecord& FoeRecord(const Foe& foe) { return gEnemyTemplates[foe.kind]; }
 
-bool IsBoss(const Foe& foe) { return foe.kind >= kQueen; }
-
 // The foe's hit points: its entry of the kind's pool, or the boss's own.
 uint16_t& FoeHp(const Foe& foe) {
-  if (IsBoss(foe)) return gAdventure.bossHp[foe.kind - kQueen];
+  if (IsBossKind(foe.kind)) return gAdventure.bossHp[foe.kind - kQueen];
   const PlacedEnemy& enemy = gAdventure.enemies[foe.placed];
   return gHpPools[enemy.kind][enemy.slot];
 }
@@ -145,87 +140,12 @@ void ClearLog() { std::memset(gAdventure.log, 0, sizeof gAdventure.log); }
 void Pause() { SleepMilliseconds(kBattlePauseMs); }
 
 // ---------------------------------------------------------------------------
-// Status effects
-// ---------------------------------------------------------------------------
-//
-// The effects' operations book, label and end them; counting their turns
-// down is the battle's part. Each turn count stands beside its label.
-
-void DrawTurns(const StatusSlot& slot) {
-  if (slot.row < 0 || slot.row >= kStatusRowCount) return;
-  TextLine line;
-  ClearText(line);
-  if (slot.turns != kStatusFreeTurns) AddNumber(line, slot.turns);
-  DrawField(kEffectTurnsX, kStatusLabelFirstRow + slot.row, kTurnsWidth, line.bytes);
-}
-
-bool HasFreeSlot(const StatusSlot (&slots)[kStatusSlotCount]) {
-  for (const StatusSlot& slot : slots) {
-    if (slot.turns == kStatusFreeTurns) return true;
-  }
-  return false;
-}
-
-const StatusSlot* EndingSlot(const StatusSlot (&slots)[kStatusSlotCount]) {
-  for (const StatusSlot& slot : slots) {
-    if (slot.turns == kStatusEndTurns) return &slot;
-  }
-  return nullptr;
-}
-
-// Ends every slot of a kind that has reached 0, one expiry each, blanking the
-// turn count beside its label; answers how many ended.
-int ExpireEnded(StatusSlot (&slots)[kStatusSlotCount], void (*expire)()) {
-  int ended = 0;
-  for (const StatusSlot* slot = EndingSlot(slots); slot != nullptr; slot = EndingSlot(slots)) {
-    StatusSlot before = *slot;
-    expire();
-    before.turns = kStatusFreeTurns;
-    DrawTurns(before);
-    ++ended;
-  }
-  return ended;
-}
-
-void CountDown(StatusSlot (&slots)[kStatusSlotCount]) {
-  for (StatusSlot& slot : slots) {
-    if (slot.turns > kStatusEndTurns) {
-      --slot.turns;
-      DrawTurns(slot);
-    }
-  }
-}
-
-// One turn passes for every effect; those that reach 0 end, and say so.
-void CountDownEffects() {
-  CountDown(gAttackUpSlots);
-  CountDown(gDefenseUpSlots);
-  const bool attackBack = ExpireEnded(gAttackUpSlots, ExpireAttackUp) > 0;
-  const bool defenseBack = ExpireEnded(gDefenseUpSlots, ExpireDefenseUp) > 0;
-  if (attackBack) Log(kTextAttackBack);
-  if (defenseBack) Log(kTextDefenseBack);
-  if (attackBack || defenseBack) Pause();
-}
-
-// At a battle's end every effect ends at once, so the stats the hero walks,
-// grows and is saved with are his own.
-void EndAllEffects() {
-  for (StatusSlot* slots : {gAttackUpSlots, gDefenseUpSlots}) {
-    for (int i = 0; i < kStatusSlotCount; ++i) {
-      if (slots[i].turns != kStatusFreeTurns) slots[i].turns = kStatusEndTurns;
-    }
-  }
-  ExpireEnded(gAttackUpSlots, ExpireAttackUp);
-  ExpireEnded(gDefenseUpSlots, ExpireDefenseUp);
-}
-
-// ---------------------------------------------------------------------------
 // The command menu
 // ---------------------------------------------------------------------------
 
-enum class ActionKind { Ability, AttackUp, DefenseUp, Flee, Ended };
 struct Action {
-  ActionKind kind;
+  bool ended;  // input ended before a command was taken
+  BattleCommand command;
   int ability;
 };
 
@@ -285,8 +205,8 @@ Action ChooseAction() {
   AddText(prompt, kTextWhatNow);
   DrawField(0, kMessageRow, kViewWidth, prompt.bytes);
   int& chosen = gAdventure.menuCommand;
-  Action action{ActionKind::Ended, 0};
-  while (action.kind == ActionKind::Ended && !gAdventure.inputEnded) {
+  Action action{true, BattleCommand::Ability, 0};
+  while (action.ended && !gAdventure.inputEnded) {
     DrawMenu(kMenuX, kMenuFirstY, kCommandNames, kCommands, kCommandCount, chosen);
     const MenuKey key = StepMenu(ReadMenuKey(), kCommandCount, chosen);
     if (key == MenuKey::Ended) gAdventure.inputEnded = true;
@@ -294,16 +214,16 @@ Action ChooseAction() {
     switch (chosen) {
       case kCommandAbilities:
         action.ability = ChooseAbility();
-        if (action.ability >= 0) action.kind = ActionKind::Ability;
+        action.ended = action.ability < 0;
         break;
       case kCommandAttackUp:
-        action.kind = ActionKind::AttackUp;
+        action = Action{false, BattleCommand::AttackUp, 0};
         break;
       case kCommandDefenseUp:
-        action.kind = ActionKind::DefenseUp;
+        action = Action{false, BattleCommand::DefenseUp, 0};
         break;
       default:
-        action.kind = ActionKind::Flee;
+        action = Action{false, BattleCommand::Flee, 0};
         break;
     }
   }
@@ -312,21 +232,19 @@ Action ChooseAction() {
 }
 
 // ---------------------------------------------------------------------------
-// The strikes
+// What the rules signal, as rows
 // ---------------------------------------------------------------------------
+//
+// Each event becomes log lines and redrawn fields, then a pause when the
+// player should read it before the next.
 
-// Damage is read as signed: a total below zero, which the formulas may give,
-// is a miss rather than 65535 points.
-int DamageDealt(uint16_t damage) {
-  const int signedDamage = static_cast<int16_t>(damage);
-  return signedDamage > 0 ? signedDamage : 0;
-}
-
-// An enemy strikes with the ability its valueA names, counted from 1.
-int FoeAbility(const EnemyRecord& enemy) {
-  if (enemy.valueA < 1) return 0;
-  if (enemy.valueA > kAbilityCount) return kAbilityCount - 1;
-  return enemy.valueA - 1;
+// The turns left beside an effect's label, blank once it has ended.
+void DrawTurns(int16_t row, int16_t turns) {
+  if (row < 0 || row >= kStatusRowCount) return;
+  TextLine line;
+  ClearText(line);
+  if (turns != kStatusFreeTurns) AddNumber(line, turns);
+  DrawField(kEffectTurnsX, kStatusLabelFirstRow + row, kTurnsWidth, line.bytes);
 }
 
 void LogStrike(const char* striker, int ability) {
@@ -339,75 +257,6 @@ void LogStrike(const char* striker, int ability) {
   Log(line.bytes);
 }
 
-void HeroStrikes(const Foe& foe, int ability) {
-  const int damage = DamageDealt(HeroDamage(gHero, FoeRecord(foe), gAbilities[ability]));
-  uint16_t& hp = FoeHp(foe);
-  hp = static_cast<uint16_t>(hp > damage ? hp - damage : 0);
-  LogStrike(gHero.name, ability);
-  if (damage == 0) {
-    Log(kTextHeroMissed);
-  } else {
-    TextLine line;
-    ClearText(line);
-    AddText(line, FoeRecord(foe).name);
-    AddText(line, kTextTarget);
-    AddNumber(line, damage);
-    AddText(line, kTextDamageTail);
-    Log(line.bytes);
-  }
-  DrawFoeLine(foe);
-  Pause();
-}
-
-void FoeStrikes(const Foe& foe) {
-  const int ability = FoeAbility(FoeRecord(foe));
-  const int damage = DamageDealt(EnemyDamage(gHero, FoeRecord(foe), gAbilities[ability]));
-  gHero.hp = static_cast<int16_t>(gHero.hp > damage ? gHero.hp - damage : 0);
-  LogStrike(FoeRecord(foe).name, ability);
-  if (damage == 0) {
-    Log(kTextEnemyMissed);
-  } else {
-    TextLine line;
-    ClearText(line);
-    AddText(line, gHero.name);
-    AddText(line, kTextTopic);
-    AddNumber(line, damage);
-    AddText(line, kTextTakenTail);
-    Log(line.bytes);
-  }
-  DrawStatusRow();
-  Pause();
-}
-
-// Books an effect when a slot of its kind is free; answers whether it did.
-bool RaiseStat(StatusSlot (&slots)[kStatusSlotCount], void (*apply)(), const int16_t& last,
-               const char* rose) {
-  if (!HasFreeSlot(slots)) {
-    Log(kTextCannotRise);
-    return false;
-  }
-  apply();
-  DrawTurns(slots[last]);
-  LogPair(gHero.name, rose);
-  Pause();
-  return true;
-}
-
-// The hero gets away when his defense, with half again and a roll, beats the
-// foe's attack with its roll. No one gets away from a boss.
-bool TryToFlee(const Foe& foe) {
-  LogPair(gHero.name, kTextRunsAway);
-  const bool away = OpposedCheck(static_cast<int16_t>(gHero.stats[kStatDefense]),
-                                 static_cast<int16_t>(FoeRecord(foe).stats[kStatAttack]), 1) == 1;
-  Log(away ? kTextEscaped : kTextCutOff);
-  Pause();
-  return away;
-}
-
-// ---------------------------------------------------------------------------
-// Winning
-// ---------------------------------------------------------------------------
-
 void LogNumber(const char* head, long long number, const char* tail) {
   TextLine line;
   ClearText(line);
@@ -417,44 +266,112 @@ void LogNumber(const char* head, long long number, const char* tail) {
   Log(line.bytes);
 }
 
-// Levels come while the experience reaches the threshold: growth first (it
-// reads how far past the threshold the hero is), then the new level and its
-// threshold. Each level heals the hero fully and may teach an ability.
-void LevelUps() {
-  while (gHero.exp >= gHero.nextLevelExp && gHero.level < kMaxLevel) {
-    bool knew[kAbilityCount];
-    for (int i = 0; i < kAbilityCount; ++i) knew[i] = KnowsAbility(i);
-    LevelUpGrowth(gHero);
-    ++gHero.level;
-    NextLevelExp(gHero);
-    HealFully();
-    LogNumber(kTextLevelHead, gHero.level, kTextLevelTail);
-    for (int i = 0; i < kAbilityCount; ++i) {
-      if (knew[i] || !KnowsAbility(i)) continue;
-      LogPair(kAbilityNames[i], kTextLearned);
-    }
-    DrawStatusRow();
-    Pause();
+// The view of one battle: whom it is fought with.
+struct BattleView {
+  Foe foe;
+};
+
+void ShowHeroStrike(const BattleView& view, const BattleEvent& event) {
+  LogStrike(gHero.name, event.ability);
+  if (event.amount == 0) {
+    Log(kTextHeroMissed);
+  } else {
+    TextLine line;
+    ClearText(line);
+    AddText(line, FoeRecord(view.foe).name);
+    AddText(line, kTextTarget);
+    AddNumber(line, event.amount);
+    AddText(line, kTextDamageTail);
+    Log(line.bytes);
   }
+  DrawFoeLine(view.foe);
+  Pause();
 }
 
-void Win(const Foe& foe) {
-  EndAllEffects();
-  LogPair(FoeRecord(foe).name, kTextDefeated);
-  const uint16_t award = EnemyAward(0, FoeRecord(foe));
-  const uint64_t exp = static_cast<uint64_t>(gHero.exp) + award;
-  gHero.exp = static_cast<uint32_t>(
-      exp < std::numeric_limits<uint32_t>::max() ? exp : std::numeric_limits<uint32_t>::max());
-  LogNumber(kTextExpHead, award, kTextExpTail);
+void ShowFoeStrike(const BattleView& view, const BattleEvent& event) {
+  LogStrike(FoeRecord(view.foe).name, event.ability);
+  if (event.amount == 0) {
+    Log(kTextEnemyMissed);
+  } else {
+    TextLine line;
+    ClearText(line);
+    AddText(line, gHero.name);
+    AddText(line, kTextTopic);
+    AddNumber(line, event.amount);
+    AddText(line, kTextTakenTail);
+    Log(line.bytes);
+  }
   DrawStatusRow();
   Pause();
-  LevelUps();
-  const int16_t before = gHero.hp;
-  Heal();
-  if (gHero.hp > before) {
-    LogNumber(kTextHealHead, gHero.hp - before, kTextHealTail);
-    DrawStatusRow();
-    Pause();
+}
+
+void ShowLevel(const BattleEvent& event) {
+  LogNumber(kTextLevelHead, event.amount, kTextLevelTail);
+  for (int i = 0; i < kAbilityCount; ++i) {
+    if ((event.learned & (1u << i)) != 0) LogPair(kAbilityNames[i], kTextLearned);
+  }
+  DrawStatusRow();
+  Pause();
+}
+
+void Heard(void* context, const BattleEvent& event) {
+  const BattleView& view = *static_cast<const BattleView*>(context);
+  switch (event.kind) {
+    case BattleEventKind::Began:
+      LogPair(FoeRecord(view.foe).name, event.boss ? kTextBlocksTheWay : kTextAppears);
+      Pause();
+      break;
+    case BattleEventKind::HeroStruck:
+      ShowHeroStrike(view, event);
+      break;
+    case BattleEventKind::FoeStruck:
+      ShowFoeStrike(view, event);
+      break;
+    case BattleEventKind::Raised:
+      DrawTurns(event.row, event.turns);
+      LogPair(gHero.name, event.stat == kStatAttack ? kTextAttackRose : kTextDefenseRose);
+      Pause();
+      break;
+    case BattleEventKind::CannotRise:
+      Log(kTextCannotRise);
+      break;
+    case BattleEventKind::NoEscape:
+      Log(kTextNoEscape);
+      break;
+    case BattleEventKind::Fled:
+      LogPair(gHero.name, kTextRunsAway);
+      Log(event.amount != 0 ? kTextEscaped : kTextCutOff);
+      Pause();
+      break;
+    case BattleEventKind::TurnsCounted:
+    case BattleEventKind::EffectEnded:
+      DrawTurns(event.row, event.turns);
+      break;
+    case BattleEventKind::EffectsBack:
+      if ((event.amount & 1u) != 0) Log(kTextAttackBack);
+      if ((event.amount & 2u) != 0) Log(kTextDefenseBack);
+      Pause();
+      break;
+    case BattleEventKind::FoeFell:
+      LogPair(FoeRecord(view.foe).name, kTextDefeated);
+      break;
+    case BattleEventKind::HeroFell:
+      LogPair(gHero.name, kTextFalls);
+      Pause();
+      break;
+    case BattleEventKind::Awarded:
+      LogNumber(kTextExpHead, event.amount, kTextExpTail);
+      DrawStatusRow();
+      Pause();
+      break;
+    case BattleEventKind::LevelRose:
+      ShowLevel(event);
+      break;
+    case BattleEventKind::Healed:
+      LogNumber(kTextHealHead, event.amount, kTextHealTail);
+      DrawStatusRow();
+      Pause();
+      break;
   }
 }
 
@@ -464,68 +381,34 @@ void Win(const Foe& foe) {
 // Interface
 // ---------------------------------------------------------------------------
 
-bool KnowsAbility(int index) {
-  return index == 0 || gAbilities[index].valueA <= static_cast<int>(gHero.level);
-}
-
-void HealFully() {
-  int16_t before;
-  do {
-    before = gHero.hp;
-    Heal();
-  } while (gHero.hp != before);
-}
-
 BattleOutcome RunBattle(Foe foe) {
   gAdventure.afterPrefix = false;
   CloseCurtain();
   ClearLog();
   DrawBattleScreen(foe);
-  LogPair(FoeRecord(foe).name, IsBoss(foe) ? kTextBlocksTheWay : kTextAppears);
-  Pause();
+  BattleView view{foe};
+  const BattleListener listener{Heard, &view};
+  BattleState battle;
+  BeginBattle(battle, foe.kind, FoeHp(foe), &listener);
 
   for (;;) {
     const Action action = ChooseAction();
-    switch (action.kind) {
-      case ActionKind::Ended:
-        EndAllEffects();
-        return BattleOutcome::InputEnded;
-      case ActionKind::Ability:
-        HeroStrikes(foe, action.ability);
-        if (FoeHp(foe) == 0) {
-          Win(foe);
-          return BattleOutcome::Won;
-        }
-        break;
-      case ActionKind::AttackUp:
-        if (!RaiseStat(gAttackUpSlots, ApplyAttackUp, gLastAttackUpSlot, kTextAttackRose)) {
-          continue;
-        }
-        break;
-      case ActionKind::DefenseUp:
-        if (!RaiseStat(gDefenseUpSlots, ApplyDefenseUp, gLastDefenseUpSlot, kTextDefenseRose)) {
-          continue;
-        }
-        break;
-      case ActionKind::Flee:
-        if (IsBoss(foe)) {
-          Log(kTextNoEscape);
-          continue;
-        }
-        if (TryToFlee(foe)) {
-          EndAllEffects();
-          return BattleOutcome::Escaped;
-        }
-        break;
+    if (action.ended) {
+      AbandonBattle(battle);
+      return BattleOutcome::InputEnded;
     }
-    FoeStrikes(foe);
-    if (gHero.hp <= 0) {
-      LogPair(gHero.name, kTextFalls);
-      Pause();
-      EndAllEffects();
-      return BattleOutcome::Lost;
+    switch (PlayTurn(battle, action.command, action.ability)) {
+      case TurnOutcome::Refused:
+      case TurnOutcome::GoesOn:
+        break;
+      case TurnOutcome::Won:
+        AwardVictory(battle);
+        return BattleOutcome::Won;
+      case TurnOutcome::Escaped:
+        return BattleOutcome::Escaped;
+      case TurnOutcome::Lost:
+        return BattleOutcome::Lost;
     }
-    CountDownEffects();
   }
 }
 

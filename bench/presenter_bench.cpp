@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "console/screen_buffer.h"
-#include "terminal/presenter.h"
+#include "protocol/presenter.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Scene {
   std::unique_ptr<ScreenBuffer> screen = std::make_unique<ScreenBuffer>();
 
   explicit Scene(int64_t terminal) {
-    OpenPresenter(*presenter, "UTF-8");
+    OpenPresenter(*presenter);
     SetPresenterAbilities(*presenter,
                           TerminalAbilitiesFor(terminal == 0 ? "dumb" : "xterm-256color", false));
     ClearScreenBuffer(*screen);
@@ -41,7 +41,6 @@ struct Scene {
     Put(kHeroX, kHeroY, kHero);
     RenderScreen(*presenter, *screen);
   }
-  ~Scene() { ClosePresenter(*presenter); }
 
   void Put(int x, int y, const char* text) {
     MoveScreenCursor(*screen, x, y);

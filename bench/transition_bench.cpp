@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/device.h"
 #include "console/screen_buffer.h"
+#include "protocol/presenter.h"
 #include "support/transition_crossings.h"
-#include "terminal/presenter.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ using test::kUp;
 
 // Arguments: the world, then the direction.
 void BM_TransitionBytes(benchmark::State& state) {
-  OpenPresenter(gPresenter, "UTF-8");
+  OpenPresenter(gPresenter);
   SetPresenterAbilities(gPresenter, TerminalAbilitiesFor("xterm-256color", false));
   size_t written = 0, changed = 0;
   int frames = 0;
@@ -74,7 +74,6 @@ void BM_TransitionBytes(benchmark::State& state) {
   state.counters["bytes_written"] = Counter(written, Counter::kAvgIterations);
   state.counters["cell_bytes_changed"] = Counter(changed, Counter::kAvgIterations);
   state.counters["frames"] = Counter(frames, Counter::kAvgIterations);
-  ClosePresenter(gPresenter);
 }
 BENCHMARK(BM_TransitionBytes)
     ->ArgNames({"world", "direction"})

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// What a conversion answers for a character that has no code point.
+constexpr uint32_t kNoCodePoint = 0xFFFFFFFF;
+
 // East Asian Wide and Fullwidth code points that code page 932 can reach:
 // every terminal and console draws these two columns wide. Everything else of
 // its double-byte set is narrow or ambiguous, and screens disagree on those.

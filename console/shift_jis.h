@@ -13,6 +13,13 @@ constexpr bool IsShiftJisLead(uint8_t b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// The lead bytes in order, 0x81-0x9F then 0xE0-0xFC, counted from 0: for
+// tables with a row per lead byte.
+constexpr int kShiftJisLeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+constexpr int ShiftJisLeadIndex(uint8_t lead) {
+  return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
+}
+
 // Bytes that may follow a lead byte.
 constexpr bool IsShiftJisTrail(uint8_t b) {
   return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);

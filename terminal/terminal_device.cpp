@@ -24,8 +24,9 @@
 #include "console/device.h"
 #include "console/key_codes.h"
 #include "console/screen_buffer.h"
-#include "terminal/key_decoder.h"
-#include "terminal/presenter.h"
+#include "protocol/key_decoder.h"
+#include "protocol/presenter.h"
+#include "terminal/terminal_codeset.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ struct Terminal {
   int wakePipe[2] = {-1, -1};
 
   Presenter presenter;
+  CodesetEncoder encoder;  // the presenter's last step where the terminal is not UTF-8
   KeyDecoder decoder;
   int keys[kKeyQueueSize];
   int keyHead;
@@ -587,14 +589,15 @@ bool StartConsoleDevice() {
   }
   char codeset[kCodesetNameSize];
   ReadTerminalCodeset(codeset, sizeof codeset);
-  OpenPresenter(t.presenter, codeset);
+  OpenPresenter(t.presenter);
+  UseTerminalCodeset(t.presenter, t.encoder, codeset);
   if (!ShowsJapanese(t.presenter)) {
     std::fprintf(stderr, kNoJapaneseMessage, codeset);
-    ClosePresenter(t.presenter);
+    CloseCodesetEncoder(t.encoder);
     return false;
   }
   t.presenter.monochrome = NoColourAsked();
-  OpenKeyDecoder(t.decoder);
+  ResetKeyDecoder(t.decoder);
   // Without the pipe a resize is still seen, at the next key or pause.
   if (pipe2(t.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) t.wakePipe[0] = t.wakePipe[1] = -1;
   ReadTerminalSize();

@@ -12,8 +12,8 @@
 
 #include "console/device.h"
 #include "console/screen_buffer.h"
+#include "protocol/presenter.h"
 #include "support/transition_crossings.h"
-#include "terminal/presenter.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ class CursesDevice final : public ConsoleDevice {
 // Arguments: the world, then the direction (as in the presenter's benchmark).
 void BM_NcursesTransitionBytes(benchmark::State& state) {
   std::setlocale(LC_ALL, "C.UTF-8");
-  OpenPresenter(gConverter, "UTF-8");
+  OpenPresenter(gConverter);
   size_t written = 0;
   for (auto _ : state) {
     CursesDevice device;
@@ -108,7 +108,6 @@ void BM_NcursesTransitionBytes(benchmark::State& state) {
   }
   state.counters["bytes_written"] =
       benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
-  ClosePresenter(gConverter);
 }
 BENCHMARK(BM_NcursesTransitionBytes)
     ->ArgNames({"world", "direction"})

@@ -15,7 +15,7 @@
 
 #include "console/key_codes.h"
 #include "fuzz/fuzz_support.h"
-#include "terminal/key_decoder.h"
+#include "protocol/key_decoder.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ const KnownKey kKnownKeys[] = {
 KeyDecoder& Decoder() {
   static KeyDecoder* decoder = [] {
     static KeyDecoder d;
-    OpenKeyDecoder(d);
+    ResetKeyDecoder(d);
     return &d;
   }();
   return *decoder;

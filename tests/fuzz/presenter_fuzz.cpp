@@ -20,8 +20,9 @@
 
 #include "console/screen_buffer.h"
 #include "fuzz/fuzz_support.h"
+#include "protocol/presenter.h"
 #include "support/model_terminal.h"
-#include "terminal/presenter.h"
+#include "terminal/terminal_codeset.h"
 
 namespace {
 
@@ -41,12 +42,15 @@ constexpr TerminalKind kKinds[] = {
 
 Presenter& PresenterFor(bool utf8) {
   // Opened once each: a run then starts from the same presenter whatever ran
-  // before, apart from the glyphs already converted.
+  // before, apart from the glyphs already converted. EUC-JP goes through the
+  // POSIX backend's last step, as on such a terminal.
   static Presenter* presenters[2] = {};
+  static CodesetEncoder eucJp;
   Presenter*& p = presenters[utf8 ? 1 : 0];
   if (p == nullptr) {
     p = new Presenter();
-    OpenPresenter(*p, utf8 ? "UTF-8" : "EUC-JP");
+    OpenPresenter(*p);
+    if (!utf8) UseTerminalCodeset(*p, eucJp, "EUC-JP");
   }
   return *p;
 }

@@ -1,10 +1,12 @@
 // The key decoder: terminal byte sequences (xterm, rxvt, the Linux console)
 // and UTF-8 text become the key codes a Windows console program reads.
-#include "terminal/key_decoder.h"
+#include "protocol/key_decoder.h"
 
 #include <cstddef>
 
 #include "console/key_codes.h"
+#include "protocol/cp932.h"
+#include "protocol/utf8.h"
 
 namespace {
 
@@ -119,45 +121,15 @@ bool StartEightBitSequence(KeyDecoder& d, uint8_t c1) {
   return true;
 }
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
-
-// Converts one complete, valid UTF-8 character to its code page 932 bytes.
-int Utf8ToCp932(iconv_t converter, const uint8_t* bytes, int length, int* out) {
-  if (converter == kNoConverter) return 0;
-  char in[4];
-  for (int i = 0; i < length; ++i) in[i] = static_cast<char>(bytes[i]);
-  char converted[4];
-  char* inPtr = in;
-  char* outPtr = converted;
-  size_t inLeft = static_cast<size_t>(length);
-  size_t outLeft = sizeof converted;
-  if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    return 0;
-  }
-  int count = static_cast<int>(sizeof converted - outLeft);
-  for (int i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(converted[i]);
+// Converts one complete UTF-8 character to its code page 932 bytes; none for
+// what is no character or has no form there.
+int Utf8ToCp932(const uint8_t* bytes, int length, int* out) {
+  const uint32_t cp = DecodeUtf8(bytes, length);
+  if (cp == kNoCodePoint) return 0;
+  uint8_t code[2];
+  const int count = UnicodeToCp932(cp, code);
+  for (int i = 0; i < count; ++i) out[i] = code[i];
   return count;
-}
-
-// Checks what the byte classes let through: overlong forms, surrogates and code points
-// past U+10FFFF are not characters.
-bool IsValidUtf8(const uint8_t* b, int length) {
-  uint32_t cp;
-  uint32_t minimum;
-  if (length == 2) {
-    cp = b[0] & 0x1Fu;
-    minimum = 0x80;
-  } else if (length == 3) {
-    cp = b[0] & 0x0Fu;
-    minimum = 0x800;
-  } else {
-    cp = b[0] & 0x07u;
-    minimum = 0x10000;
-  }
-  for (int i = 1; i < length; ++i) cp = (cp << 6) | (b[i] & 0x3Fu);
-  if (cp < minimum || cp > 0x10FFFF) return false;
-  return !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
 // ---------------------------------------------------------------------------
@@ -459,9 +431,7 @@ int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
       d.bytes[d.length++] = b;
       if (--d.remaining > 0) return 0;
       if (d.length == 2 && d.bytes[0] == kUtf8C1Lead && StartEightBitSequence(d, b)) return 0;
-      int n = 0;
-      if (!d.discardCharacter && IsValidUtf8(d.bytes, d.length))
-        n = Utf8ToCp932(d.toCp932, d.bytes, d.length, out);
+      const int n = d.discardCharacter ? 0 : Utf8ToCp932(d.bytes, d.length, out);
       ClearPending(d);
       return n;
     }
@@ -475,25 +445,7 @@ int FeedByte(KeyDecoder& d, uint8_t b, int64_t nowMs, int* out) {
 // Interface
 // ---------------------------------------------------------------------------
 
-void OpenKeyDecoder(KeyDecoder& decoder) {
-  decoder = KeyDecoder{};
-  decoder.toCp932 = iconv_open("CP932", "UTF-8");
-}
-
-void ResetKeyDecoder(KeyDecoder& decoder) {
-  const iconv_t converter = decoder.toCp932;
-  decoder = KeyDecoder{};
-  decoder.toCp932 = converter;
-}
-
-void CloseKeyDecoder(KeyDecoder& decoder) {
-  // A failed open, or a decoder never opened, has nothing to close; closing an
-  // open descriptor cannot fail.
-  if (decoder.toCp932 != kNoConverter && decoder.toCp932 != nullptr) {
-    (void)iconv_close(decoder.toCp932);
-  }
-  decoder.toCp932 = kNoConverter;
-}
+void ResetKeyDecoder(KeyDecoder& decoder) { decoder = KeyDecoder{}; }
 
 int FeedKeyByte(KeyDecoder& decoder, uint8_t byte, int64_t nowMs, int* out) {
   // Silence long enough ends whatever was pending before this byte is read.

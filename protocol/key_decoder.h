@@ -1,9 +1,7 @@
 // Turns the bytes a terminal sends for key presses into the key codes of the
-// Windows console keyboard (key_codes.h). Functions over a fixed-size record
-// that owns its one converter: the caller reads the bytes and the clock.
+// Windows console keyboard (key_codes.h). Functions over a fixed-size record:
+// the caller reads the bytes and the clock.
 #pragma once
-
-#include <iconv.h>
 
 #include <cstdint>
 
@@ -55,13 +53,10 @@ struct KeyDecoder {
   bool afterCarriageReturn;             // a line feed right after CR is part of the same Enter
   int64_t carriageReturnMs;
   SyncOutputReply syncOutput;
-  iconv_t toCp932;  // UTF-8 text to code page 932, opened once so typing allocates nothing
 };
 
-// Starts a decoder with nothing pending; opens its converter.
-void OpenKeyDecoder(KeyDecoder& decoder);
-void CloseKeyDecoder(KeyDecoder& decoder);
-// Drops whatever is pending and forgets the terminal's answers; keeps the converter.
+// Starts the decoder afresh: drops whatever is pending and forgets the
+// terminal's answers.
 void ResetKeyDecoder(KeyDecoder& decoder);
 // Feeds one byte that arrived at nowMs; writes the key codes it completes to out[0..], returns how
 // many.

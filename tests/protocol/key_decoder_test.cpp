@@ -1,5 +1,5 @@
 // Tests of the key decoder: terminal byte sequences in, console key codes out.
-#include "terminal/key_decoder.h"
+#include "protocol/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +46,8 @@ std::vector<int> Decode(KeyDecoder& decoder, const std::string& bytes, int64_t g
 
 std::vector<int> Decode(const std::string& bytes) {
   KeyDecoder decoder;
-  OpenKeyDecoder(decoder);
-  std::vector<int> codes = Decode(decoder, bytes);
-  CloseKeyDecoder(decoder);
-  return codes;
+  ResetKeyDecoder(decoder);
+  return Decode(decoder, bytes);
 }
 
 struct KeyCase {
@@ -190,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(KeyDecoder, KeyTable, ::testing::ValuesIn(kKeyCases), C
 
 class KeyDecoderTest : public ::testing::Test {
  protected:
-  void SetUp() override { OpenKeyDecoder(decoder); }
-  void TearDown() override { CloseKeyDecoder(decoder); }
+  void SetUp() override { ResetKeyDecoder(decoder); }
   int Feed(uint8_t byte, int64_t nowMs) { return FeedKeyByte(decoder, byte, nowMs, out); }
   int Flush(int64_t nowMs) { return FlushKeyDecoder(decoder, nowMs, out); }
   KeyDecoder decoder;

@@ -3,7 +3,7 @@
 // draws them two wide) and checked against the emulated buffer, frame by frame:
 // repaints, small changes, the four area transitions on two worlds, and
 // fuzzed pairs of pictures, for each kind of terminal the presenter knows.
-#include "terminal/presenter.h"
+#include "protocol/presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +63,12 @@ class PresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     presenter = std::make_unique<Presenter>();
-    OpenPresenter(*presenter, "UTF-8");
+    OpenPresenter(*presenter);
     screen = std::make_unique<ScreenBuffer>();
     ClearScreenBuffer(*screen);
   }
-  void TearDown() override { ClosePresenter(*presenter); }
   // A fresh presenter and screen, for the next row of a table.
-  void Restart() {
-    TearDown();
-    SetUp();
-  }
+  void Restart() { SetUp(); }
 
   void UseTerminal(const char* term, bool insideTmux = false) {
     SetPresenterAbilities(*presenter, TerminalAbilitiesFor(term, insideTmux));
@@ -295,10 +291,6 @@ TEST_F(PresenterTest, CharactersWithoutAFormShowPlaceholders) {
   Render();
   Write(0, 0, "\x85\x40");  // unassigned in code page 932
   EXPECT_EQ(Render(), "\x1b[H??");
-  OpenPresenter(*presenter, "ISO-8859-1");
-  Render();
-  Write(0, 0, kKana.sjis);
-  EXPECT_EQ(Render(), "\x1b[H??") << "no Latin-1 form";
 }
 
 TEST_F(PresenterTest, TooSmallTerminalShowsNoteUntilItFits) {
@@ -599,7 +591,7 @@ class PresenterTransitionTest : public test::GameTest,
 
 TEST_P(PresenterTransitionTest, EveryFrameOfEveryTransitionShowsTheBuffer) {
   auto presenter = std::make_unique<Presenter>();
-  OpenPresenter(*presenter, "UTF-8");
+  OpenPresenter(*presenter);
   SetPresenterAbilities(*presenter, TerminalAbilitiesFor(GetParam().term, GetParam().insideTmux));
   for (bool ambiguousWide : {false, true}) {
     for (const test::World world : {test::kShippedWorld, test::kRandomAsciiWorld}) {
@@ -622,7 +614,6 @@ TEST_P(PresenterTransitionTest, EveryFrameOfEveryTransitionShowsTheBuffer) {
       }
     }
   }
-  ClosePresenter(*presenter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PresenterTransitionTest, ::testing::ValuesIn(kTerminalKinds),

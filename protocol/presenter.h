@@ -1,17 +1,18 @@
 // The presenter: turns the emulated console buffer into the bytes that bring a
 // terminal from what it shows now to the buffer's picture, scrolling and
 // shifting what the terminal already shows where that is cheaper than drawing
-// it again. Pure: it owns no file descriptor; the terminal device writes its
-// output and tells it what the terminal understands.
+// it again. It speaks the terminal's protocol (ECMA-48 and xterm's
+// additions), not an operating system: it owns no file descriptor, and the
+// backend that owns the terminal writes its output and tells it what the
+// terminal understands.
 #pragma once
-
-#include <iconv.h>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "console/device.h"
 #include "console/screen_buffer.h"
+#include "console/shift_jis.h"
 
 // The most bytes one character of the terminal's encoding can take.
 constexpr int kMaxGlyphBytes = 6;
@@ -22,8 +23,6 @@ constexpr size_t kMaxBytesPerCell = 48;
 constexpr size_t kMaxBytesPerRow = kMaxBytesPerCell * kScreenColumns + 64;
 constexpr size_t kPresenterOutputCapacity = kMaxBytesPerCell * kScreenRows * kScreenColumns + 512;
 
-// Shift_JIS lead bytes: 0x81-0x9F and 0xE0-0xFC.
-constexpr int kLeadByteCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
 constexpr int kKanaCount = 0xDF - 0xA1 + 1;
 
 enum GlyphState : uint8_t {
@@ -32,6 +31,12 @@ enum GlyphState : uint8_t {
   kGlyphPadded = 2,   // ambiguous width: drawn over two blanks, followed by an absolute move
   kGlyphRefused = 3,  // no form in the terminal's encoding: shown as the placeholder
 };
+
+// The last step of a glyph's conversion, for a terminal whose encoding is not
+// UTF-8: writes the terminal's bytes for `codePoint` to out (at most `room`)
+// and answers their count, 0 when the encoding has no form for it. Called
+// once per character, the first time it is shown.
+using GlyphEncoder = int (*)(void* context, uint32_t codePoint, char* out, int room);
 
 struct GlyphEntry {
   uint8_t state;
@@ -90,9 +95,10 @@ struct Presenter {
   // the whole screen.
   int regionTop;
   int regionBottom;
-  iconv_t toTerminal;  // CP932 -> the terminal's encoding
-  iconv_t toUnicode;   // CP932 -> UTF-32, to judge widths by code point
-  GlyphEntry doubleGlyphs[kLeadByteCount][256];
+  // The terminal's encoding: UTF-8 when encoder is null.
+  GlyphEncoder encoder;
+  void* encoderContext;
+  GlyphEntry doubleGlyphs[kShiftJisLeadCount][256];
   GlyphEntry kanaGlyphs[kKanaCount];
   size_t length;  // bytes in out
   char out[kPresenterOutputCapacity];
@@ -104,10 +110,14 @@ struct Presenter {
   char bestBytes[kMaxBytesPerRow];
 };
 
-// Prepares the presenter for a terminal whose encoding is `codeset` (an iconv
-// name; null, empty or plain ASCII means UTF-8) and an 80 x 25 size.
-void OpenPresenter(Presenter& presenter, const char* codeset);
-void ClosePresenter(Presenter& presenter);
+// Prepares the presenter for a UTF-8 terminal of the buffer's size that
+// understands none of the optional sequences.
+void OpenPresenter(Presenter& presenter);
+
+// A terminal whose encoding is not UTF-8: characters reach it through
+// `encoder`, called with `context`; a null encoder is UTF-8 again. Forgets the
+// glyphs converted so far.
+void SetPresenterEncoder(Presenter& presenter, GlyphEncoder encoder, void* context);
 
 // What the terminal understands; none until set. Takes effect at the next present.
 void SetPresenterAbilities(Presenter& presenter, const TerminalAbilities& abilities);

@@ -16,7 +16,7 @@
 // Anything whose outcome a terminal may draw differently (half of a wide
 // glyph, a cell pulled in from beyond the tracked columns) is remembered as
 // unknown and drawn again.
-#include "terminal/presenter.h"
+#include "protocol/presenter.h"
 
 #include <cstdint>
 #include <cstring>
@@ -24,6 +24,8 @@
 
 #include "console/code_points.h"
 #include "console/shift_jis.h"
+#include "protocol/cp932.h"
+#include "protocol/utf8.h"
 
 namespace {
 
@@ -141,68 +143,34 @@ void AppendColours(Output& o, uint16_t attribute, bool monochrome) {
 // ---------------------------------------------------------------------------
 //
 // Each Shift_JIS character is converted to the terminal's encoding once, on
-// first use, and judged by its code point: wide ones are written as they are,
-// ambiguous ones over two blanks, and anything that would reach the terminal
-// as a control byte becomes the placeholder.
-
-bool IsAsciiName(const char* codeset) {
-  static constexpr const char* kAsciiNames[] = {"ANSI_X3.4-1968", "ASCII", "US-ASCII", "646"};
-  for (const char* name : kAsciiNames) {
-    if (std::strcmp(codeset, name) == 0) return true;
-  }
-  return false;
-}
-
-// Converts one character; false when iconv refuses it or it does not fit.
-bool ConvertCharacter(iconv_t cd, const uint8_t* bytes, size_t count, char* out, size_t room,
-                      size_t* written) {
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  char in[2] = {static_cast<char>(bytes[0]), count > 1 ? static_cast<char>(bytes[1]) : '\0'};
-  char* inPtr = in;
-  size_t inLeft = count;
-  char* outPtr = out;
-  size_t outLeft = room;
-  size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  // Return a stateful encoding to its initial state, inside the same output.
-  size_t reset = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-  if (result == static_cast<size_t>(-1) || reset == static_cast<size_t>(-1) || inLeft != 0) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    return false;
-  }
-  *written = room - outLeft;
-  return *written > 0;
-}
+// first use, through its code point (the protocol's own code page 932 table,
+// the same on every platform), and judged by it: wide ones are written as they
+// are, ambiguous ones over two blanks, and anything that would reach the
+// terminal as a control byte becomes the placeholder.
 
 void FillGlyph(Presenter& p, const uint8_t* bytes, size_t count, GlyphEntry& entry) {
   entry.state = kGlyphRefused;
   entry.length = 0;
-  unsigned char utf32[8];
-  size_t utf32Length = 0;
-  if (!ConvertCharacter(p.toUnicode, bytes, count, reinterpret_cast<char*>(utf32), sizeof utf32,
-                        &utf32Length) ||
-      utf32Length != 4) {
-    return;
-  }
-  uint32_t cp =
-      utf32[0] | (utf32[1] << 8) | (utf32[2] << 16) | (static_cast<uint32_t>(utf32[3]) << 24);
-  if (IsControlCodePoint(cp)) return;
+  const uint32_t cp =
+      count == 1 ? Cp932SingleToUnicode(bytes[0]) : Cp932PairToUnicode(bytes[0], bytes[1]);
+  if (cp == kNoCodePoint || IsControlCodePoint(cp)) return;
   char glyph[kMaxGlyphBytes];
-  size_t length = 0;
-  if (!ConvertCharacter(p.toTerminal, bytes, count, glyph, sizeof glyph, &length)) return;
+  const int length = p.encoder != nullptr
+                         ? p.encoder(p.encoderContext, cp, glyph, static_cast<int>(sizeof glyph))
+                         : EncodeUtf8(cp, glyph);
+  if (length <= 0) return;
   // A legacy encoding may still carry control bytes (shift sequences); never send them.
-  for (size_t i = 0; i < length; ++i) {
+  for (int i = 0; i < length; ++i) {
     auto b = static_cast<uint8_t>(glyph[i]);
     if (b < kFirstPrintable || b == kDelete) return;
   }
-  std::memcpy(entry.bytes, glyph, length);
+  std::memcpy(entry.bytes, glyph, static_cast<size_t>(length));
   entry.length = static_cast<uint8_t>(length);
   entry.state = (count == 1 || IsWideCodePoint(cp)) ? kGlyphDirect : kGlyphPadded;
 }
 
-int LeadIndex(uint8_t lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1); }
-
 const GlyphEntry& DoubleGlyph(Presenter& p, uint8_t lead, uint8_t trail) {
-  GlyphEntry& entry = p.doubleGlyphs[LeadIndex(lead)][trail];
+  GlyphEntry& entry = p.doubleGlyphs[ShiftJisLeadIndex(lead)][trail];
   if (entry.state == kGlyphUnknown) {
     const uint8_t bytes[2] = {lead, trail};
     FillGlyph(p, bytes, 2, entry);
@@ -926,13 +894,8 @@ TerminalAbilities TerminalAbilitiesFor(const char* term, bool insideTmux) {
   return kNone;
 }
 
-void OpenPresenter(Presenter& p, const char* codeset) {
-  ClosePresenter(p);
-  if (codeset == nullptr || codeset[0] == '\0' || IsAsciiName(codeset)) codeset = "UTF-8";
-  p.toTerminal = iconv_open(codeset, "CP932");
-  p.toUnicode = iconv_open("UTF-32LE", "CP932");
-  std::memset(p.doubleGlyphs, 0, sizeof p.doubleGlyphs);
-  std::memset(p.kanaGlyphs, 0, sizeof p.kanaGlyphs);
+void OpenPresenter(Presenter& p) {
+  SetPresenterEncoder(p, nullptr, nullptr);
   p.syncOutput = false;
   p.monochrome = false;
   p.abilities = TerminalAbilities{};
@@ -944,13 +907,11 @@ void OpenPresenter(Presenter& p, const char* codeset) {
   ResizePresenter(p, kScreenColumns, kScreenRows);
 }
 
-void ClosePresenter(Presenter& p) {
-  const iconv_t none = reinterpret_cast<iconv_t>(-1);
-  // A zero-filled record has never been opened.
-  if (p.toTerminal != none && p.toTerminal != nullptr) iconv_close(p.toTerminal);
-  if (p.toUnicode != none && p.toUnicode != nullptr) iconv_close(p.toUnicode);
-  p.toTerminal = none;
-  p.toUnicode = none;
+void SetPresenterEncoder(Presenter& p, GlyphEncoder encoder, void* context) {
+  p.encoder = encoder;
+  p.encoderContext = context;
+  std::memset(p.doubleGlyphs, 0, sizeof p.doubleGlyphs);
+  std::memset(p.kanaGlyphs, 0, sizeof p.kanaGlyphs);
 }
 
 void SetPresenterAbilities(Presenter& p, const TerminalAbilities& abilities) {

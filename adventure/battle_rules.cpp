@@ -1,0 +1,291 @@
+// The adventure's battle rules: both sides' strikes, the status effects'
+// turns, fleeing, and the award and growth after a win. Nothing here draws
+// (the effects' own operations put their labels up, as the rules of the
+// battle layer do); what happens goes to the listener.
+#include "adventure/battle_rules.h"
+
+#include <initializer_list>
+#include <limits>
+
+#include "battle/combat.h"
+#include "battle/growth.h"
+#include "battle/status_effects.h"
+#include "characters/abilities.h"
+#include "characters/hero.h"
+
+namespace {
+
+void Signal(const BattleState& battle, const BattleEvent& event) {
+  if (battle.listener != nullptr) battle.listener->heard(battle.listener->context, event);
+}
+
+BattleEvent Event(BattleEventKind kind) {
+  BattleEvent event{};
+  event.kind = kind;
+  return event;
+}
+
+const EnemyRecord& FoeRecord(const BattleState& battle) { return gEnemyTemplates[battle.kind]; }
+
+// Damage is read as signed: a total below zero, which the formulas may give,
+// is a miss rather than 65535 points.
+int DamageDealt(uint16_t damage) {
+  const int signedDamage = static_cast<int16_t>(damage);
+  return signedDamage > 0 ? signedDamage : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Status effects
+// ---------------------------------------------------------------------------
+//
+// The effects' operations book, label and end them; counting their turns
+// down is the battle's part.
+
+bool HasFreeSlot(const StatusSlot (&slots)[kStatusSlotCount]) {
+  for (const StatusSlot& slot : slots) {
+    if (slot.turns == kStatusFreeTurns) return true;
+  }
+  return false;
+}
+
+const StatusSlot* EndingSlot(const StatusSlot (&slots)[kStatusSlotCount]) {
+  for (const StatusSlot& slot : slots) {
+    if (slot.turns == kStatusEndTurns) return &slot;
+  }
+  return nullptr;
+}
+
+// Ends every slot of a kind that has reached 0, one expiry each; answers how
+// many ended.
+int ExpireEnded(const BattleState& battle, StatusSlot (&slots)[kStatusSlotCount],
+                void (*expire)()) {
+  int ended = 0;
+  for (const StatusSlot* slot = EndingSlot(slots); slot != nullptr; slot = EndingSlot(slots)) {
+    BattleEvent event = Event(BattleEventKind::EffectEnded);
+    event.row = slot->row;
+    event.turns = kStatusFreeTurns;
+    expire();
+    Signal(battle, event);
+    ++ended;
+  }
+  return ended;
+}
+
+void CountDown(const BattleState& battle, StatusSlot (&slots)[kStatusSlotCount]) {
+  for (StatusSlot& slot : slots) {
+    if (slot.turns > kStatusEndTurns) {
+      --slot.turns;
+      BattleEvent event = Event(BattleEventKind::TurnsCounted);
+      event.row = slot.row;
+      event.turns = slot.turns;
+      Signal(battle, event);
+    }
+  }
+}
+
+// One turn passes for every effect; those that reach 0 end.
+void CountDownEffects(const BattleState& battle) {
+  CountDown(battle, gAttackUpSlots);
+  CountDown(battle, gDefenseUpSlots);
+  const bool attackBack = ExpireEnded(battle, gAttackUpSlots, ExpireAttackUp) > 0;
+  const bool defenseBack = ExpireEnded(battle, gDefenseUpSlots, ExpireDefenseUp) > 0;
+  if (!attackBack && !defenseBack) return;
+  BattleEvent event = Event(BattleEventKind::EffectsBack);
+  event.amount = (attackBack ? 1u : 0u) | (defenseBack ? 2u : 0u);
+  Signal(battle, event);
+}
+
+// At a battle's end every effect ends at once, so the stats the hero walks,
+// grows and is saved with are his own.
+void EndAllEffects(const BattleState& battle) {
+  for (StatusSlot* slots : {gAttackUpSlots, gDefenseUpSlots}) {
+    for (int i = 0; i < kStatusSlotCount; ++i) {
+      if (slots[i].turns != kStatusFreeTurns) slots[i].turns = kStatusEndTurns;
+    }
+  }
+  ExpireEnded(battle, gAttackUpSlots, ExpireAttackUp);
+  ExpireEnded(battle, gDefenseUpSlots, ExpireDefenseUp);
+}
+
+// Books an effect when a slot of its kind is free; answers whether it did.
+bool RaiseStat(const BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCount],
+               void (*apply)(), const int16_t& last) {
+  if (!HasFreeSlot(slots)) {
+    BattleEvent event = Event(BattleEventKind::CannotRise);
+    event.stat = static_cast<int16_t>(stat);
+    Signal(battle, event);
+    return false;
+  }
+  apply();
+  BattleEvent event = Event(BattleEventKind::Raised);
+  event.stat = static_cast<int16_t>(stat);
+  event.row = slots[last].row;
+  event.turns = slots[last].turns;
+  Signal(battle, event);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The strikes and fleeing
+// ---------------------------------------------------------------------------
+
+void HeroStrikes(const BattleState& battle, int ability) {
+  const int damage = DamageDealt(HeroDamage(gHero, FoeRecord(battle), gAbilities[ability]));
+  uint16_t& hp = *battle.foeHp;
+  hp = static_cast<uint16_t>(hp > damage ? hp - damage : 0);
+  BattleEvent event = Event(BattleEventKind::HeroStruck);
+  event.ability = static_cast<int16_t>(ability);
+  event.amount = static_cast<uint32_t>(damage);
+  Signal(battle, event);
+}
+
+void FoeStrikes(const BattleState& battle) {
+  const int ability = FoeAbility(FoeRecord(battle));
+  const int damage = DamageDealt(EnemyDamage(gHero, FoeRecord(battle), gAbilities[ability]));
+  gHero.hp = static_cast<int16_t>(gHero.hp > damage ? gHero.hp - damage : 0);
+  BattleEvent event = Event(BattleEventKind::FoeStruck);
+  event.ability = static_cast<int16_t>(ability);
+  event.amount = static_cast<uint32_t>(damage);
+  Signal(battle, event);
+}
+
+// The hero gets away when his defense, with half again and a roll, beats the
+// foe's attack with its roll.
+bool TryToFlee(const BattleState& battle) {
+  const bool away =
+      OpposedCheck(static_cast<int16_t>(gHero.stats[kStatDefense]),
+                   static_cast<int16_t>(FoeRecord(battle).stats[kStatAttack]), 1) == 1;
+  BattleEvent event = Event(BattleEventKind::Fled);
+  event.amount = away ? 1 : 0;
+  Signal(battle, event);
+  return away;
+}
+
+// ---------------------------------------------------------------------------
+// Winning
+// ---------------------------------------------------------------------------
+
+uint8_t KnownMask() {
+  uint8_t known = 0;
+  for (int i = 0; i < kAbilityCount; ++i) {
+    if (KnowsAbility(i)) known = static_cast<uint8_t>(known | (1u << i));
+  }
+  return known;
+}
+
+// Levels come while the experience reaches the threshold: growth first (it
+// reads how far past the threshold the hero is), then the new level and its
+// threshold. Each level heals the hero fully and may teach an ability.
+void LevelUps(const BattleState& battle) {
+  while (gHero.exp >= gHero.nextLevelExp && gHero.level < kMaxLevel) {
+    const uint8_t knew = KnownMask();
+    LevelUpGrowth(gHero);
+    ++gHero.level;
+    NextLevelExp(gHero);
+    HealFully();
+    BattleEvent event = Event(BattleEventKind::LevelRose);
+    event.amount = gHero.level;
+    event.learned = static_cast<uint8_t>(KnownMask() & ~knew);
+    Signal(battle, event);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
+
+bool IsBossKind(int kind) { return kind >= kQueen; }
+
+bool KnowsAbility(int index) {
+  return index == 0 || gAbilities[index].valueA <= static_cast<int>(gHero.level);
+}
+
+int FoeAbility(const EnemyRecord& enemy) {
+  if (enemy.valueA < 1) return 0;
+  if (enemy.valueA > kAbilityCount) return kAbilityCount - 1;
+  return enemy.valueA - 1;
+}
+
+void HealFully() {
+  int16_t before;
+  do {
+    before = gHero.hp;
+    Heal();
+  } while (gHero.hp != before);
+}
+
+void BeginBattle(BattleState& battle, int16_t kind, uint16_t& foeHp,
+                 const BattleListener* listener) {
+  battle.kind = kind;
+  battle.foeHp = &foeHp;
+  battle.listener = listener;
+  battle.turns = 0;
+  BattleEvent event = Event(BattleEventKind::Began);
+  event.boss = IsBossKind(kind);
+  Signal(battle, event);
+}
+
+TurnOutcome PlayTurn(BattleState& battle, BattleCommand command, int ability) {
+  switch (command) {
+    case BattleCommand::Ability:
+      HeroStrikes(battle, ability);
+      if (*battle.foeHp == 0) {
+        ++battle.turns;
+        EndAllEffects(battle);
+        Signal(battle, Event(BattleEventKind::FoeFell));
+        return TurnOutcome::Won;
+      }
+      break;
+    case BattleCommand::AttackUp:
+      if (!RaiseStat(battle, kStatAttack, gAttackUpSlots, ApplyAttackUp, gLastAttackUpSlot)) {
+        return TurnOutcome::Refused;
+      }
+      break;
+    case BattleCommand::DefenseUp:
+      if (!RaiseStat(battle, kStatDefense, gDefenseUpSlots, ApplyDefenseUp, gLastDefenseUpSlot)) {
+        return TurnOutcome::Refused;
+      }
+      break;
+    case BattleCommand::Flee:
+      if (IsBossKind(battle.kind)) {
+        Signal(battle, Event(BattleEventKind::NoEscape));
+        return TurnOutcome::Refused;
+      }
+      if (TryToFlee(battle)) {
+        ++battle.turns;
+        EndAllEffects(battle);
+        return TurnOutcome::Escaped;
+      }
+      break;
+  }
+  ++battle.turns;
+  FoeStrikes(battle);
+  if (gHero.hp <= 0) {
+    Signal(battle, Event(BattleEventKind::HeroFell));
+    EndAllEffects(battle);
+    return TurnOutcome::Lost;
+  }
+  CountDownEffects(battle);
+  return TurnOutcome::GoesOn;
+}
+
+void AbandonBattle(BattleState& battle) { EndAllEffects(battle); }
+
+void AwardVictory(BattleState& battle) {
+  BattleEvent award = Event(BattleEventKind::Awarded);
+  award.amount = EnemyAward(0, FoeRecord(battle));
+  const uint64_t exp = static_cast<uint64_t>(gHero.exp) + award.amount;
+  gHero.exp = static_cast<uint32_t>(
+      exp < std::numeric_limits<uint32_t>::max() ? exp : std::numeric_limits<uint32_t>::max());
+  Signal(battle, award);
+  LevelUps(battle);
+  const int16_t before = gHero.hp;
+  Heal();
+  if (gHero.hp > before) {
+    BattleEvent healed = Event(BattleEventKind::Healed);
+    healed.amount = static_cast<uint32_t>(gHero.hp - before);
+    Signal(battle, healed);
+  }
+}

@@ -1,0 +1,91 @@
+// The rules of an adventure battle, with no screen: the hero's command, the
+// foe's strike, the effects' turns, and after a win the award, the levels and
+// the heal. Rules decide, the view listens: every change is signalled as a
+// BattleEvent, in the order it happens, to a listener that turns it into rows
+// (the battle screen) or to none at all (the battle simulation).
+#pragma once
+
+#include <cstdint>
+
+#include "characters/enemies.h"
+
+// Levels end here; the next-level threshold stops growing past it anyway.
+constexpr uint16_t kMaxLevel = 99;
+
+enum class BattleCommand : int8_t { Ability, AttackUp, DefenseUp, Flee };
+
+enum class BattleEventKind : int8_t {
+  Began,         // the foe stands before the hero; `boss` tells a Queen or King
+  HeroStruck,    // `ability`; `amount` the damage dealt, 0 for a miss
+  FoeStruck,     // `ability`; `amount` the damage taken, 0 for a miss
+  Raised,        // `stat` (attack or defense) rose: its effect's `row` and `turns`
+  CannotRise,    // `stat` has every slot busy: no turn passed
+  NoEscape,      // a boss cannot be fled from: no turn passed
+  Fled,          // the hero tried to get away: `amount` 1 when he did, 0 when cut off
+  TurnsCounted,  // an effect's turns went down by one: its `row` and `turns`
+  EffectEnded,   // an effect ended: its `row`, whose turn count goes
+  EffectsBack,   // after a countdown: `amount` bit 0 attack, bit 1 defense back to normal
+  FoeFell,
+  HeroFell,
+  Awarded,    // `amount` experience
+  LevelRose,  // `amount` the new level; `learned` bit i for ability i known from it
+  Healed,     // `amount` hit points healed after the battle
+};
+
+struct BattleEvent {
+  BattleEventKind kind;
+  bool boss;
+  int16_t ability;
+  int16_t stat;
+  int16_t row;  // a label row 0..2, or kStatusNoRow
+  int16_t turns;
+  uint8_t learned;
+  uint32_t amount;
+};
+
+// Who hears the events: called at once, with the state already changed (the
+// hero's hit points after a blow, the foe's after a strike).
+struct BattleListener {
+  void (*heard)(void* context, const BattleEvent& event);
+  void* context;
+};
+
+// One battle under way.
+struct BattleState {
+  int16_t kind;                    // the foe's EnemyKind
+  uint16_t* foeHp;                 // where the foe's hit points are kept
+  const BattleListener* listener;  // null: no one listens
+  int turns;                       // turns played, refused commands not counted
+};
+
+enum class TurnOutcome : int8_t {
+  Refused,  // nothing happened (every slot busy, a boss fled from): choose again
+  GoesOn,
+  Won,      // every effect has ended; AwardVictory gives the award
+  Escaped,  // every effect has ended
+  Lost,     // every effect has ended; the hero's hit points are 0
+};
+
+// Whether the kind is the Queen or the King, from whom no one flees.
+bool IsBossKind(int kind);
+// Whether the hero knows the ability: the first always, the others from the
+// level their valueA names.
+bool KnowsAbility(int index);
+// The ability an enemy strikes with: the one its valueA names, counted from 1.
+int FoeAbility(const EnemyRecord& enemy);
+// Raises the hero's hit points to the full with Heal.
+void HealFully();
+
+// Starts a battle of gHero with a foe of the kind whose hit points are kept at
+// `foeHp`, and signals Began.
+void BeginBattle(BattleState& battle, int16_t kind, uint16_t& foeHp,
+                 const BattleListener* listener);
+// One turn: the hero's command (with the ability to strike with), then, unless
+// the foe fell or the hero got away, the foe's strike, then the effects' turns
+// count down and those at 0 end. A refused command takes no turn.
+TurnOutcome PlayTurn(BattleState& battle, BattleCommand command, int ability = 0);
+// Ends a battle that stops midway (input ended): every effect ends.
+void AbandonBattle(BattleState& battle);
+// After a win: the foe's experience, the levels it brings (each healing the
+// hero fully and perhaps teaching an ability), then the heal after a battle.
+void AwardVictory(BattleState& battle);
