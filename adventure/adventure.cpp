@@ -8,6 +8,7 @@
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
 #include "adventure/enemy_placements.h"
+#include "adventure/scroll_frames.h"
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
@@ -303,6 +304,7 @@ Outcome PlayRun() {
 int RunAdventure() {
   RequireScreenSize(kAdventureColumns, kAdventureRows);
   SetKeyFilter(AdventureKeyFilter);
+  SetScrollFrameDrawer(DrawScrollFrame);
   int status = 0;
   for (;;) {
     if (!StartRun()) {
@@ -312,6 +314,7 @@ int RunAdventure() {
     if (PlayRun() != Outcome::Restart) break;
   }
   SetKeyFilter(nullptr);
+  SetScrollFrameDrawer(nullptr);
   gGateSealed = false;
   return status;
 }

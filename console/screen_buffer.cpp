@@ -62,7 +62,7 @@ void WriteToScreen(ScreenBuffer& screen, const char* bytes, size_t length) {
       NextLine(screen);
       continue;
     }
-    bool wide = IsShiftJisLead(b) && i + 1 < length && IsShiftJisTrail(text[i + 1]);
+    bool wide = IsShiftJisPairAt(text, length, i);
     int width = wide ? 2 : 1;
     if (screen.cursorX + width > kScreenColumns) {
       // A double-byte character never straddles the edge: the last cell is

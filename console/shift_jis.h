@@ -25,6 +25,12 @@ constexpr bool IsShiftJisTrail(uint8_t b) {
   return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
+// Whether text[i] and text[i + 1] of a written line of `length` bytes make
+// one double-byte character, as the console reads what is written to it.
+constexpr bool IsShiftJisPairAt(const uint8_t* text, size_t length, size_t i) {
+  return IsShiftJisLead(text[i]) && i + 1 < length && IsShiftJisTrail(text[i + 1]);
+}
+
 // Half-width katakana: single-byte characters one column wide.
 constexpr bool IsShiftJisKana(uint8_t b) { return b >= 0xA1 && b <= 0xDF; }
 

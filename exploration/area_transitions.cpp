@@ -26,14 +26,29 @@ constexpr int kScrollMs = 240;
 constexpr int kSidewaysFrameMs = kScrollMs / kAreaWidth;
 constexpr int kUpDownFrameMs = kScrollMs / kAreaHeight;
 
-using FrameDrawer = void (*)(int16_t);
+ScrollFrameDrawer gScrollFrameDrawer = nullptr;
 
-void ScrollIn(int areaChange, FrameDrawer drawFrame, int16_t firstShift, int frameMs) {
+void DrawFrame(ScrollAxis axis, int16_t shift) {
+  if (gScrollFrameDrawer != nullptr) {
+    gScrollFrameDrawer(axis, shift);
+  } else if (axis == ScrollAxis::Sideways) {
+    DrawAreaShiftedColumns(shift);
+  } else {
+    DrawAreaShiftedRows(shift);
+  }
+}
+
+// The hero crosses with the last frame: his coordinate across the edge takes
+// its entry value just before that frame is drawn.
+void ScrollIn(int areaChange, ScrollAxis axis, int16_t firstShift, uint16_t& heroCoordinate,
+              uint16_t entry) {
+  const int frameMs = axis == ScrollAxis::Sideways ? kSidewaysFrameMs : kUpDownFrameMs;
   gHero.area = static_cast<uint16_t>(gHero.area + areaChange);
   MoveCursorTo(0, 0);
   const int16_t direction = firstShift < 0 ? 1 : -1;
   for (int16_t shift = firstShift;; shift = static_cast<int16_t>(shift + direction)) {
-    drawFrame(shift);
+    if (shift == 0) heroCoordinate = entry;
+    DrawFrame(axis, shift);
     MoveCursorTo(0, 0);
     EndFrame(frameMs);
     if (shift == 0) break;
@@ -52,26 +67,24 @@ void ShowHeroAndMarker() {
 
 }  // namespace
 
+void SetScrollFrameDrawer(ScrollFrameDrawer drawer) { gScrollFrameDrawer = drawer; }
+
 void EnterAreaRight() {
-  ScrollIn(kRightStep, DrawAreaShiftedColumns, -(kAreaWidth - 1), kSidewaysFrameMs);
-  gHero.x = 0;
+  ScrollIn(kRightStep, ScrollAxis::Sideways, -(kAreaWidth - 1), gHero.x, 0);
   ShowHeroAndMarker();
 }
 
 void EnterAreaLeft() {
-  ScrollIn(-kRightStep, DrawAreaShiftedColumns, kAreaWidth - 1, kSidewaysFrameMs);
-  gHero.x = kRightEntryX;
+  ScrollIn(-kRightStep, ScrollAxis::Sideways, kAreaWidth - 1, gHero.x, kRightEntryX);
   ShowHeroAndMarker();
 }
 
 void EnterAreaBelow() {
-  ScrollIn(kDownStep, DrawAreaShiftedRows, -(kAreaHeight - 1), kUpDownFrameMs);
-  gHero.y = 0;
+  ScrollIn(kDownStep, ScrollAxis::UpDown, -(kAreaHeight - 1), gHero.y, 0);
   ShowHeroAndMarker();
 }
 
 void EnterAreaAbove() {
-  ScrollIn(-kDownStep, DrawAreaShiftedRows, kAreaHeight - 1, kUpDownFrameMs);
-  gHero.y = kBottomEntryY;
+  ScrollIn(-kDownStep, ScrollAxis::UpDown, kAreaHeight - 1, gHero.y, kBottomEntryY);
   ShowHeroAndMarker();
 }

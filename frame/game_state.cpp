@@ -8,6 +8,7 @@
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/console.h"
+#include "exploration/area_transitions.h"
 #include "exploration/hero_movement.h"
 #include "world/boss_markers.h"
 #include "world/world_grid.h"
@@ -22,5 +23,6 @@ void ResetGameState() {
   ResetStatusEffects();
   ResetGate();
   SetKeyFilter(nullptr);
+  SetScrollFrameDrawer(nullptr);
   ResetAdventure();
 }
