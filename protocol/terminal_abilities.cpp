@@ -14,8 +14,6 @@ constexpr const char* kDefaultOneFinals = "@ABCDEFGLMPSTXd`";
 // CSI finals whose parameter defaults to 0 (erase from the cursor to the end).
 constexpr const char* kDefaultZeroFinals = "JK";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // ---------------------------------------------------------------------------
 // The table
 // ---------------------------------------------------------------------------
@@ -169,17 +167,14 @@ ControlString MakeControlString(const char* text) {
   const size_t length = std::strlen(text);
   if (length >= kControlStringSize) return s;
   std::memcpy(s.text, text, length);
-  // CSI, one number and a final: the number goes where it is the default.
-  if (length < 4 || text[0] != kEscape || text[1] != '[') return s;
-  size_t digits = 2;
-  while (digits < length && IsDigit(text[digits])) ++digits;
-  if (digits != length - 1 || digits == 2) return s;
-  const char final = text[length - 1];
-  const bool one = length == 4 && text[2] == '1' && std::strchr(kDefaultOneFinals, final);
-  const bool zero = length == 4 && text[2] == '0' && std::strchr(kDefaultZeroFinals, final);
-  if (one || zero) {
-    s.text[2] = final;
-    s.text[3] = '\0';
+  // CSI, a number that is the default and a final: the number goes.
+  if (length == 4 && text[0] == kEscape && text[1] == '[') {
+    const char final = text[3];
+    if ((text[2] == '1' && std::strchr(kDefaultOneFinals, final) != nullptr) ||
+        (text[2] == '0' && std::strchr(kDefaultZeroFinals, final) != nullptr)) {
+      s.text[2] = final;
+      s.text[3] = '\0';
+    }
   }
   return s;
 }
