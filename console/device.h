@@ -113,10 +113,11 @@ bool NoColourAsked();
 // ---------------------------------------------------------------------------
 //
 // Defined by the platform's backend. Paths are relative to the working
-// directory and use '/' between folders. The folder queries write a
-// NUL-terminated path into `out`; when the platform cannot tell, or the path
-// does not fit in `size` bytes, they answer false and the caller does
-// without (the silent default).
+// directory and use '/' between folders; they are UTF-8 on Windows, as the
+// C++ library's narrow paths are there, and the system's bytes on POSIX. The
+// folder queries write a NUL-terminated path into `out`; when the platform
+// cannot tell, or the path does not fit in `size` bytes, they answer false
+// and the caller does without (the silent default).
 
 // The folder holding the running program's executable, so an installed game
 // finds the data installed beside it wherever the installation was put.

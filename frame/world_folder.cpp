@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "console/device.h"
@@ -21,11 +22,31 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kAreaFolder[] = "map_form";
-constexpr char kUserWorldBelowData[] = "kingsgate/world";
+// What a world is: the folders its files are read from. The copy takes these
+// and nothing else of the folder it comes from (on Windows that folder is the
+// program's own, with the program and its read-me beside the world).
+constexpr const char* kWorldFolders[] = {kAreaFolder, "map_info", "Hero_Info", "Enemy_Info",
+                                         "Abilities"};
+constexpr char kUserFolderName[] = "kingsgate";
+constexpr char kUserWorldName[] = "world";
 // A copy is made under this name beside its place and renamed there when
 // whole, so an interrupted copy never passes for a world.
 constexpr char kPartialSuffix[] = ".partial";
 constexpr size_t kPathCapacity = 4096;
+
+// Paths come and go as narrow strings: UTF-8 on Windows, where the standard
+// library's narrow paths are (and its narrow constructor is not), and bytes
+// passed through on POSIX.
+fs::path PathOf(std::string_view text) {
+  return fs::path(std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+}
+
+// A path as the player reads it: in the system's one separator style.
+std::string TextOf(fs::path path) {
+  path.make_preferred();
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 
 // Anything named map_form, even a broken link, makes a folder a world.
 bool HoldsWorld(const fs::path& folder) {
@@ -42,7 +63,7 @@ bool IsInstalledWorld(const fs::path& folder) {
 }
 
 void Complain(const char* what, const fs::path& folder, const std::error_code& error) {
-  std::fprintf(stderr, "kingsgate: %s %s: %s\n", what, folder.string().c_str(),
+  std::fprintf(stderr, "kingsgate: %s %s: %s\n", what, TextOf(folder).c_str(),
                error.message().c_str());
 }
 
@@ -71,7 +92,13 @@ bool CopyWorld(const fs::path& from, const fs::path& to) {
   fs::path partial = to;
   partial += kPartialSuffix;
   fs::remove_all(partial, error);  // what an interrupted copy left; copying over it fails below
-  fs::copy(from, partial, fs::copy_options::recursive, error);
+  if (!error) fs::create_directory(partial, error);
+  for (const char* folder : kWorldFolders) {
+    std::error_code missing;
+    // A folder the installation lacks is reported by name when its files are read.
+    if (error || !fs::exists(from / folder, missing)) continue;
+    fs::copy(from / folder, partial / folder, fs::copy_options::recursive, error);
+  }
   if (!error) {
     MakeOwnerWritable(partial);
     fs::rename(partial, to, error);
@@ -82,7 +109,7 @@ bool CopyWorld(const fs::path& from, const fs::path& to) {
     // Another start of the game may have made the copy meanwhile.
     if (fs::exists(to, ignored)) return true;
     std::fprintf(stderr, "kingsgate: cannot copy the installed world %s to %s: %s\n",
-                 from.string().c_str(), to.string().c_str(), error.message().c_str());
+                 TextOf(from).c_str(), TextOf(to).c_str(), error.message().c_str());
     return false;
   }
   return true;
@@ -100,8 +127,11 @@ bool Enter(const fs::path& folder) {
 std::string InstalledWorldFolder() {
   char executable[kPathCapacity];
   if (ExecutableFolder(executable, sizeof executable)) {
-    const fs::path beside = (fs::path(executable) / KINGSGATE_WORLD_FROM_BINARY).lexically_normal();
-    if (IsInstalledWorld(beside)) return beside.string();
+    fs::path beside = (PathOf(executable) / KINGSGATE_WORLD_FROM_BINARY).lexically_normal();
+    // The program's own folder ("folder/." normalised) ends in a separator;
+    // named without it, it is the same folder to every file call.
+    if (!beside.has_filename()) beside = beside.parent_path();
+    if (IsInstalledWorld(beside)) return TextOf(beside);
   }
   // Without its own folder the program still finds a world installed where the
   // build put it.
@@ -112,7 +142,7 @@ std::string InstalledWorldFolder() {
 std::string UserWorldFolder() {
   char data[kPathCapacity];
   if (!UserDataFolder(data, sizeof data)) return {};
-  return (fs::path(data) / kUserWorldBelowData).string();
+  return TextOf(PathOf(data) / kUserFolderName / kUserWorldName);
 }
 
 bool EnterWorldFolder(const char* named) {
@@ -121,7 +151,7 @@ bool EnterWorldFolder(const char* named) {
 }
 
 bool EnterWorldFolder(const char* named, const std::string& installed, const std::string& own) {
-  if (named != nullptr) return Enter(named);
+  if (named != nullptr) return Enter(PathOf(named));
   if (HoldsWorld(".") || installed.empty()) return true;
   if (own.empty()) {
     std::fprintf(stderr,
@@ -130,6 +160,9 @@ bool EnterWorldFolder(const char* named, const std::string& installed, const std
     return false;
   }
   std::error_code error;
-  if (!fs::exists(fs::symlink_status(own, error)) && !CopyWorld(installed, own)) return false;
-  return Enter(own);
+  const fs::path copy = PathOf(own);
+  if (!fs::exists(fs::symlink_status(copy, error)) && !CopyWorld(PathOf(installed), copy)) {
+    return false;
+  }
+  return Enter(copy);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <cwchar>
 #include <exception>
 
 #include "console/console.h"
@@ -17,6 +18,7 @@
 #include "console/key_codes.h"
 #include "console/screen_buffer.h"
 #include "console/shift_jis.h"
+#include "windows/farewell.h"
 #include "windows/key_map.h"
 #include "windows/row_painter.h"
 
@@ -40,6 +42,9 @@ constexpr WORD kColourBits = 0xFF;
 constexpr DWORD kHiddenCursorSize = 1;
 // A new console's cursor, for a user's cursor that cannot be read.
 constexpr CONSOLE_CURSOR_INFO kDefaultCursor = {25, TRUE};
+// How often a wait looks at the window's size again while the window is too
+// small for the game.
+constexpr DWORD kSizeCheckMs = 250;
 // Sleep's granularity while the game runs: the default 15.6 ms would stretch
 // every frame of a scroll and every pause to the next tick.
 constexpr UINT kTimerResolutionMs = 1;
@@ -55,6 +60,12 @@ constexpr DWORD kGameInputMode =
 constexpr DWORD kGameOutputMode = ENABLE_PROCESSED_OUTPUT;
 
 constexpr const char* kNoConsoleMessage = "kingsgate: standard output must be a console\n";
+// Asked of a player whose console window would close with the game.
+constexpr wchar_t kPressAnyKey[] = L"Press any key to close this window";
+// The user's window width when it cannot be read.
+constexpr int kDefaultWindowColumns = 80;
+// Room for the processes GetConsoleProcessList names: two tell "not alone".
+constexpr DWORD kProcessListRoom = 2;
 
 struct WindowsConsole {
   HANDLE input;
@@ -71,11 +82,12 @@ struct WindowsConsole {
   CRITICAL_SECTION restoreLock;
   std::atomic<bool> active;
   bool restored;
-  wchar_t farewell[kFarewellCapacity];
+  wchar_t farewell[kFarewellCapacity];  // lines ended by a line feed alone
   size_t farewellLength;
   HANDLE errorOutput;                 // standard error, for the error note
   char errorNote[kFarewellCapacity];  // written there after the farewell
   size_t errorNoteLength;
+  wchar_t wideNote[kFarewellCapacity];  // the note as a console is given it
 
   RowPainter painter;
   ConsolePaint paint;
@@ -91,7 +103,7 @@ struct WindowsConsole {
   int keyHead;
   int keyCount;
   bool inputEnded;
-  bool keypadIsCursorBlock;
+  bool consoleIsTerminal;  // Wine's console, drawn in the terminal Wine runs in
   int64_t lastFrameMs;
 };
 
@@ -118,6 +130,32 @@ void WriteText(HANDLE buffer, const wchar_t* text, DWORD length) {
     text += written;
     length -= written;
   }
+}
+
+// Writes text line by line, each line feed as a carriage return and a line
+// feed, each line cut a column short of the window: a line that fills the
+// window wraps at once on one console and not on another, and Wine's loses
+// count of its rows when the terminal wraps a line it did not.
+void WriteLines(HANDLE buffer, const wchar_t* text, size_t length, int windowColumns) {
+  const int room = windowColumns > 1 ? windowColumns - 1 : 1;
+  while (length > 0) {
+    const size_t line = UnitsOnLine(text, length, room);
+    WriteText(buffer, text, static_cast<DWORD>(line));
+    WriteText(buffer, L"\r\n", 2);
+    text += line;
+    length -= line;
+    if (length > 0 && *text == L'\n') {
+      ++text;
+      --length;
+    }
+  }
+}
+
+// The width of the window a buffer is shown in.
+int WindowColumns(HANDLE buffer) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(buffer, &info)) return kDefaultWindowColumns;
+  return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
 // Writes bytes whole to a file or console; one that refuses them leaves
@@ -157,6 +195,23 @@ void ClearBuffer(HANDLE buffer) {
   (void)SetConsoleCursorPosition(buffer, origin);
 }
 
+// The note's bytes are UTF-8, as the C++ library gives a folder's name: a
+// console is given them as UTF-16, whatever its code page, and in lines as
+// the farewell; a file or pipe gets the bytes as they are.
+void WriteErrorNote(int windowColumns) {
+  WindowsConsole& c = gConsole;
+  DWORD mode = 0;
+  if (!GetConsoleMode(c.errorOutput, &mode)) {
+    WriteBytes(c.errorOutput, c.errorNote, c.errorNoteLength);
+    return;
+  }
+  // A note cut short is shown as far as it goes.
+  const int units =
+      MultiByteToWideChar(CP_UTF8, 0, c.errorNote, static_cast<int>(c.errorNoteLength), c.wideNote,
+                          static_cast<int>(kFarewellCapacity));
+  if (units > 0) WriteLines(c.errorOutput, c.wideNote, static_cast<size_t>(units), windowColumns);
+}
+
 void RestoreConsole() {
   WindowsConsole& c = gConsole;
   if (!c.active) return;
@@ -174,8 +229,9 @@ void RestoreConsole() {
     (void)SetConsoleMode(c.input, c.savedInputMode | ENABLE_EXTENDED_FLAGS);
     (void)SetConsoleOutputCP(c.savedOutputCodePage);
     (void)timeEndPeriod(kTimerResolutionMs);
-    WriteText(c.userBuffer, c.farewell, static_cast<DWORD>(c.farewellLength));
-    WriteBytes(c.errorOutput, c.errorNote, c.errorNoteLength);
+    const int columns = WindowColumns(c.userBuffer);
+    WriteLines(c.userBuffer, c.farewell, c.farewellLength, columns);
+    WriteErrorNote(columns);
   }
   LeaveCriticalSection(&c.restoreLock);
 }
@@ -244,13 +300,36 @@ WORD ConsoleAttribute(uint16_t gameAttribute) {
                                             : c.userAttribute;
 }
 
-// The window's size; a change means the whole buffer is painted again.
+// The game's buffer is the window's size while the game fits in the window,
+// so it has no scroll bar and its picture never scrolls away. While the
+// window is too small the buffer is at least the game's whole screen: on the
+// legacy console a window cannot grow past its buffer, and the player must be
+// able to enlarge it.
+void FitGameBuffer(const CONSOLE_SCREEN_BUFFER_INFO& info, int columns, int rows) {
+  WindowsConsole& c = gConsole;
+  COORD wanted = {static_cast<SHORT>(columns), static_cast<SHORT>(rows)};
+  if (columns < c.painter.minColumns || rows < c.painter.minRows) {
+    if (wanted.X < kScreenColumns) wanted.X = kScreenColumns;
+    if (wanted.Y < kScreenRows) wanted.Y = kScreenRows;
+  }
+  if (wanted.X == info.dwSize.X && wanted.Y == info.dwSize.Y) return;
+  // The window goes to the buffer's top left first: that is where the game
+  // draws, and a buffer cut to the window's size must find it there.
+  const SMALL_RECT atOrigin = {0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+  (void)SetConsoleWindowInfo(c.gameBuffer, TRUE, &atOrigin);  // refused, it stays where it was
+  // Refused, the buffer keeps its size: the game is drawn as before.
+  (void)SetConsoleScreenBufferSize(c.gameBuffer, wanted);
+}
+
+// The window's size, and the buffer fitted to it; a change means the whole
+// buffer is painted again.
 void ReadWindowSize() {
   WindowsConsole& c = gConsole;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(c.gameBuffer, &info)) return;  // keep the size believed so far
   int columns = info.srWindow.Right - info.srWindow.Left + 1;
   int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  FitGameBuffer(info, columns, rows);
   if (columns == c.painter.columns && rows == c.painter.rows) return;
   ResizeRowPainter(c.painter, columns, rows);
   ForgetConsoleContent();
@@ -342,7 +421,7 @@ void TakeRecord(const INPUT_RECORD& record) {
   }
   if (record.EventType != KEY_EVENT) return;  // mouse, focus and menu events give no code
   int codes[kMaxCodesPerKey];
-  int count = MapKeyEvent(record.Event.KeyEvent, c.keypadIsCursorBlock, codes);
+  int count = MapKeyEvent(record.Event.KeyEvent, c.consoleIsTerminal, codes);
   // A held key may come as one event with a repeat count.
   for (WORD r = 0; r < record.Event.KeyEvent.wRepeatCount; ++r) {
     for (int i = 0; i < count; ++i) QueueCode(codes[i]);
@@ -371,6 +450,38 @@ void ReadAvailableInput() {
 }
 
 bool KeyDeliverable() { return gConsole.keyCount > 0 && ScreenFits(); }
+
+// ---------------------------------------------------------------------------
+// The end of the game
+// ---------------------------------------------------------------------------
+
+// How many processes share the console; 0 when the console cannot tell.
+DWORD AttachedProcesses() {
+  DWORD processes[kProcessListRoom];
+  return GetConsoleProcessList(processes, kProcessListRoom);
+}
+
+bool IsModifierKey(WORD key) {
+  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL ||
+         key == VK_NUMLOCK || key == VK_SCROLL || key == VK_LWIN || key == VK_RWIN;
+}
+
+// Asks for a key on the user's restored console and waits for one to go
+// down; keys typed before the question was shown do not answer it.
+void WaitForKeyToClose() {
+  WindowsConsole& c = gConsole;
+  WriteText(c.userBuffer, kPressAnyKey, static_cast<DWORD>(std::wcslen(kPressAnyKey)));
+  (void)FlushConsoleInputBuffer(c.input);  // refused, an early key only ends the wait sooner
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(c.input, &record, 1, &got)) return;
+    if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode)) {
+      return;
+    }
+  }
+}
 
 // ---------------------------------------------------------------------------
 // The device
@@ -402,8 +513,11 @@ class WindowsConsoleDevice final : public ConsoleDevice {
       ShowScreen();
       if (KeyDeliverable()) return true;
       if (c.inputEnded) return false;
-      // Events without a code (a key's release, a size change) end the wait too.
-      if (WaitForSingleObject(c.input, INFINITE) == WAIT_FAILED) c.inputEnded = true;
+      // Events without a code (a key's release, a size change) end the wait
+      // too. While the window is too small the wait also ends now and then to
+      // look at its size: a window grown within its buffer sends no event.
+      const DWORD wait = ScreenFits() ? INFINITE : kSizeCheckMs;
+      if (WaitForSingleObject(c.input, wait) == WAIT_FAILED) c.inputEnded = true;
     }
   }
 
@@ -427,21 +541,16 @@ class WindowsConsoleDevice final : public ConsoleDevice {
 
   int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
 
-  // Kept as UTF-16, with a carriage return before each line feed, so the
-  // restore only writes it.
+  // Kept as UTF-16, so the restore only cuts it into lines and writes it.
   void LeaveFarewellText(const char* shiftJisText) override {
     WindowsConsole& c = gConsole;
     EnterCriticalSection(&c.restoreLock);
     const auto* text = reinterpret_cast<const uint8_t*>(shiftJisText);
     for (size_t i = 0; text[i] != '\0';) {
-      wchar_t units[2] = {SingleByteCharacter(text[i]), 0};
+      wchar_t units[2] = {text[i] == '\n' ? L'\n' : SingleByteCharacter(text[i]), 0};
       int count = 1;
       size_t used = 1;
-      if (text[i] == '\n') {
-        units[0] = L'\r';
-        units[1] = L'\n';
-        count = 2;
-      } else if (IsShiftJisLead(text[i]) && IsShiftJisTrail(text[i + 1])) {
+      if (IsShiftJisLead(text[i]) && IsShiftJisTrail(text[i + 1])) {
         used = 2;
         units[0] = DoubleByteCharacter(text[i], text[i + 1]);
         if (units[0] == 0) {
@@ -469,22 +578,27 @@ class WindowsConsoleDevice final : public ConsoleDevice {
   [[noreturn]] void ExitGame(int status) override {
     ShowScreen();
     RestoreConsole();
+    if (WaitsBeforeClosing(AttachedProcesses(), gConsole.consoleIsTerminal,
+                           gConsole.errorNoteLength > 0)) {
+      WaitForKeyToClose();
+    }
     std::exit(status);
   }
 };
 
 WindowsConsoleDevice gDevice;
 
-// Under Wine the console's keyboard is the terminal Wine runs in, which sends
-// one sequence for an arrow key and for the keypad's arrow alike and marks
-// neither as the enhanced key.
-bool KeyboardIsTerminal() {
+// Under Wine the console is the terminal Wine runs in. Its keyboard sends one
+// sequence for an arrow key and for the keypad's arrow alike and marks
+// neither as the enhanced key; and it stays when the game ends, as a console
+// window of the game's own would not.
+bool ConsoleIsTerminal() {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-// Makes the game's buffer the size of the window, so it has no scroll bar and
-// its picture never scrolls away, and hides its cursor.
+// Makes the game's buffer the size of the window at the start (the first
+// show fits it to the game from there), and hides its cursor.
 void ShapeGameBuffer(HANDLE buffer, const CONSOLE_SCREEN_BUFFER_INFO& user) {
   const COORD window = {static_cast<SHORT>(user.srWindow.Right - user.srWindow.Left + 1),
                         static_cast<SHORT>(user.srWindow.Bottom - user.srWindow.Top + 1)};
@@ -545,7 +659,7 @@ bool StartConsoleDevice() {
   }
   // Refused, pauses and frames last to the system's next tick.
   (void)timeBeginPeriod(kTimerResolutionMs);
-  c.keypadIsCursorBlock = KeyboardIsTerminal();
+  c.consoleIsTerminal = ConsoleIsTerminal();
   OpenRowPainter(c.painter, MeasureInProbe, nullptr);
   c.attribute = -1;
   InstallConsoleDevice(&gDevice);

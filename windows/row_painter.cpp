@@ -3,6 +3,14 @@
 // cell), but every one of them lines up a row written whole from column 0.
 // So a row that changed is sent whole, each character in the form that takes
 // exactly the columns it has in the emulated buffer.
+//
+// Each row also starts a write of its own. Wine's terminal console redraws
+// the rectangle a write touched, so a write that ran on past a line break
+// into the next row's first cells made it send that whole next row as it
+// stood before (stale cells included), and the write after, on the same row,
+// then moved back over full-width characters it counts as one column: the
+// rest of the row landed shifted right. Writes that each stay on one row and
+// go on exactly where the one before ended never need such a move.
 #include "windows/row_painter.h"
 
 #include <windows.h>
@@ -42,11 +50,13 @@ void StartPaint(ConsolePaint& paint) {
   paint.blockCount = 0;
 }
 
+// A run goes on while the attribute stays, never past the end of its row.
 void Put(ConsolePaint& paint, wchar_t unit, uint16_t attribute) {
   if (paint.length >= kTextCapacity || paint.blockCount == 0) return;
   attribute &= kColourMask;
   RowBlock& block = paint.blocks[paint.blockCount - 1];
-  if (block.runCount == 0 || paint.runs[paint.runCount - 1].attribute != attribute) {
+  const bool rowStart = paint.length > 0 && paint.text[paint.length - 1] == L'\n';
+  if (block.runCount == 0 || rowStart || paint.runs[paint.runCount - 1].attribute != attribute) {
     if (paint.runCount >= kRunCapacity) return;
     paint.runs[paint.runCount++] =
         AttributeRun{attribute, static_cast<uint16_t>(paint.length), static_cast<uint16_t>(0)};
@@ -57,8 +67,9 @@ void Put(ConsolePaint& paint, wchar_t unit, uint16_t attribute) {
 }
 
 // Row y starts a block at its column 0, or, right below the row painted
-// last, goes on in that block after a line break. The break's units join the
-// run before them: the attribute of a line break shows nowhere.
+// last, goes on in that block after a line break. The break's units end the
+// run before them (the attribute of a line break shows nowhere), and the row
+// starts a run of its own.
 void StartRow(ConsolePaint& paint, int y, bool belowLast) {
   if (belowLast && paint.blockCount > 0 && paint.blocks[paint.blockCount - 1].runCount > 0 &&
       paint.length + kRowBreakUnits <= kTextCapacity) {

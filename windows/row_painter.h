@@ -21,7 +21,8 @@ struct AttributeRun {
 };
 
 // Rows that follow each other, written with one move to column 0 of the first
-// and a carriage return and line feed between them.
+// and a carriage return and line feed between them. Each row starts a run of
+// its own, whatever its attribute: no run crosses a line break.
 struct RowBlock {
   int16_t row;
   uint16_t firstRun;

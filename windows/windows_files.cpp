@@ -19,19 +19,17 @@ constexpr unsigned kTemporaryAttempts = 100;
 // The largest piece one ReadFile or WriteFile call is given.
 constexpr size_t kMaxWriteBytes = 1 << 30;
 
-// A path as the wide-character calls take it, in the code page the narrow
-// calls read the same path in, so both name one file.
+// A path as the wide-character calls take it. The game's narrow paths are
+// UTF-8, as the C++ library's are on Windows, so every folder name has one.
 bool WidePath(const char* path, wchar_t* out, int capacity) {
-  return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, out, capacity) > 0;
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, out, capacity) > 0;
 }
 
-// A wide path as the narrow one the rest of the game uses, in the same code
-// page; false where a character has no form there or it does not fit.
+// A wide path as the narrow one the rest of the game uses; false where it
+// does not fit, or holds half a surrogate pair, which no UTF-8 can name.
 bool NarrowPath(const wchar_t* path, char* out, size_t size) {
-  BOOL defaulted = FALSE;
-  int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, out,
-                                   static_cast<int>(size), nullptr, &defaulted);
-  return length > 0 && !defaulted;
+  return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, path, -1, out, static_cast<int>(size),
+                             nullptr, nullptr) > 0;
 }
 
 bool WriteAll(HANDLE file, const char* bytes, size_t length) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -21,6 +22,9 @@ class WorldFolderTest : public test::GameTest {
     here_ = scratch_ / "here";
     WriteFile("installed/map_form/map1/1.txt", "installed area\r\n");
     WriteFile("installed/Hero_Info/Hero_Status_Info.txt", "hero\r\n");
+    // On Windows the world is installed in the program's own folder.
+    WriteFile("installed/kingsgate.exe", "program");
+    WriteFile("installed/README.txt", "read me");
     // Installed files are often read-only; the copy must still be the user's to write.
     fs::permissions(installed_ + "/Hero_Info/Hero_Status_Info.txt",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -29,6 +33,16 @@ class WorldFolderTest : public test::GameTest {
   }
 
   fs::path Where() const { return fs::current_path(); }
+
+  // What the copy holds at its top, sorted.
+  std::vector<std::string> CopiedNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   std::string installed_;
   std::string own_;
@@ -67,6 +81,8 @@ TEST_F(WorldFolderTest, WithNothingInstalledAFolderWithoutAWorldStays) {
 TEST_F(WorldFolderTest, FirstStartCopiesTheInstalledWorldAndLaterStartsUseTheCopy) {
   ASSERT_TRUE(EnterWorldFolder(nullptr, installed_, own_));
   EXPECT_EQ(Where(), fs::path(own_));
+  EXPECT_EQ(CopiedNames(), (std::vector<std::string>{"Hero_Info", "map_form"}))
+      << "the world's folders, not the program beside them";
   EXPECT_EQ(ReadFile("map_form/map1/1.txt"), "installed area\r\n");
   EXPECT_EQ(ReadFile("Hero_Info/Hero_Status_Info.txt"), "hero\r\n");
   const fs::perms hero = fs::status("Hero_Info/Hero_Status_Info.txt").permissions();
@@ -81,6 +97,18 @@ TEST_F(WorldFolderTest, FirstStartCopiesTheInstalledWorldAndLaterStartsUseTheCop
   EXPECT_EQ(Where(), fs::path(own_));
   EXPECT_EQ(ReadFile("map_form/map1/1.txt"), "changed\r\n");
   EXPECT_EQ(ReadFile(installed_ + "/map_form/map1/1.txt"), "installed area\r\n");
+}
+
+// The installed world named as its program's folder with a separator at the
+// end, and a data folder whose name is not ASCII (a user's own name).
+TEST_F(WorldFolderTest, TheCopyIsMadeFromAndIntoAnyFolderName) {
+  const fs::path own = scratch_ / u8"\u30c7\u30fc\u30bf" / "kingsgate" / "world";
+  const std::u8string ownText = own.u8string();
+  const std::string installed = installed_ + static_cast<char>(fs::path::preferred_separator);
+  ASSERT_TRUE(EnterWorldFolder(nullptr, installed, std::string(ownText.begin(), ownText.end())));
+  EXPECT_EQ(Where(), own);
+  EXPECT_EQ(CopiedNames(), (std::vector<std::string>{"Hero_Info", "map_form"}));
+  EXPECT_EQ(ReadFile("map_form/map1/1.txt"), "installed area\r\n");
 }
 
 TEST_F(WorldFolderTest, AnInterruptedCopyIsMadeAgainWhole) {
@@ -112,6 +140,9 @@ TEST_F(WorldFolderTest, FailuresSayWhyAndStayPut) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.rfind("kingsgate: ", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // Folders are shown in the system's own separator style only.
+    const char foreign = fs::path::preferred_separator == '/' ? '\\' : '/';
+    EXPECT_EQ(said.find(foreign), std::string::npos) << said;
     EXPECT_EQ(Where(), here_);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,6 +163,39 @@ TEST_F(RowPainterTest, AttributesComeInRunsThatEndWithTheirBlock) {
   EXPECT_EQ(second.runCount, 1);
   EXPECT_EQ(paint_.runs[second.firstRun].attribute, 7);
   EXPECT_EQ(BlockText(1), L"y" + kBlankRow.substr(1));
+}
+
+// The adventure's menu rows after a turn: the status marks change at their
+// left while full-width text stays on their right. Each row is its own run of
+// writes from column 0, so no write of one row touches the next; a console
+// that redraws what a write touched (Wine's) never sends a row's old cells.
+TEST_F(RowPainterTest, EachChangedRowStartsItsOwnRunsFromColumnZero) {
+  // ぼうぎょアップ and にげる at column 12, two ■ at column 56 of each.
+  Write(12, 17, "\x82\xda\x82\xa4\x82\xac\x82\xe5\x83\x41\x83\x62\x83\x76");
+  Write(12, 18, "\x82\xc9\x82\xb0\x82\xe9");
+  for (int y : {17, 18}) Write(56, y, "\x81\xa1 \x81\xa1");
+  ASSERT_TRUE(Paint());
+  Write(1, 17, "SA", 15);
+  Write(3, 17, " 9");
+  Write(1, 18, "SA", 15);
+  Write(3, 18, " 10");
+  ASSERT_TRUE(Paint());
+  ASSERT_EQ(paint_.blockCount, 1);
+  EXPECT_EQ(paint_.blocks[0].row, 17);
+
+  const std::wstring squares = L"\u25a0  \u25a0 " + kBlankRow.substr(61);
+  const std::wstring row17 =
+      L" 9       \u307c\u3046\u304e\u3087\u30a2\u30c3\u30d7" + kBlankRow.substr(26, 30) + squares;
+  const std::wstring row18 = L" 10      \u306b\u3052\u308b" + kBlankRow.substr(18, 38) + squares;
+  const std::vector<std::pair<uint16_t, std::wstring>> expected = {
+      {7, L" "}, {15, L"SA"}, {7, row17 + L"\r\n"}, {7, L" "}, {15, L"SA"}, {7, row18},
+  };
+  std::vector<std::pair<uint16_t, std::wstring>> runs;
+  for (int i = 0; i < paint_.blocks[0].runCount; ++i) {
+    const AttributeRun& run = paint_.runs[paint_.blocks[0].firstRun + i];
+    runs.emplace_back(run.attribute, std::wstring(paint_.text + run.start, run.length));
+  }
+  EXPECT_EQ(runs, expected);
 }
 
 TEST_F(RowPainterTest, ANarrowShortWindowGetsRowsCutAtItsEdges) {

@@ -12,3 +12,25 @@ start_game() {
   start_shell "$@"
   keys "$WINE_RUN '$GAME'; echo EXIT=\$?" Enter
 }
+
+# A Windows path of a file below the scratch folder, as Wine names it.
+windows_path() { echo "Z:${1//\//\\}"; }
+
+# Starts a Windows command line under the test's console helper
+# (console_window.cpp), which does what ask_console asks of the console the
+# command runs on.
+start_with_console_helper() {
+  [[ -n ${KINGSGATE_CONSOLE_WINDOW:-} ]] || fail "KINGSGATE_CONSOLE_WINDOW names no program"
+  local helper="$WINE_RUN '$KINGSGATE_CONSOLE_WINDOW' '$(windows_path "$WORK/console")'"
+  keys "${2:-} $helper '$1'; echo EXIT=\$?" Enter
+}
+
+# Asks the console helper for something (see console_window.cpp) and prints
+# its answer.
+ask_console() {
+  rm -f "$WORK/console.done"
+  echo "$1" >"$WORK/console.asked"
+  mv "$WORK/console.asked" "$WORK/console"
+  eventually test -f "$WORK/console.done" || fail "the console helper did not answer '$1'"
+  cat "$WORK/console.done"
+}
