@@ -1,12 +1,18 @@
-// The adventure's run: start-up, the loop that serves the keys and lets the
-// enemies of the hero's area chase him, the events that follow a step (a new
-// area, a foe met, a quit asked for), and what follows a battle.
+// The adventure's run: start-up with the world's save, the loop that serves
+// the keys and lets the enemies of the hero's area chase him (around walls
+// when they must), the events that follow a step (a new area, a foe met, a
+// quit, the pause or the help asked for), and what follows a battle.
 #include "adventure/adventure.h"
 
+#include <cstdio>
+
 #include "adventure/adventure_battle.h"
+#include "adventure/adventure_save.h"
+#include "adventure/adventure_screens.h"
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
+#include "adventure/enemy_detour.h"
 #include "adventure/enemy_placements.h"
 #include "adventure/scroll_frames.h"
 #include "characters/abilities.h"
@@ -29,12 +35,13 @@ enum class Outcome { GoOn, Restart, Quit, Ended };
 // Foes and keys
 // ---------------------------------------------------------------------------
 
-// The foe the hero stands on: an enemy out in his area that is not resting,
-// or the marker of an unbeaten boss there.
+// The foe the hero stands on: an enemy out in his area (one resting where
+// he got away from it only once he has stepped off it), or the marker of an
+// unbeaten boss there.
 Foe FoeAtHero() {
   for (int i = 0; i < gAdventure.enemyCount; ++i) {
     const PlacedEnemy& enemy = gAdventure.enemies[i];
-    if (IsOut(enemy) && !enemy.resting &&
+    if (IsOut(enemy) && !enemy.heroOnIt &&
         Overlaps(enemy.walker.x, enemy.walker.y, gHero.x, gHero.y)) {
       return Foe{enemy.kind, static_cast<int16_t>(i)};
     }
@@ -48,16 +55,30 @@ Foe FoeAtHero() {
   return Foe{kNoFoe, -1};
 }
 
+// Notes the resting enemies the hero has stepped off since he got away.
+void NoteStepsOff() {
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    PlacedEnemy& enemy = gAdventure.enemies[i];
+    if (enemy.heroOnIt && !Overlaps(enemy.walker.x, enemy.walker.y, gHero.x, gHero.y)) {
+      enemy.heroOnIt = false;
+    }
+  }
+}
+
 bool IsQuitKey(int code) { return code == 'q' || code == 'Q' || code == kKeyEscape; }
+// Space, or a small p: the capital P is the Down arrow's code.
+bool IsPauseKey(int code) { return code == ' ' || code == 'p'; }
 
 // Sees every code before the hero moves, from this loop and from a chase's
 // waits alike. While the mode has something to catch up with (a foe met, an
-// area entered, a question to ask) codes are held back for it; a code after a
-// prefix is the second half of a key and only moves; the quit keys are asked
-// about once the hero's move or the chase is over.
+// area entered, a question to ask, a pause or the help) codes are held back
+// for it; a code after a prefix is the second half of a key and only moves,
+// but for F1; the quit, pause and help keys are served once the hero's move
+// or the chase is over.
 bool AdventureKeyFilter(int code) {
   AdventureState& a = gAdventure;
-  if (a.pending.kind != kNoFoe || a.quitRequested ||
+  NoteStepsOff();
+  if (a.pending.kind != kNoFoe || a.quitRequested || a.pauseRequested || a.helpRequested ||
       static_cast<int16_t>(gHero.area) != a.shownArea) {
     HoldKey(code);
     return true;
@@ -70,37 +91,87 @@ bool AdventureKeyFilter(int code) {
   }
   if (a.afterPrefix) {
     a.afterPrefix = false;
-    return false;
+    a.helpRequested = a.prefix == kKeyPrefixFunction && code == kKeyF1;
+    return a.helpRequested;
   }
   if (code == kKeyPrefixExtended || code == kKeyPrefixFunction) {
     a.afterPrefix = true;
+    a.prefix = static_cast<int16_t>(code);
     return false;
   }
   if (IsQuitKey(code)) {
     a.quitRequested = true;
-    return true;
+  } else if (IsPauseKey(code)) {
+    a.pauseRequested = true;
+  } else if (code == '?') {
+    a.helpRequested = true;
+  } else {
+    return false;
   }
-  return false;
+  return true;
 }
 
 // ---------------------------------------------------------------------------
-// Saving
+// The run and its save
 // ---------------------------------------------------------------------------
 //
-// Every run starts in the start area, whose place the file holds; a place in
-// another area would put the hero into a wall there. So the hero is saved
-// with his start place, and only his name, stats, experience and level carry
-// over from one run to the next.
+// The world's folder is never written: the run is saved whole (the hero, his
+// place, the fallen bosses and the gate) in the user's state folder, after
+// every won battle, when the player stops and at the ending. The last save,
+// or the run's start, is also kept in memory: a defeat goes back to it.
 
+// Where this world's save lives; found once when the adventure starts.
+SavePlace gSavePlace;
+
+void CaptureRun(RunRecord& run) {
+  run = RunRecord{};
+  run.hero = gHero;
+  run.queenFallen = gAdventure.bossFallen[0];
+  run.kingFallen = gAdventure.bossFallen[1];
+  run.gateOpen = !gGateSealed;
+}
+
+// The Queen's fall opens the gate; her place is emptied so that no area
+// transition draws her marker again.
+void QueenFalls() {
+  gAdventure.bossFallen[0] = true;
+  gQueenPlacement.area = 0;
+}
+
+void OpenTheGate() {
+  gGateSealed = false;
+  OpenGate();
+}
+
+// Puts a run's record into the world just loaded: the hero where he stood,
+// his hit points full; the fallen bosses gone and the gate as it was.
+void ApplyRun(const RunRecord& run) {
+  gHero = run.hero;
+  gHero.hp = 0;
+  HealFully();
+  if (run.queenFallen) QueenFalls();
+  gAdventure.bossFallen[1] = run.kingFallen;
+  if (run.gateOpen) OpenTheGate();
+}
+
+// Whether the run's hero stands on free cells of this world, the gate's
+// block counting as free once the gate is open.
+bool RunFitsWorld(const RunRecord& run) {
+  const auto free = [&run](int x, int y) {
+    const auto area = static_cast<int16_t>(run.hero.area);
+    if (IsFreeAreaCell(area, x, y)) return true;
+    const Placement& gate = gGatePlacement;
+    return run.gateOpen && gate.area == area && y < kGateRows && x >= gate.x - 1 &&
+           x < gate.x - 1 + kGateColumns;
+  };
+  return free(run.hero.x, run.hero.y) && free(run.hero.x + 1, run.hero.y);
+}
+
+// Saves the run as it stands; it is also where a defeat goes back to, saved
+// or not.
 bool SaveProgress() {
-  const uint16_t x = gHero.x;
-  const uint16_t y = gHero.y;
-  gHero.x = gAdventure.startX;
-  gHero.y = gAdventure.startY;
-  const bool saved = SaveHeroStatus() == 1;
-  gHero.x = x;
-  gHero.y = y;
-  return saved;
+  CaptureRun(gAdventure.restartPoint);
+  return !gAdventure.savesOff && SaveRun(gSavePlace, gAdventure.restartPoint);
 }
 
 // ---------------------------------------------------------------------------
@@ -112,18 +183,24 @@ bool SaveProgress() {
 void ReportMissing(const char* folder) {
   TextLine line;
   ClearText(line);
-  AddText(line, kTextMissingData);
-  AddText(line, folder);
+  AddFormatted(line, Texts().missingData, {folder});
   FetchConsoleHandle();
   DrawField(0, 0, kViewWidth, line.bytes);
-  DrawField(0, 1, kViewWidth, kTextWaitKey);
+  DrawField(0, 1, kViewWidth, Texts().waitKey);
   LeaveFarewellText(line.bytes);
   LeaveFarewellText("\n");
   NextKey();
 }
 
-bool StartRun() {
+// Loads the world afresh (the map with its gate shut, the world's hero, the
+// enemies and abilities) and puts the run in it: the one given, else the
+// world's new game. What the adventure keeps across runs stays.
+bool StartRun(const RunRecord* run) {
+  const RunRecord restartPoint = gAdventure.restartPoint;
+  const bool savesOff = gAdventure.savesOff;
   ResetAdventure();
+  gAdventure.restartPoint = restartPoint;
+  gAdventure.savesOff = savesOff;
   // The gate opens when the Queen falls, not when her area is entered.
   gGateSealed = true;
   LoadMap(kFirstMap);
@@ -140,15 +217,78 @@ bool StartRun() {
     return false;
   }
   gHero.area = kStartArea;
-  gAdventure.startX = gHero.x;
-  gAdventure.startY = gHero.y;
   HealFully();
+  if (run != nullptr) ApplyRun(*run);
   for (int boss = 0; boss < kBossCount; ++boss) {
     gAdventure.bossHp[boss] = gEnemyTemplates[kQueen + boss].stats[kStatMaxHp];
   }
   PlaceEnemies();
-  ShowMessage(kTextStart);
+  ShowMessage(Texts().start);
   return true;
+}
+
+// One line on standard error, after the game, for a save the adventure
+// refused: the file, what is wrong with it and what became of it.
+void NoteRefusal(const SaveRefusal& refusal, const char* aside) {
+  char note[kSavePathSize * 2 + sizeof refusal.detail + 64];
+  char line[24] = "";
+  if (refusal.line > 0) std::snprintf(line, sizeof line, "line %d: ", refusal.line);
+  if (aside != nullptr) {
+    std::snprintf(note, sizeof note, "kingsgate: %s: %s%s; set aside as %s\n", gSavePlace.file,
+                  line, refusal.detail, aside);
+  } else {
+    std::snprintf(note, sizeof note,
+                  "kingsgate: %s: %s%s; it cannot be set aside, so nothing was saved\n",
+                  gSavePlace.file, line, refusal.detail);
+  }
+  LeaveErrorNote(note);
+}
+
+// The first run: the world's save, when there is one, is offered to be
+// continued on the title; one that cannot be played is set aside and said
+// so. Answers whether to play on.
+enum class Opening { Play, Quit, Ended, Missing };
+
+Opening OpenAdventure() {
+  FindSavePlace(gSavePlace);
+  RemoveSaveLeftovers(gSavePlace);
+  if (!StartRun(nullptr)) return Opening::Missing;
+  CaptureRun(gAdventure.restartPoint);
+
+  RunRecord saved;
+  SaveRefusal refusal;
+  SaveLoad load = LoadRun(gSavePlace, saved, refusal);
+  if (load == SaveLoad::Loaded && !RunFitsWorld(saved)) {
+    load = SaveLoad::Refused;
+    refusal = SaveRefusal{SaveProblem::DoesNotFit, 0, "the hero would stand on a wall"};
+  }
+  if (load == SaveLoad::None) return Opening::Play;
+
+  TitleInfo title{};
+  char aside[kSavePathSize];
+  if (load == SaveLoad::Refused) {
+    title.problem = refusal.problem;
+    title.setAside = SetSaveAside(gSavePlace, aside);
+    title.file = title.setAside ? aside : gSavePlace.file;
+    gAdventure.savesOff = !title.setAside;
+    NoteRefusal(refusal, title.setAside ? aside : nullptr);
+  } else {
+    title.saved = &saved;
+    title.ended = saved.kingFallen;
+  }
+  switch (ShowTitle(title)) {
+    case TitleChoice::Continue:
+      if (!StartRun(&saved)) return Opening::Missing;
+      gAdventure.restartPoint = saved;
+      return Opening::Play;
+    case TitleChoice::NewGame:
+      return Opening::Play;
+    case TitleChoice::Quit:
+      return Opening::Quit;
+    case TitleChoice::Ended:
+      break;
+  }
+  return Opening::Ended;
 }
 
 // ---------------------------------------------------------------------------
@@ -166,8 +306,11 @@ void EnterArea() {
     if (enemy.area != gAdventure.shownArea) continue;
     enemy.defeated = false;
     enemy.resting = false;
-    enemy.walker.x = enemy.homeX;
-    enemy.walker.y = enemy.homeY;
+    enemy.heroOnIt = false;
+    enemy.stuckChases = 0;
+    enemy.detouring = false;
+    enemy.walker.x = enemy.lastX = enemy.homeX;
+    enemy.walker.y = enemy.lastY = enemy.homeY;
     gHpPools[enemy.kind][enemy.slot] = gEnemyTemplates[enemy.kind].stats[kStatMaxHp];
   }
   DrawView();
@@ -186,6 +329,62 @@ int NextChaser() {
   return -1;
 }
 
+// An enemy walks around what stops it: up to two steps along a shortest way
+// to the hero, each after the pursuit's own wait. The way around ends once it
+// is no longer than the straight way (the pursuit can take over), or when no
+// way leads to the hero.
+void Detour(PlacedEnemy& enemy) {
+  constexpr int kStepsPerChase = 2;
+  for (int step = 0; step < kStepsPerChase && enemy.detouring; ++step) {
+    PursuitWait();
+    if (static_cast<int16_t>(gHero.area) != enemy.area) return;  // he left meanwhile
+    const DetourStep way = FindDetourStep(enemy.walker, gHero.x, gHero.y);
+    enemy.detouring = way.key != 0 && way.length > way.straight;
+    switch (way.key) {
+      case kKeyUp:
+        StepEnemyUp(enemy.walker);
+        break;
+      case kKeyDown:
+        StepEnemyDown(enemy.walker);
+        break;
+      case kKeyLeft:
+        StepEnemyLeft(enemy.walker);
+        break;
+      case kKeyRight:
+        StepEnemyRight(enemy.walker);
+        break;
+      default:
+        break;
+    }
+    if (FoeAtHero().kind != kNoFoe) return;  // met: the battle comes first
+  }
+}
+
+// One enemy's turn to chase. The pursuit rule goes straight for the hero
+// and can leave an enemy against a wall (water, a building) for good: one it
+// leaves where it stood, or sends back where it stood a chase before, for
+// kStuckChases chases in a row walks around instead.
+void Chase(PlacedEnemy& enemy) {
+  constexpr int kStuckChases = 3;
+  EnemyRecord& walker = enemy.walker;
+  if (enemy.detouring) {
+    Detour(enemy);
+    return;
+  }
+  const uint16_t x = walker.x;
+  const uint16_t y = walker.y;
+  PursueHero(walker);
+  const bool stuck =
+      (walker.x == x && walker.y == y) || (walker.x == enemy.lastX && walker.y == enemy.lastY);
+  enemy.lastX = x;
+  enemy.lastY = y;
+  enemy.stuckChases = static_cast<int16_t>(stuck ? enemy.stuckChases + 1 : 0);
+  if (enemy.stuckChases >= kStuckChases) {
+    enemy.stuckChases = 0;
+    enemy.detouring = true;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // After a battle
 // ---------------------------------------------------------------------------
@@ -193,14 +392,6 @@ int NextChaser() {
 void BackToTheArea() {
   OpenCurtain();
   DrawView();
-}
-
-// The Queen's fall opens the gate; her place is emptied so that no area
-// transition draws her marker again.
-void QueenFalls() {
-  gQueenPlacement.area = 0;
-  gGateSealed = false;
-  OpenGate();
 }
 
 Outcome GameOver() {
@@ -222,12 +413,15 @@ Outcome Fight(const Foe& foe) {
     case BattleOutcome::Lost:
       return GameOver();
     case BattleOutcome::Escaped: {
-      // The foe goes home and stands still until the hero leaves its area.
+      // The foe goes home and stands still until the hero leaves its area;
+      // stepped on, it fights again, once he has stepped off it should its
+      // home be where he stands.
       PlacedEnemy& enemy = gAdventure.enemies[foe.placed];
       enemy.resting = true;
       enemy.walker.x = enemy.homeX;
       enemy.walker.y = enemy.homeY;
-      ShowMessage(kTextEscaped);
+      enemy.heroOnIt = Overlaps(enemy.homeX, enemy.homeY, gHero.x, gHero.y);
+      ShowMessage(Texts().escaped);
       BackToTheArea();
       return Outcome::GoOn;
     }
@@ -235,6 +429,7 @@ Outcome Fight(const Foe& foe) {
       break;
   }
   if (foe.kind == kKing) {
+    gAdventure.bossFallen[1] = true;
     ShowEnding(foe, SaveProgress());
     return Outcome::Quit;
   }
@@ -242,12 +437,13 @@ Outcome Fight(const Foe& foe) {
   ClearText(line);
   if (foe.kind == kQueen) {
     QueenFalls();
-    AddText(line, kTextGateOpened);
+    OpenTheGate();
+    AddText(line, Texts().gateOpened);
     AddText(line, " ");
   } else {
     gAdventure.enemies[foe.placed].defeated = true;
   }
-  AddText(line, SaveProgress() ? kTextSaved : kTextSaveFailed);
+  AddText(line, SaveProgress() ? Texts().saved : Texts().saveFailed);
   ShowMessage(line.bytes);
   BackToTheArea();
   return Outcome::GoOn;
@@ -256,20 +452,49 @@ Outcome Fight(const Foe& foe) {
 // Quitting saves first; when the save fails the player may still quit
 // without it, or play on.
 Outcome AskQuit() {
-  if (!AskYesNo(kTextQuitAsk)) return gAdventure.inputEnded ? Outcome::Ended : Outcome::GoOn;
+  if (!AskYesNo(Texts().quitAsk)) return gAdventure.inputEnded ? Outcome::Ended : Outcome::GoOn;
   if (SaveProgress()) return Outcome::Quit;
-  ShowMessage(kTextSaveFailed);
-  if (AskYesNo(kTextQuitUnsaved)) return Outcome::Quit;
+  ShowMessage(Texts().saveFailed);
+  if (AskYesNo(Texts().quitUnsaved)) return Outcome::Quit;
   return gAdventure.inputEnded ? Outcome::Ended : Outcome::GoOn;
 }
 
+// The pause: nothing moves until a key, which does nothing else.
+Outcome PauseUntilAKey() {
+  DrawField(0, kMessageRow, kViewWidth, Texts().paused);
+  DrawHelp(Texts().pausedHelp);
+  const bool ended = ReadMenuKey() == MenuKey::Ended;
+  DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
+  DrawHelp(Texts().walkHelp);
+  return ended ? Outcome::Ended : Outcome::GoOn;
+}
+
+Outcome ShowHelpUntilAKey() {
+  const bool ended =
+      !ShowHelp(gAdventure.savesOff || !gSavePlace.known ? nullptr : gSavePlace.file);
+  DrawView();
+  return ended ? Outcome::Ended : Outcome::GoOn;
+}
+
+// No battle begins while the screen is too small to show it: keys typed
+// until it fits again wait for the battle.
+bool WaitForTheScreen() {
+  while (!ScreenFitsGame()) {
+    if (!WaitForKey()) return false;
+    HoldKey(ReadKey());
+  }
+  return true;
+}
+
 // What the last step or chase has left to do, in order: a new area, a foe
-// met, a quit asked for.
+// met, a quit asked for, a pause, the help.
 Outcome ResolveEvents() {
   AdventureState& a = gAdventure;
   if (static_cast<int16_t>(gHero.area) != a.shownArea) EnterArea();
+  NoteStepsOff();
   if (a.pending.kind == kNoFoe) a.pending = FoeAtHero();
   if (a.pending.kind != kNoFoe) {
+    if (!WaitForTheScreen()) return Outcome::Ended;
     const Foe foe = a.pending;
     a.pending = Foe{kNoFoe, -1};
     return Fight(foe);
@@ -278,20 +503,33 @@ Outcome ResolveEvents() {
     a.quitRequested = false;
     return AskQuit();
   }
+  if (a.pauseRequested) {
+    a.pauseRequested = false;
+    return PauseUntilAKey();
+  }
+  if (a.helpRequested) {
+    a.helpRequested = false;
+    return ShowHelpUntilAKey();
+  }
   return Outcome::GoOn;
 }
 
 // The loop of one run: held-back codes first, then a chase when an enemy of
-// the hero's area can chase (its waits serve the keys), else a wait for a key.
+// the hero's area can chase (its waits serve the keys), else a wait for a
+// key. Enemies wait for the player's first key after the area is shown, and
+// again for a key whenever the screen is too small to show the game.
 Outcome PlayRun() {
+  AdventureState& a = gAdventure;
   for (;;) {
     const Outcome outcome = ResolveEvents();
     if (outcome != Outcome::GoOn) return outcome;
-    if (const int chaser = HasHeldKey() ? -1 : NextChaser(); chaser >= 0) {
-      PursueHero(gAdventure.enemies[chaser].walker);
+    if (!ScreenFitsGame()) a.awake = false;
+    if (const int chaser = HasHeldKey() || !a.awake ? -1 : NextChaser(); chaser >= 0) {
+      Chase(a.enemies[chaser]);
     } else {
       const int code = NextKey();
       if (code < 0) return Outcome::Ended;
+      a.awake = true;
       HandleKey(code);
     }
     // A new area is drawn whole by the next events instead.
@@ -306,13 +544,13 @@ int RunAdventure() {
   SetKeyFilter(AdventureKeyFilter);
   SetScrollFrameDrawer(DrawScrollFrame);
   int status = 0;
-  for (;;) {
-    if (!StartRun()) {
-      status = kMissingDataStatus;
-      break;
-    }
-    if (PlayRun() != Outcome::Restart) break;
+  Opening opening = OpenAdventure();
+  // A defeat starts again from the last save, or from the run's start.
+  while (opening == Opening::Play && PlayRun() == Outcome::Restart) {
+    const RunRecord restartPoint = gAdventure.restartPoint;
+    if (!StartRun(&restartPoint)) opening = Opening::Missing;
   }
+  if (opening == Opening::Missing) status = kMissingDataStatus;
   SetKeyFilter(nullptr);
   SetScrollFrameDrawer(nullptr);
   gGateSealed = false;

@@ -4,6 +4,7 @@
 #include "adventure/adventure_battle.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
@@ -35,32 +36,17 @@ constexpr int kUpperPanelLastY = 12;
 constexpr int kLowerPanelWidth = 56;
 constexpr int kLowerPanelFirstY = 14;
 constexpr int kLowerPanelLastY = 18;
-constexpr int kFoeLineWidth = 44;
-constexpr int kLogWidth = 46;
-constexpr int kMenuTextWidth = 16;
-constexpr int kCursorColumns = 2;
 constexpr int kGlyphColumns = 2;
 constexpr int kTurnsWidth = 2;
 
 // The ending and game-over lines, and the two choices of the latter.
 constexpr int kScreenTextX = 12;
-constexpr int kScreenTextWidth = 40;
 constexpr int kChoiceY = 9;
 constexpr int kYesX = 18;
 constexpr int kNoX = 30;
 
-constexpr const char* kAbilityNames[kAbilityCount] = {
-    kTextSwordCut, kTextFlame, kTextBigRevolveSword, kTextHellFlame, kTextAbsoluteObedience};
-
-enum Command {
-  kCommandAbilities,
-  kCommandAttackUp,
-  kCommandDefenseUp,
-  kCommandFlee,
-  kCommandCount
-};
-constexpr const char* kCommandNames[kCommandCount] = {kTextMenuAbilities, kTextMenuAttackUp,
-                                                      kTextMenuDefenseUp, kTextMenuFlee};
+// The commands in the menu's order, as the texts name them.
+enum Command { kCommandAbilities, kCommandAttackUp, kCommandDefenseUp, kCommandFlee };
 
 const EnemyRecord& FoeRecord(const Foe& foe) { return gEnemyTemplates[foe.kind]; }
 
@@ -96,12 +82,10 @@ void DrawPanels() {
 void DrawFoeLine(const Foe& foe) {
   TextLine line;
   ClearText(line);
-  AddText(line, FoeRecord(foe).name);
-  AddText(line, "  HP ");
-  AddNumber(line, FoeHp(foe));
-  AddText(line, "/");
-  AddNumber(line, FoeRecord(foe).stats[kStatMaxHp]);
-  DrawField(kLogX, kFoeLineY, kFoeLineWidth, line.bytes);
+  AddFormatted(line, Texts().foeLine,
+               {FoeRecord(foe).name, Number(FoeHp(foe)).digits,
+                Number(FoeRecord(foe).stats[kStatMaxHp]).digits});
+  DrawField(kLogX, kFoeLineY, kFoeLineColumns, line.bytes);
 }
 
 void DrawBattleScreen(const Foe& foe) {
@@ -114,7 +98,7 @@ void DrawBattleScreen(const Foe& foe) {
   DrawFoeLine(foe);
   DrawStatusRow();
   DrawField(0, kMessageRow, kViewWidth, "");
-  DrawHelp(kTextMenuHelp);
+  DrawHelp(Texts().menuHelp);
 }
 
 // The log: its lines scroll up as new ones come.
@@ -123,15 +107,14 @@ void Log(const char* text) {
   for (int i = 1; i < kBattleLogLines; ++i) std::memcpy(log[i - 1], log[i], sizeof log[i]);
   std::memset(log[kBattleLogLines - 1], 0, sizeof log[kBattleLogLines - 1]);
   std::strncpy(log[kBattleLogLines - 1], text, kAdventureTextSize - 1);
-  for (int i = 0; i < kBattleLogLines; ++i) DrawField(kLogX, kLogFirstY + i, kLogWidth, log[i]);
+  for (int i = 0; i < kBattleLogLines; ++i) DrawField(kLogX, kLogFirstY + i, kLogColumns, log[i]);
 }
 
-// Logs a name and what is said of it as one line.
-void LogPair(const char* name, const char* tail) {
+// Logs a text pattern with its pieces as one line.
+void LogFormatted(const char* pattern, std::initializer_list<const char*> pieces) {
   TextLine line;
   ClearText(line);
-  AddText(line, name);
-  AddText(line, tail);
+  AddFormatted(line, pattern, pieces);
   Log(line.bytes);
 }
 
@@ -149,16 +132,16 @@ struct Action {
   int ability;
 };
 
-void DrawMenu(int x, int firstY, const char* const* names, const int* items, int count,
+void DrawMenu(int x, int firstY, int width, const char* const* names, const int* items, int count,
               int chosen) {
   for (int i = 0; i < count; ++i) {
-    DrawField(x, firstY + i, kCursorColumns, i == chosen ? kTextCursor : "");
-    DrawField(x + kCursorColumns, firstY + i, kMenuTextWidth, names[items[i]]);
+    DrawField(x, firstY + i, kCursorColumns, i == chosen ? Texts().cursor : "");
+    DrawField(x + kCursorColumns, firstY + i, width, names[items[i]]);
   }
 }
 
-void ClearMenu(int x, int firstY, int count) {
-  for (int i = 0; i < count; ++i) DrawField(x, firstY + i, kCursorColumns + kMenuTextWidth, "");
+void ClearMenu(int x, int firstY, int width, int count) {
+  for (int i = 0; i < count; ++i) DrawField(x, firstY + i, kCursorColumns + width, "");
 }
 
 // Moves a menu's cursor on Up and Down; answers the key either way.
@@ -185,12 +168,15 @@ int ChooseAbility() {
   int known[kAbilityCount];
   const int count = KnownAbilities(known);
   int chosen = 0;
+  DrawHelp(Texts().abilityHelp);
   for (;;) {
-    DrawMenu(kAbilityMenuX, kAbilityMenuFirstY, kAbilityNames, known, count, chosen);
+    DrawMenu(kAbilityMenuX, kAbilityMenuFirstY, kAbilityColumns, Texts().abilities, known, count,
+             chosen);
     const MenuKey key = StepMenu(ReadMenuKey(), count, chosen);
     if (key == MenuKey::Ended) gAdventure.inputEnded = true;
     if (key == MenuKey::Confirm || key == MenuKey::Ended || key == MenuKey::Cancel) {
-      ClearMenu(kAbilityMenuX, kAbilityMenuFirstY, count);
+      ClearMenu(kAbilityMenuX, kAbilityMenuFirstY, kAbilityColumns, count);
+      DrawHelp(Texts().menuHelp);
       return key == MenuKey::Confirm ? known[chosen] : -1;
     }
   }
@@ -201,13 +187,13 @@ Action ChooseAction() {
                                                    kCommandDefenseUp, kCommandFlee};
   TextLine prompt;
   ClearText(prompt);
-  AddText(prompt, gHero.name);
-  AddText(prompt, kTextWhatNow);
+  AddFormatted(prompt, Texts().whatNow, {gHero.name});
   DrawField(0, kMessageRow, kViewWidth, prompt.bytes);
   int& chosen = gAdventure.menuCommand;
   Action action{true, BattleCommand::Ability, 0};
   while (action.ended && !gAdventure.inputEnded) {
-    DrawMenu(kMenuX, kMenuFirstY, kCommandNames, kCommands, kCommandCount, chosen);
+    DrawMenu(kMenuX, kMenuFirstY, kCommandColumns, Texts().commands, kCommands, kCommandCount,
+             chosen);
     const MenuKey key = StepMenu(ReadMenuKey(), kCommandCount, chosen);
     if (key == MenuKey::Ended) gAdventure.inputEnded = true;
     if (key != MenuKey::Confirm) continue;
@@ -248,22 +234,7 @@ void DrawTurns(int16_t row, int16_t turns) {
 }
 
 void LogStrike(const char* striker, int ability) {
-  TextLine line;
-  ClearText(line);
-  AddText(line, striker);
-  AddText(line, kTextPossessive);
-  AddText(line, kAbilityNames[ability]);
-  AddText(line, kTextExclaim);
-  Log(line.bytes);
-}
-
-void LogNumber(const char* head, long long number, const char* tail) {
-  TextLine line;
-  ClearText(line);
-  AddText(line, head);
-  AddNumber(line, number);
-  AddText(line, tail);
-  Log(line.bytes);
+  LogFormatted(Texts().strikes, {striker, Texts().abilities[ability]});
 }
 
 // The view of one battle: whom it is fought with.
@@ -274,15 +245,9 @@ struct BattleView {
 void ShowHeroStrike(const BattleView& view, const BattleEvent& event) {
   LogStrike(gHero.name, event.ability);
   if (event.amount == 0) {
-    Log(kTextHeroMissed);
+    Log(Texts().heroMissed);
   } else {
-    TextLine line;
-    ClearText(line);
-    AddText(line, FoeRecord(view.foe).name);
-    AddText(line, kTextTarget);
-    AddNumber(line, event.amount);
-    AddText(line, kTextDamageTail);
-    Log(line.bytes);
+    LogFormatted(Texts().damageDealt, {FoeRecord(view.foe).name, Number(event.amount).digits});
   }
   DrawFoeLine(view.foe);
   Pause();
@@ -291,24 +256,18 @@ void ShowHeroStrike(const BattleView& view, const BattleEvent& event) {
 void ShowFoeStrike(const BattleView& view, const BattleEvent& event) {
   LogStrike(FoeRecord(view.foe).name, event.ability);
   if (event.amount == 0) {
-    Log(kTextEnemyMissed);
+    Log(Texts().foeMissed);
   } else {
-    TextLine line;
-    ClearText(line);
-    AddText(line, gHero.name);
-    AddText(line, kTextTopic);
-    AddNumber(line, event.amount);
-    AddText(line, kTextTakenTail);
-    Log(line.bytes);
+    LogFormatted(Texts().damageTaken, {gHero.name, Number(event.amount).digits});
   }
   DrawStatusRow();
   Pause();
 }
 
 void ShowLevel(const BattleEvent& event) {
-  LogNumber(kTextLevelHead, event.amount, kTextLevelTail);
+  LogFormatted(Texts().levelRose, {Number(event.amount).digits});
   for (int i = 0; i < kAbilityCount; ++i) {
-    if ((event.learned & (1u << i)) != 0) LogPair(kAbilityNames[i], kTextLearned);
+    if ((event.learned & (1u << i)) != 0) LogFormatted(Texts().learned, {Texts().abilities[i]});
   }
   DrawStatusRow();
   Pause();
@@ -318,7 +277,7 @@ void Heard(void* context, const BattleEvent& event) {
   const BattleView& view = *static_cast<const BattleView*>(context);
   switch (event.kind) {
     case BattleEventKind::Began:
-      LogPair(FoeRecord(view.foe).name, event.boss ? kTextBlocksTheWay : kTextAppears);
+      LogFormatted(event.boss ? Texts().blocksTheWay : Texts().appears, {FoeRecord(view.foe).name});
       Pause();
       break;
     case BattleEventKind::HeroStruck:
@@ -329,18 +288,19 @@ void Heard(void* context, const BattleEvent& event) {
       break;
     case BattleEventKind::Raised:
       DrawTurns(event.row, event.turns);
-      LogPair(gHero.name, event.stat == kStatAttack ? kTextAttackRose : kTextDefenseRose);
+      LogFormatted(event.stat == kStatAttack ? Texts().attackRose : Texts().defenseRose,
+                   {gHero.name});
       Pause();
       break;
     case BattleEventKind::CannotRise:
-      Log(kTextCannotRise);
+      Log(Texts().cannotRise);
       break;
     case BattleEventKind::NoEscape:
-      Log(kTextNoEscape);
+      Log(Texts().noEscape);
       break;
     case BattleEventKind::Fled:
-      LogPair(gHero.name, kTextRunsAway);
-      Log(event.amount != 0 ? kTextEscaped : kTextCutOff);
+      LogFormatted(Texts().runsAway, {gHero.name});
+      Log(event.amount != 0 ? Texts().escaped : Texts().cutOff);
       Pause();
       break;
     case BattleEventKind::TurnsCounted:
@@ -348,19 +308,19 @@ void Heard(void* context, const BattleEvent& event) {
       DrawTurns(event.row, event.turns);
       break;
     case BattleEventKind::EffectsBack:
-      if ((event.amount & 1u) != 0) Log(kTextAttackBack);
-      if ((event.amount & 2u) != 0) Log(kTextDefenseBack);
+      if ((event.amount & 1u) != 0) Log(Texts().attackBack);
+      if ((event.amount & 2u) != 0) Log(Texts().defenseBack);
       Pause();
       break;
     case BattleEventKind::FoeFell:
-      LogPair(FoeRecord(view.foe).name, kTextDefeated);
+      LogFormatted(Texts().defeated, {FoeRecord(view.foe).name});
       break;
     case BattleEventKind::HeroFell:
-      LogPair(gHero.name, kTextFalls);
+      LogFormatted(Texts().falls, {gHero.name});
       Pause();
       break;
     case BattleEventKind::Awarded:
-      LogNumber(kTextExpHead, event.amount, kTextExpTail);
+      LogFormatted(Texts().expGained, {Number(event.amount).digits});
       DrawStatusRow();
       Pause();
       break;
@@ -368,7 +328,7 @@ void Heard(void* context, const BattleEvent& event) {
       ShowLevel(event);
       break;
     case BattleEventKind::Healed:
-      LogNumber(kTextHealHead, event.amount, kTextHealTail);
+      LogFormatted(Texts().healed, {Number(event.amount).digits});
       DrawStatusRow();
       Pause();
       break;
@@ -383,6 +343,7 @@ void Heard(void* context, const BattleEvent& event) {
 
 BattleOutcome RunBattle(Foe foe) {
   gAdventure.afterPrefix = false;
+  gAdventure.menuCommand = 0;  // every battle opens on its first command
   CloseCurtain();
   ClearLog();
   DrawBattleScreen(foe);
@@ -414,15 +375,16 @@ BattleOutcome RunBattle(Foe foe) {
 
 Choice AskStartAgain() {
   DrawPanels();
-  DrawField(kScreenTextX, kFoeSymbolY + 1, kScreenTextWidth, kTextGameOver);
-  DrawField(kScreenTextX, kFoeLineY + 2, kScreenTextWidth, kTextTryAgain);
-  DrawHelp(kTextChoiceHelp);
+  const AdventureTexts& texts = Texts();
+  DrawField(kScreenTextX, kFoeSymbolY + 1, kScreenLineColumns, texts.gameOver);
+  DrawField(kScreenTextX, kFoeLineY + 2, kScreenLineColumns, texts.tryAgain);
+  DrawHelp(texts.choiceHelp);
   bool yes = true;
   for (;;) {
-    DrawField(kYesX, kChoiceY, kCursorColumns, yes ? kTextCursor : "");
-    DrawField(kYesX + kCursorColumns, kChoiceY, kMenuTextWidth / 2, kTextYes);
-    DrawField(kNoX, kChoiceY, kCursorColumns, yes ? "" : kTextCursor);
-    DrawField(kNoX + kCursorColumns, kChoiceY, kMenuTextWidth / 2, kTextNo);
+    DrawField(kYesX, kChoiceY, kCursorColumns, yes ? texts.cursor : "");
+    DrawField(kYesX + kCursorColumns, kChoiceY, kChoiceColumns, texts.yes);
+    DrawField(kNoX, kChoiceY, kCursorColumns, yes ? "" : texts.cursor);
+    DrawField(kNoX + kCursorColumns, kChoiceY, kChoiceColumns, texts.no);
     switch (ReadMenuKey()) {
       case MenuKey::Ended:
         return Choice::Ended;
@@ -446,22 +408,20 @@ Choice AskStartAgain() {
 }
 
 void ShowEnding(const Foe& king, bool saved) {
+  const AdventureTexts& texts = Texts();
   DrawPanels();
   TextLine line;
   ClearText(line);
-  AddText(line, FoeRecord(king).name);
-  AddText(line, kTextDefeated);
-  DrawField(kScreenTextX, kFoeSymbolY, kScreenTextWidth, line.bytes);
-  DrawField(kScreenTextX, kFoeLineY, kScreenTextWidth, kTextPeace);
-  DrawField(kScreenTextX, kLogFirstY, kScreenTextWidth, kTextTheEnd);
+  AddFormatted(line, texts.defeated, {FoeRecord(king).name});
+  DrawField(kScreenTextX, kFoeSymbolY, kScreenLineColumns, line.bytes);
+  DrawField(kScreenTextX, kFoeLineY, kScreenLineColumns, texts.peace);
+  DrawField(kScreenTextX, kLogFirstY, kScreenLineColumns, texts.theEnd);
   ClearText(line);
-  AddText(line, gHero.name);
-  AddText(line, "  Lv ");
-  AddNumber(line, gHero.level);
-  DrawField(kScreenTextX, kLogFirstY + 2, kScreenTextWidth, line.bytes);
+  AddFormatted(line, texts.heroLevel, {gHero.name, Number(gHero.level).digits});
+  DrawField(kScreenTextX, kLogFirstY + 2, kScreenLineColumns, line.bytes);
   DrawStatusRow();
-  DrawField(0, kMessageRow, kViewWidth, kTextPressAKey);
-  DrawHelp(saved ? "" : kTextSaveFailed);
+  DrawField(0, kMessageRow, kViewWidth, texts.pressAKey);
+  DrawHelp(saved ? "" : texts.saveFailed);
   // Keys typed during the last blows must not end the ending unseen.
   while (HasHeldKey()) TakeHeldKey();
   while (KeyWaiting()) ReadKey();

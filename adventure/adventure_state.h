@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "characters/enemies.h"
+#include "characters/hero.h"
 
 // Every lesser enemy owns one entry of its kind's HP pool, so at most seven of
 // a kind stand in the world.
@@ -24,7 +25,15 @@ struct PlacedEnemy {
   uint16_t homeY;
   EnemyRecord walker;  // a copy of the kind's template; its x and y walk
   bool defeated;
-  bool resting;  // escaped from: stands still until the hero leaves the area
+  bool resting;   // escaped from: stands still until the hero leaves the area
+  bool heroOnIt;  // resting where the hero stood when he got away: no battle
+                  // until he has stepped off it
+  // The pursuit's steps that left it where it stood, or sent it back where
+  // it was a chase before; from kStuckChases on it walks around instead.
+  int16_t stuckChases;
+  bool detouring;
+  uint16_t lastX;  // where it stood before the last chase
+  uint16_t lastY;
 };
 
 // Whom a battle is fought with.
@@ -34,18 +43,38 @@ struct Foe {
 };
 constexpr int16_t kNoFoe = -1;
 
+// The whole run, as a save keeps it and a defeat goes back to it. The hero's
+// record keeps where he stands (area, x, y); his hit points do not count, as
+// every run starts with them full.
+struct RunRecord {
+  HeroRecord hero;
+  bool queenFallen;
+  bool kingFallen;
+  bool gateOpen;
+};
+
 struct AdventureState {
   PlacedEnemy enemies[kMaxPlacedEnemies];
   int16_t enemyCount;
   int16_t shownArea;  // the area whose enemies are out, 0 before the first
   int16_t nextChaser;
   uint16_t bossHp[kBossCount];
-  uint16_t startX;  // where the hero stood at the start; saved as its place
-  uint16_t startY;
+  bool bossFallen[kBossCount];
+  // Where starting again after a defeat goes back to: the last save, or the
+  // run's start when there is none yet.
+  RunRecord restartPoint;
+  // A save that cannot be played stands where saves go and could not be set
+  // aside: nothing is saved over it.
+  bool savesOff;
 
   // Requests the key filter leaves for the loop.
   Foe pending;
   bool quitRequested;
+  bool pauseRequested;
+  bool helpRequested;
+  // A key has come since the area was shown: until then, and while the
+  // screen is too small to show the game, no enemy moves.
+  bool awake;
 
   // Codes held back while the mode catches up (a battle about to begin, an
   // area just entered, a question on the message row): read before the
@@ -54,11 +83,12 @@ struct AdventureState {
   int16_t heldFirst;
   int16_t heldCount;
   bool afterPrefix;  // the last code the filter passed was a prefix (224 or 0)
+  int16_t prefix;    // that prefix
   bool inputEnded;
 
   char message[kAdventureTextSize];
   char log[kBattleLogLines][kAdventureTextSize];
-  int menuCommand;  // where the battle menu's cursor stays between turns
+  int menuCommand;  // where the battle menu's cursor stays between the turns of a battle
 };
 
 extern AdventureState gAdventure;

@@ -1,200 +1,135 @@
-// The adventure's texts, Shift_JIS bytes with the text beside each. Pieces
-// that a name or a number joins begin or end with the blank that separates
-// them.
+// Every text the adventure shows, in each language it speaks. One table per
+// language, each in a file of its own (texts_en.cpp, texts_ja.cpp), in the
+// bytes the screen takes: Shift_JIS, of which English uses only ASCII. A new
+// language is a new table and one row in the list of tables.
+//
+// A text that a name or a number joins is a pattern: {1}, {2} ... stand where
+// the pieces go, in whatever order the language puts them (AddFormatted).
+// Names the world gives (the hero's, the foes', their symbols) come in as the
+// world has them.
 #pragma once
 
-// ---- Battle: the foe, the turn and what each side does
-// が あらわれた！
-inline constexpr char kTextAppears[] = "\x82\xaa \x82\xa0\x82\xe7\x82\xed\x82\xea\x82\xbd\x81I";
-// が たちはだかった！
-inline constexpr char kTextBlocksTheWay[] =
-    "\x82\xaa \x82\xbd\x82\xbf\x82\xcd\x82\xbe\x82\xa9\x82\xc1\x82\xbd\x81I";
-// は どうする？
-inline constexpr char kTextWhatNow[] = "\x82\xcd \x82\xc7\x82\xa4\x82\xb7\x82\xe9\x81H";
-// "の "
-inline constexpr char kTextPossessive[] = "\x82\xcc ";
-// ！
-inline constexpr char kTextExclaim[] = "\x81I";
-// "に "
-inline constexpr char kTextTarget[] = "\x82\xc9 ";
-// " の ダメージ！"
-inline constexpr char kTextDamageTail[] = " \x82\xcc \x83_\x83\x81\x81[\x83W\x81I";
-// ミス！ ダメージを あたえられない！
-inline constexpr char kTextHeroMissed[] =
-    "\x83~\x83X\x81I \x83_\x83\x81\x81[\x83W\x82\xf0 "
-    "\x82\xa0\x82\xbd\x82\xa6\x82\xe7\x82\xea\x82\xc8\x82\xa2\x81I";
-// "は "
-inline constexpr char kTextTopic[] = "\x82\xcd ";
-// " の ダメージを うけた！"
-inline constexpr char kTextTakenTail[] =
-    " \x82\xcc \x83_\x83\x81\x81[\x83W\x82\xf0 \x82\xa4\x82\xaf\x82\xbd\x81I";
-// ミス！ ダメージを うけなかった！
-inline constexpr char kTextEnemyMissed[] =
-    "\x83~\x83X\x81I \x83_\x83\x81\x81[\x83W\x82\xf0 "
-    "\x82\xa4\x82\xaf\x82\xc8\x82\xa9\x82\xc1\x82\xbd\x81I";
-// の こうげきりょくが あがった！
-inline constexpr char kTextAttackRose[] =
-    "\x82\xcc \x82\xb1\x82\xa4\x82\xb0\x82\xab\x82\xe8\x82\xe5\x82\xad\x82\xaa "
-    "\x82\xa0\x82\xaa\x82\xc1\x82\xbd\x81I";
-// の ぼうぎょりょくが あがった！
-inline constexpr char kTextDefenseRose[] =
-    "\x82\xcc \x82\xda\x82\xa4\x82\xac\x82\xe5\x82\xe8\x82\xe5\x82\xad\x82\xaa "
-    "\x82\xa0\x82\xaa\x82\xc1\x82\xbd\x81I";
-// これいじょう あがらない！
-inline constexpr char kTextCannotRise[] =
-    "\x82\xb1\x82\xea\x82\xa2\x82\xb6\x82\xe5\x82\xa4 "
-    "\x82\xa0\x82\xaa\x82\xe7\x82\xc8\x82\xa2\x81I";
-// こうげきりょくが もとに もどった。
-inline constexpr char kTextAttackBack[] =
-    "\x82\xb1\x82\xa4\x82\xb0\x82\xab\x82\xe8\x82\xe5\x82\xad\x82\xaa \x82\xe0\x82\xc6\x82\xc9 "
-    "\x82\xe0\x82\xc7\x82\xc1\x82\xbd\x81"
-    "B";
-// ぼうぎょりょくが もとに もどった。
-inline constexpr char kTextDefenseBack[] =
-    "\x82\xda\x82\xa4\x82\xac\x82\xe5\x82\xe8\x82\xe5\x82\xad\x82\xaa \x82\xe0\x82\xc6\x82\xc9 "
-    "\x82\xe0\x82\xc7\x82\xc1\x82\xbd\x81"
-    "B";
-// は にげだした！
-inline constexpr char kTextRunsAway[] = "\x82\xcd \x82\xc9\x82\xb0\x82\xbe\x82\xb5\x82\xbd\x81I";
-// うまく にげきれた！
-inline constexpr char kTextEscaped[] =
-    "\x82\xa4\x82\xdc\x82\xad \x82\xc9\x82\xb0\x82\xab\x82\xea\x82\xbd\x81I";
-// しかし まわりこまれた！
-inline constexpr char kTextCutOff[] =
-    "\x82\xb5\x82\xa9\x82\xb5 \x82\xdc\x82\xed\x82\xe8\x82\xb1\x82\xdc\x82\xea\x82\xbd\x81I";
-// ボスからは にげられない！
-inline constexpr char kTextNoEscape[] =
-    "\x83{\x83X\x82\xa9\x82\xe7\x82\xcd \x82\xc9\x82\xb0\x82\xe7\x82\xea\x82\xc8\x82\xa2\x81I";
+#include "characters/abilities.h"
 
-// ---- Battle: winning, growing and losing
-// を たおした！
-inline constexpr char kTextDefeated[] = "\x82\xf0 \x82\xbd\x82\xa8\x82\xb5\x82\xbd\x81I";
-// "けいけんち "
-inline constexpr char kTextExpHead[] = "\x82\xaf\x82\xa2\x82\xaf\x82\xf1\x82\xbf ";
-// " を かくとく！"
-inline constexpr char kTextExpTail[] = " \x82\xf0 \x82\xa9\x82\xad\x82\xc6\x82\xad\x81I";
-// "レベルが "
-inline constexpr char kTextLevelHead[] = "\x83\x8c\x83x\x83\x8b\x82\xaa ";
-// " に あがった！"
-inline constexpr char kTextLevelTail[] = " \x82\xc9 \x82\xa0\x82\xaa\x82\xc1\x82\xbd\x81I";
-// を おぼえた！
-inline constexpr char kTextLearned[] = "\x82\xf0 \x82\xa8\x82\xda\x82\xa6\x82\xbd\x81I";
-// "HPが "
-inline constexpr char kTextHealHead[] = "HP\x82\xaa ";
-// " かいふくした。"
-inline constexpr char kTextHealTail[] =
-    " \x82\xa9\x82\xa2\x82\xd3\x82\xad\x82\xb5\x82\xbd\x81"
-    "B";
-// は ちからつきた…
-inline constexpr char kTextFalls[] =
-    "\x82\xcd \x82\xbf\x82\xa9\x82\xe7\x82\xc2\x82\xab\x82\xbd\x81"
-    "c";
-// ゲームオーバー
-inline constexpr char kTextGameOver[] = "\x83Q\x81[\x83\x80\x83I\x81[\x83o\x81[";
-// もういちど はじめますか？
-inline constexpr char kTextTryAgain[] =
-    "\x82\xe0\x82\xa4\x82\xa2\x82\xbf\x82\xc7 "
-    "\x82\xcd\x82\xb6\x82\xdf\x82\xdc\x82\xb7\x82\xa9\x81H";
-// はい
-inline constexpr char kTextYes[] = "\x82\xcd\x82\xa2";
-// いいえ
-inline constexpr char kTextNo[] = "\x82\xa2\x82\xa2\x82\xa6";
+enum class Language : int8_t { English, Japanese };
+constexpr int kLanguageCount = 2;
 
-// ---- The ending
-// 王国に 平和が もどった。
-inline constexpr char kTextPeace[] =
-    "\x89\xa4\x8d\x91\x82\xc9 \x95\xbd\x98"
-    "a\x82\xaa \x82\xe0\x82\xc7\x82\xc1\x82\xbd\x81"
-    "B";
-// ― おわり ―
-inline constexpr char kTextTheEnd[] = "\x81\x5c \x82\xa8\x82\xed\x82\xe8 \x81\x5c";
-// なにか キーを おすと おわります。
-inline constexpr char kTextPressAKey[] =
-    "\x82\xc8\x82\xc9\x82\xa9 \x83L\x81[\x82\xf0 \x82\xa8\x82\xb7\x82\xc6 "
-    "\x82\xa8\x82\xed\x82\xe8\x82\xdc\x82\xb7\x81"
-    "B";
+constexpr int kCommandCount = 4;  // the battle menu: abilities, attack up, defense up, flee
 
-// ---- The command menu and the abilities, by AbilityIndex
-// わざ
-inline constexpr char kTextMenuAbilities[] = "\x82\xed\x82\xb4";
-// こうげきアップ
-inline constexpr char kTextMenuAttackUp[] =
-    "\x82\xb1\x82\xa4\x82\xb0\x82\xab\x83"
-    "A\x83"
-    "b\x83v";
-// ぼうぎょアップ
-inline constexpr char kTextMenuDefenseUp[] =
-    "\x82\xda\x82\xa4\x82\xac\x82\xe5\x83"
-    "A\x83"
-    "b\x83v";
-// にげる
-inline constexpr char kTextMenuFlee[] = "\x82\xc9\x82\xb0\x82\xe9";
-// ＞
-inline constexpr char kTextCursor[] = "\x81\x84";
-// 斬りつけ
-inline constexpr char kTextSwordCut[] =
-    "\x8e"
-    "a\x82\xe8\x82\xc2\x82\xaf";
-// 炎
-inline constexpr char kTextFlame[] = "\x89\x8a";
-// 大回転斬り
-inline constexpr char kTextBigRevolveSword[] =
-    "\x91\xe5\x89\xf1\x93]\x8e"
-    "a\x82\xe8";
-// 獄炎
-inline constexpr char kTextHellFlame[] = "\x8d\x96\x89\x8a";
-// 絶対服従
-inline constexpr char kTextAbsoluteObedience[] = "\x90\xe2\x91\xce\x95\x9e\x8f]";
+// The columns each place on the screen gives a text, names and numbers put in:
+// a longer text is cut there. A double-byte character takes two.
+constexpr int kLogColumns = 46;         // a line of the battle log
+constexpr int kFoeLineColumns = 44;     // the foe and its hit points
+constexpr int kScreenLineColumns = 40;  // a line of the game-over and ending screens
+constexpr int kChoiceColumns = 8;       // yes and no on the game-over screen
+constexpr int kCommandColumns = 16;     // a command of the battle menu
+constexpr int kAbilityColumns = 20;     // an ability of the ability list
+constexpr int kCursorColumns = 2;       // the menus' cursor
+constexpr int kRowColumns = 60;         // a row below the window
+constexpr int kWindowLineColumns = 56;  // a line of the title, over the window
 
-// ---- The rows below the window: status, help and messages
-// "つぎのレベルまで "
-inline constexpr char kTextToNextLevel[] =
-    "\x82\xc2\x82\xac\x82\xcc\x83\x8c\x83x\x83\x8b\x82\xdc\x82\xc5 ";
-// 矢印キー:いどう  Q/Esc:やめる
-inline constexpr char kTextWalkHelp[] =
-    "\x96\xee\x88\xf3\x83L\x81[:\x82\xa2\x82\xc7\x82\xa4  Q/Esc:\x82\xe2\x82\xdf\x82\xe9";
-// 矢印キー:えらぶ  Enter/Z:けってい  Esc/X:もどる
-inline constexpr char kTextMenuHelp[] =
-    "\x96\xee\x88\xf3\x83L\x81[:\x82\xa6\x82\xe7\x82\xd4  Enter/Z:\x82\xaf\x82\xc1\x82\xc4\x82\xa2 "
-    " Esc/X:\x82\xe0\x82\xc7\x82\xe9";
-// 矢印キー:えらぶ  Enter/Z:けってい  Y:はい  N:いいえ
-inline constexpr char kTextChoiceHelp[] =
-    "\x96\xee\x88\xf3\x83L\x81[:\x82\xa6\x82\xe7\x82\xd4  Enter/Z:\x82\xaf\x82\xc1\x82\xc4\x82\xa2 "
-    " Y:\x82\xcd\x82\xa2  N:\x82\xa2\x82\xa2\x82\xa6";
-// Y:はい  N:いいえ
-inline constexpr char kTextYesNoHelp[] = "Y:\x82\xcd\x82\xa2  N:\x82\xa2\x82\xa2\x82\xa6";
-// クイーンを たおして 門を ひらき、キングを めざせ！
-inline constexpr char kTextStart[] =
-    "\x83N\x83"
-    "C\x81[\x83\x93\x82\xf0 \x82\xbd\x82\xa8\x82\xb5\x82\xc4 \x96\xe5\x82\xf0 "
-    "\x82\xd0\x82\xe7\x82\xab\x81"
-    "A\x83L\x83\x93\x83O\x82\xf0 \x82\xdf\x82\xb4\x82\xb9\x81I";
-// 門が ひらいた。
-inline constexpr char kTextGateOpened[] =
-    "\x96\xe5\x82\xaa \x82\xd0\x82\xe7\x82\xa2\x82\xbd\x81"
-    "B";
-// きろくしました。
-inline constexpr char kTextSaved[] =
-    "\x82\xab\x82\xeb\x82\xad\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
-    "B";
-// セーブに しっぱいしました。
-inline constexpr char kTextSaveFailed[] =
-    "\x83Z\x81[\x83u\x82\xc9 \x82\xb5\x82\xc1\x82\xcf\x82\xa2\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
-    "B";
-// ぼうけんを やめますか？ (Y/N)
-inline constexpr char kTextQuitAsk[] =
-    "\x82\xda\x82\xa4\x82\xaf\x82\xf1\x82\xf0 \x82\xe2\x82\xdf\x82\xdc\x82\xb7\x82\xa9\x81H (Y/N)";
-// セーブに しっぱいしました。セーブせずに やめますか？ (Y/N)
-inline constexpr char kTextQuitUnsaved[] =
-    "\x83Z\x81[\x83u\x82\xc9 \x82\xb5\x82\xc1\x82\xcf\x82\xa2\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
-    "B\x83Z\x81[\x83u\x82\xb9\x82\xb8\x82\xc9 \x82\xe2\x82\xdf\x82\xdc\x82\xb7\x82\xa9\x81H (Y/N)";
-// "ぼうけんに ひつような ファイルが よめません: "
-inline constexpr char kTextMissingData[] =
-    "\x82\xda\x82\xa4\x82\xaf\x82\xf1\x82\xc9 \x82\xd0\x82\xc2\x82\xe6\x82\xa4\x82\xc8 "
-    "\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa \x82\xe6\x82\xdf\x82\xdc\x82\xb9\x82\xf1: ";
-// なにか キーを おしてください。
-inline constexpr char kTextWaitKey[] =
-    "\x82\xc8\x82\xc9\x82\xa9 \x83L\x81[\x82\xf0 "
-    "\x82\xa8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
-    "B";
+struct AdventureTexts {
+  const char* code;  // the language's ISO 639 code, as locales and --lang name it
+
+  // ---- Battle: the foe, the turn and what each side does (the log)
+  const char* appears;       // {1} the foe
+  const char* blocksTheWay;  // {1} the Queen or the King
+  const char* whatNow;       // {1} the hero; on the message row
+  const char* strikes;       // {1} who strikes, {2} the ability
+  const char* damageDealt;   // {1} the foe, {2} the damage
+  const char* heroMissed;
+  const char* damageTaken;  // {1} the hero, {2} the damage
+  const char* foeMissed;
+  const char* attackRose;   // {1} the hero
+  const char* defenseRose;  // {1} the hero
+  const char* cannotRise;
+  const char* attackBack;
+  const char* defenseBack;
+  const char* runsAway;  // {1} the hero
+  const char* escaped;   // also on the message row after the battle
+  const char* cutOff;
+  const char* noEscape;
+
+  // ---- Battle: winning, growing and losing
+  const char* defeated;   // {1} the foe; also the first line of the ending
+  const char* expGained;  // {1} the experience
+  const char* levelRose;  // {1} the new level
+  const char* learned;    // {1} the ability
+  const char* healed;     // {1} the hit points
+  const char* falls;      // {1} the hero
+  const char* gameOver;   // the game-over screen
+  const char* tryAgain;
+  const char* yes;
+  const char* no;
+
+  // ---- The ending
+  const char* peace;
+  const char* theEnd;
+  const char* heroLevel;  // {1} the hero, {2} the level
+  const char* pressAKey;  // on the message row
+
+  // ---- The battle menu and the abilities, by AbilityIndex
+  const char* commands[kCommandCount];
+  const char* abilities[kAbilityCount];
+  const char* cursor;
+
+  // ---- The battle screen's foe line and the rows below the window
+  const char* foeLine;    // {1} the foe, {2} its hit points, {3} their maximum
+  const char* statusRow;  // {1} the hero, {2} level, {3} HP, {4} maximum, {5} to the next level
+  const char* walkHelp;
+  const char* menuHelp;     // the command menu
+  const char* abilityHelp;  // the ability list, which Esc leaves
+  const char* choiceHelp;
+  const char* yesNoHelp;
+  const char* start;
+  const char* gateOpened;
+  const char* saved;
+  const char* saveFailed;
+  const char* quitAsk;
+  const char* quitUnsaved;
+  const char* missingData;  // {1} the folder
+  const char* waitKey;
+
+  // ---- The title, when there is a save: the saved run and the choice to go
+  // on with it, or what became of a save that cannot be played
+  const char* title;
+  const char* savedRun;       // {1} the hero, {2} the level, {3} the area
+  const char* savedGateOpen;  // the Queen has fallen
+  const char* savedEnded;     // the King has fallen: only a new game
+  const char* continueGame;   // a choice: as a command
+  const char* newGame;        // a choice: as a command
+  const char* titleHelp;      // on the help row
+  const char* saveUnreadable;
+  const char* saveDamaged;
+  const char* saveNewer;
+  const char* saveOtherWorld;
+  const char* saveDoesNotFit;
+  const char* setAside;  // then the new name of the save, on the lines below
+  const char* savesOff;  // then the save's name, on the lines below
+
+  // ---- The pause (on the message and help rows) and the help over the
+  // window, a line each
+  const char* paused;
+  const char* pausedHelp;
+  const char* helpTitle;
+  const char* helpGoal[2];  // {1} the Queen's symbol, {2} the King's
+  const char* helpKeys[3];
+  const char* helpBattle;
+  // By command; {1} what the effect adds for the hero as he is, {2} its turns
+  const char* helpCommands[kCommandCount];
+  const char* helpSave;    // then where the save is, on the lines below
+  const char* helpNoSave;  // when this run cannot be saved
+  const char* helpBack;    // on the message row
+};
+
+extern const AdventureTexts kEnglishTexts;
+extern const AdventureTexts kJapaneseTexts;
+
+// The texts of the language set last; English until one is set.
+const AdventureTexts& Texts();
+void SetAdventureLanguage(Language language);
+Language AdventureLanguage();
+
+// The language a code names ("en", "ja": a table's code); false for a code
+// no table has.
+bool LanguageOfCode(const char* code, Language& language);

@@ -39,10 +39,41 @@ void AddText(TextLine& line, const char* piece) {
   line.bytes[line.length] = '\0';
 }
 
-void AddNumber(TextLine& line, long long value) {
-  char digits[24];
-  std::snprintf(digits, sizeof digits, "%lld", value);
-  AddText(line, digits);
+void AddNumber(TextLine& line, long long value) { AddText(line, Number(value).digits); }
+
+NumberText Number(long long value) {
+  NumberText text;
+  std::snprintf(text.digits, sizeof text.digits, "%lld", value);
+  return text;
+}
+
+void AddFormatted(TextLine& line, const char* pattern, std::initializer_list<const char*> pieces) {
+  char plain[kAdventureTextSize];
+  size_t plainLength = 0;
+  auto flush = [&] {
+    plain[plainLength] = '\0';
+    AddText(line, plain);
+    plainLength = 0;
+  };
+  const auto* bytes = reinterpret_cast<const uint8_t*>(pattern);
+  for (size_t i = 0; bytes[i] != '\0';) {
+    const size_t piece =
+        bytes[i] == '{' && bytes[i + 1] >= '1' && bytes[i + 1] <= '9' && bytes[i + 2] == '}'
+            ? static_cast<size_t>(bytes[i + 1] - '1')
+            : pieces.size();
+    if (piece < pieces.size()) {
+      flush();
+      AddText(line, pieces.begin()[piece]);
+      i += 3;
+      continue;
+    }
+    // A double-byte character is copied whole: its second byte may be a brace.
+    const size_t width = IsShiftJisLead(bytes[i]) && bytes[i + 1] != '\0' ? 2 : 1;
+    if (plainLength + width >= sizeof plain) flush();
+    for (size_t k = 0; k < width; ++k) plain[plainLength++] = static_cast<char>(bytes[i + k]);
+    i += width;
+  }
+  flush();
 }
 
 void DrawField(int x, int y, int width, const char* text) {
@@ -62,16 +93,11 @@ void DrawField(int x, int y, int width, const char* text) {
 void DrawStatusRow() {
   TextLine line;
   ClearText(line);
-  AddText(line, gHero.name);
-  AddText(line, "  Lv ");
-  AddNumber(line, gHero.level);
-  AddText(line, "  HP ");
-  AddNumber(line, gHero.hp > 0 ? gHero.hp : 0);
-  AddText(line, "/");
-  AddNumber(line, gHero.stats[kStatMaxHp]);
-  AddText(line, "  ");
-  AddText(line, kTextToNextLevel);
-  AddNumber(line, gHero.exp < gHero.nextLevelExp ? gHero.nextLevelExp - gHero.exp : 0);
+  AddFormatted(
+      line, Texts().statusRow,
+      {gHero.name, Number(gHero.level).digits, Number(gHero.hp > 0 ? gHero.hp : 0).digits,
+       Number(gHero.stats[kStatMaxHp]).digits,
+       Number(gHero.exp < gHero.nextLevelExp ? gHero.nextLevelExp - gHero.exp : 0).digits});
   DrawField(0, kStatusRow, kViewWidth, line.bytes);
 }
 
@@ -120,7 +146,7 @@ void DrawView() {
   DrawActors();
   DrawStatusRow();
   DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
-  DrawHelp(kTextWalkHelp);
+  DrawHelp(Texts().walkHelp);
 }
 
 // ---------------------------------------------------------------------------
@@ -201,7 +227,7 @@ MenuKey ReadMenuKey() {
 
 bool AskYesNo(const char* question) {
   DrawField(0, kMessageRow, kViewWidth, question);
-  DrawHelp(kTextYesNoHelp);
+  DrawHelp(Texts().yesNoHelp);
   bool answer = false;
   for (;;) {
     const MenuKey key = ReadMenuKey();
@@ -216,6 +242,6 @@ bool AskYesNo(const char* question) {
     if (key == MenuKey::No || key == MenuKey::Cancel) break;
   }
   DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
-  DrawHelp(kTextWalkHelp);
+  DrawHelp(Texts().walkHelp);
   return answer;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "adventure/adventure_state.h"
+#include "adventure/adventure_texts.h"
 #include "console/device.h"
 #include "world/area_view.h"
 #include "world/world_grid.h"
@@ -19,6 +21,7 @@ constexpr int kHelpRow = kMessageRow + 1;
 constexpr int kAdventureColumns = kMinScreenColumns;
 constexpr int kAdventureRows = kHelpRow + 1;
 constexpr int kViewWidth = kAreaWidth;
+static_assert(kRowColumns == kViewWidth, "a row of text is as wide as the window");
 
 // Text built from pieces and numbers, cut at a character boundary when full.
 struct TextLine {
@@ -28,6 +31,15 @@ struct TextLine {
 void ClearText(TextLine& line);
 void AddText(TextLine& line, const char* piece);
 void AddNumber(TextLine& line, long long value);
+// Adds a text pattern (adventure_texts.h) with the pieces put in at {1} to
+// {9}; a brace that starts no piece stays as it is.
+void AddFormatted(TextLine& line, const char* pattern, std::initializer_list<const char*> pieces);
+
+// A number as text, to be a piece of a pattern.
+struct NumberText {
+  char digits[24];
+};
+NumberText Number(long long value);
 
 // Writes the text at (x, y), cut to `width` columns at a character boundary
 // and padded with blanks to the full width, so it covers what stood there.

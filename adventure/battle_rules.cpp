@@ -55,15 +55,23 @@ const StatusSlot* EndingSlot(const StatusSlot (&slots)[kStatusSlotCount]) {
   return nullptr;
 }
 
-// Ends every slot of a kind that has reached 0, one expiry each; answers how
-// many ended.
-int ExpireEnded(const BattleState& battle, StatusSlot (&slots)[kStatusSlotCount],
+// The adventure's own part of the effects of a stat: what each slot added.
+uint16_t (&Extras(BattleState& battle, int stat))[kStatusSlotCount] {
+  return stat == kStatAttack ? battle.attackExtra : battle.defenseExtra;
+}
+
+// Ends every slot of a kind that has reached 0, one expiry each, taking the
+// adventure's part back with the effect's own; answers how many ended.
+int ExpireEnded(BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCount],
                 void (*expire)()) {
   int ended = 0;
   for (const StatusSlot* slot = EndingSlot(slots); slot != nullptr; slot = EndingSlot(slots)) {
     BattleEvent event = Event(BattleEventKind::EffectEnded);
     event.row = slot->row;
     event.turns = kStatusFreeTurns;
+    uint16_t& extra = Extras(battle, stat)[slot - slots];
+    gHero.stats[stat] = static_cast<uint16_t>(gHero.stats[stat] - extra);
+    extra = 0;
     expire();
     Signal(battle, event);
     ++ended;
@@ -84,11 +92,11 @@ void CountDown(const BattleState& battle, StatusSlot (&slots)[kStatusSlotCount])
 }
 
 // One turn passes for every effect; those that reach 0 end.
-void CountDownEffects(const BattleState& battle) {
+void CountDownEffects(BattleState& battle) {
   CountDown(battle, gAttackUpSlots);
   CountDown(battle, gDefenseUpSlots);
-  const bool attackBack = ExpireEnded(battle, gAttackUpSlots, ExpireAttackUp) > 0;
-  const bool defenseBack = ExpireEnded(battle, gDefenseUpSlots, ExpireDefenseUp) > 0;
+  const bool attackBack = ExpireEnded(battle, kStatAttack, gAttackUpSlots, ExpireAttackUp) > 0;
+  const bool defenseBack = ExpireEnded(battle, kStatDefense, gDefenseUpSlots, ExpireDefenseUp) > 0;
   if (!attackBack && !defenseBack) return;
   BattleEvent event = Event(BattleEventKind::EffectsBack);
   event.amount = (attackBack ? 1u : 0u) | (defenseBack ? 2u : 0u);
@@ -97,18 +105,19 @@ void CountDownEffects(const BattleState& battle) {
 
 // At a battle's end every effect ends at once, so the stats the hero walks,
 // grows and is saved with are his own.
-void EndAllEffects(const BattleState& battle) {
+void EndAllEffects(BattleState& battle) {
   for (StatusSlot* slots : {gAttackUpSlots, gDefenseUpSlots}) {
     for (int i = 0; i < kStatusSlotCount; ++i) {
       if (slots[i].turns != kStatusFreeTurns) slots[i].turns = kStatusEndTurns;
     }
   }
-  ExpireEnded(battle, gAttackUpSlots, ExpireAttackUp);
-  ExpireEnded(battle, gDefenseUpSlots, ExpireDefenseUp);
+  ExpireEnded(battle, kStatAttack, gAttackUpSlots, ExpireAttackUp);
+  ExpireEnded(battle, kStatDefense, gDefenseUpSlots, ExpireDefenseUp);
 }
 
-// Books an effect when a slot of its kind is free; answers whether it did.
-bool RaiseStat(const BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCount],
+// Books an effect when a slot of its kind is free, and adds the adventure's
+// part beside it (no higher than the stat can hold); answers whether it did.
+bool RaiseStat(BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCount],
                void (*apply)(), const int16_t& last) {
   if (!HasFreeSlot(slots)) {
     BattleEvent event = Event(BattleEventKind::CannotRise);
@@ -116,11 +125,21 @@ bool RaiseStat(const BattleState& battle, int stat, StatusSlot (&slots)[kStatusS
     Signal(battle, event);
     return false;
   }
+  const uint16_t before = gHero.stats[stat];
   apply();
+  const bool attack = stat == kStatAttack;
+  const int wanted = EffectRaise(attack ? battle.ownAttack : battle.ownDefense,
+                                 attack ? kAttackUpShare : kDefenseUpShare) -
+                     kStatusBonus;
+  const int room = UINT16_MAX - gHero.stats[stat];
+  const auto extra = static_cast<uint16_t>(wanted < room ? wanted : room);
+  gHero.stats[stat] = static_cast<uint16_t>(gHero.stats[stat] + extra);
+  Extras(battle, stat)[last] = extra;
   BattleEvent event = Event(BattleEventKind::Raised);
   event.stat = static_cast<int16_t>(stat);
   event.row = slots[last].row;
   event.turns = slots[last].turns;
+  event.amount = static_cast<uint16_t>(gHero.stats[stat] - before);
   Signal(battle, event);
   return true;
 }
@@ -198,6 +217,8 @@ void LevelUps(const BattleState& battle) {
 
 bool IsBossKind(int kind) { return kind >= kQueen; }
 
+int EffectRaise(uint16_t own, int share) { return kStatusBonus + own * share / 100; }
+
 bool KnowsAbility(int index) {
   return index == 0 || gAbilities[index].valueA <= static_cast<int>(gHero.level);
 }
@@ -222,6 +243,9 @@ void BeginBattle(BattleState& battle, int16_t kind, uint16_t& foeHp,
   battle.foeHp = &foeHp;
   battle.listener = listener;
   battle.turns = 0;
+  battle.ownAttack = gHero.stats[kStatAttack];
+  battle.ownDefense = gHero.stats[kStatDefense];
+  for (int i = 0; i < kStatusSlotCount; ++i) battle.attackExtra[i] = battle.defenseExtra[i] = 0;
   BattleEvent event = Event(BattleEventKind::Began);
   event.boss = IsBossKind(kind);
   Signal(battle, event);
@@ -281,8 +305,12 @@ void AwardVictory(BattleState& battle) {
       exp < std::numeric_limits<uint32_t>::max() ? exp : std::numeric_limits<uint32_t>::max());
   Signal(battle, award);
   LevelUps(battle);
+  // The growth rules' heal, or the adventure's share of the maximum when more.
   const int16_t before = gHero.hp;
   Heal();
+  const int maximum = gHero.stats[kStatMaxHp] < INT16_MAX ? gHero.stats[kStatMaxHp] : INT16_MAX;
+  const int share = before + maximum * kHealShareAfterBattle / 100;
+  if (gHero.hp < share) gHero.hp = static_cast<int16_t>(share < maximum ? share : maximum);
   if (gHero.hp > before) {
     BattleEvent healed = Event(BattleEventKind::Healed);
     healed.amount = static_cast<uint32_t>(gHero.hp - before);

@@ -7,10 +7,23 @@
 
 #include <cstdint>
 
+#include "battle/status_effects.h"
 #include "characters/enemies.h"
 
 // Levels end here; the next-level threshold stops growing past it anyway.
 constexpr uint16_t kMaxLevel = 99;
+
+// The adventure's own numbers, tuned with the battle simulation (the combat
+// formulas of the battle layer stay as they are; docs/adventure.md has the
+// tables). Attack-up and defense-up add, beside the effect's own
+// kStatusBonus, this share in percent of the hero's own stat as the battle
+// began, for as long as the effect runs; so they keep their worth as the
+// hero grows.
+constexpr int kAttackUpShare = 100;
+constexpr int kDefenseUpShare = 40;
+// After a won battle the hero heals this share in percent of his maximum hit
+// points, at least the growth rules' Heal.
+constexpr int kHealShareAfterBattle = 25;
 
 enum class BattleCommand : int8_t { Ability, AttackUp, DefenseUp, Flee };
 
@@ -18,7 +31,7 @@ enum class BattleEventKind : int8_t {
   Began,         // the foe stands before the hero; `boss` tells a Queen or King
   HeroStruck,    // `ability`; `amount` the damage dealt, 0 for a miss
   FoeStruck,     // `ability`; `amount` the damage taken, 0 for a miss
-  Raised,        // `stat` (attack or defense) rose: its effect's `row` and `turns`
+  Raised,        // `stat` (attack or defense) rose by `amount`: its effect's `row` and `turns`
   CannotRise,    // `stat` has every slot busy: no turn passed
   NoEscape,      // a boss cannot be fled from: no turn passed
   Fled,          // the hero tried to get away: `amount` 1 when he did, 0 when cut off
@@ -56,7 +69,15 @@ struct BattleState {
   uint16_t* foeHp;                 // where the foe's hit points are kept
   const BattleListener* listener;  // null: no one listens
   int turns;                       // turns played, refused commands not counted
+  uint16_t ownAttack;              // the hero's stats as the battle began
+  uint16_t ownDefense;
+  // What each running effect added beside its kStatusBonus, by slot.
+  uint16_t attackExtra[kStatusSlotCount];
+  uint16_t defenseExtra[kStatusSlotCount];
 };
+
+// What one attack-up or defense-up adds in all for the hero's own stat.
+int EffectRaise(uint16_t own, int share);
 
 enum class TurnOutcome : int8_t {
   Refused,  // nothing happened (every slot busy, a boss fled from): choose again

@@ -71,6 +71,8 @@ bool WaitForKey() { return gDevice->WaitForKey(); }
 void SleepMilliseconds(int milliseconds) { gDevice->SleepMilliseconds(milliseconds); }
 void EndFrame(int periodMs) { gDevice->EndFrame(periodMs); }
 void RequireScreenSize(int columns, int rows) { gDevice->RequireScreenSize(columns, rows); }
+
+bool ScreenFitsGame() { return gDevice->ScreenFitsGame(); }
 int64_t WallClockSeconds() { return gDevice->WallClockSeconds(); }
 void LeaveFarewellText(const char* shiftJisText) { gDevice->LeaveFarewellText(shiftJisText); }
 void LeaveErrorNote(const char* text) { gDevice->LeaveErrorNote(text); }

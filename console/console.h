@@ -62,6 +62,9 @@ void EndFrame(int periodMs);
 
 // The least screen a mode needs, when it needs more than the plain game.
 void RequireScreenSize(int columns, int rows);
+// Whether the screen shows the game now, rather than the note that it is too
+// small: time that runs without keys waits while it does not.
+bool ScreenFitsGame();
 
 // Wall-clock time in whole seconds.
 int64_t WallClockSeconds();

@@ -79,6 +79,12 @@ class ConsoleDevice {
   // than this as too small, as it does one smaller than the plain size.
   virtual void RequireScreenSize(int /*columns*/, int /*rows*/) {}
 
+  // Called by a mode whose time runs on without keys (the adventure's chase
+  // and battles) before it lets time run. Answers at once, never waiting,
+  // whether the screen shows the game now: false while it is too small and
+  // the device shows its note instead. A device that cannot tell says true.
+  virtual bool ScreenFitsGame() { return true; }
+
   // Called by the fatal error with its explanation in plain text: bytes
   // passed through unconverted (a folder's name comes as the file system
   // gives it). Kept for standard error, written after the farewell text once
@@ -128,6 +134,17 @@ bool ExecutableFolder(char* out, size_t size);
 // Windows. It need not exist yet.
 bool UserDataFolder(char* out, size_t size);
 
+// The folder where programs keep the user's state, what they need to go on
+// where they left off (the adventure's saves): $XDG_STATE_HOME, or
+// ~/.local/state, on POSIX systems (a relative XDG_STATE_HOME is ignored);
+// the local application data folder on Windows. It need not exist yet.
+bool UserStateFolder(char* out, size_t size);
+
+// The working directory (the world's folder, once the game has entered it)
+// as an absolute path with its links resolved, so two names of one folder
+// give one path: the adventure tells worlds' saves apart by it.
+bool WorkingFolder(char* out, size_t size);
+
 // A file opened for reading: the platform's own handle, kNoFile for none.
 using FileHandle = intptr_t;
 constexpr FileHandle kNoFile = -1;
@@ -135,13 +152,18 @@ constexpr FileHandle kNoFile = -1;
 // Room for the reason a file could not be opened, NUL included.
 constexpr size_t kFileErrorSize = 64;
 
-// Called by the data file reader for every file the game reads. Opens the
+// The reason a file that is not there gives, on every platform.
+inline constexpr char kNoSuchFile[] = "No such file or directory";
+
+// Called by the data file reader for every file the game reads, and by the
+// adventure for its save. Opens the
 // file at `path` for reading, never waiting: a path that names anything but a
 // regular file (a directory, a FIFO, a device) is refused at once, before any
 // read, as a file that cannot be opened. Answers its handle; or kNoFile, with
-// the reason in `reason` as a short English phrase cut to kFileErrorSize: the
-// system's own words where it has them ("No such file or directory",
-// "Permission denied", "Is a directory"), "Not a regular file" otherwise.
+// the reason in `reason` as a short English phrase cut to kFileErrorSize:
+// exactly kNoSuchFile when nothing is at the path, else the system's own
+// words where it has them ("Permission denied", "Is a directory"), "Not a
+// regular file" otherwise.
 FileHandle OpenFileForReading(const char* path, char (&reason)[kFileErrorSize]);
 
 // Called by the data file reader to refill its buffer. Reads up to `size`
@@ -152,17 +174,52 @@ ptrdiff_t ReadFromFile(FileHandle file, void* buffer, size_t size);
 // Called once for every handle OpenFileForReading gave.
 void CloseFileForReading(FileHandle file);
 
-// Called by SaveHeroStatus. Replaces the file at `path` with `length` bytes so
-// that, whatever happens midway (a full disk, a crash, a power cut), the path
-// holds either the old content or the new one whole. The bytes go to a new
-// file created beside it under a name no other file has (never through a
-// link planted there, never over a leftover of an earlier crash), with the old
-// file's permission bits; they are made durable, renamed over the path, and
+// Called by SaveHeroStatus and the adventure's save. Replaces the file at `path` with `length`
+// bytes so that, whatever happens midway (a full disk, a crash, a power cut), the path holds either
+// the old content or the new one whole. The bytes go to a new file created beside it under a name
+// no other file has (never through a link planted there, never over a leftover of an earlier
+// crash), with the old file's permission bits; they are made durable, renamed over the path, and
 // the rename is made durable in the folder. A link at the path is replaced,
 // never written through; a folder, FIFO or device there is not replaced.
 // True when the new content is in place; false leaves the old file byte for
-// byte and no new file behind.
+// byte and no new file behind. The new file is named path + ".new-" + the
+// process's id + "-" + a number; a process killed midway leaves it behind
+// (RemoveLeftoverFiles).
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length);
+
+// Called by the adventure when it starts, for its save. Removes what
+// WriteFileAtomically(path) left behind when its process was killed midway:
+// the files beside `path` named path + ".new-" + digits + "-" + digits whose
+// process (the first digits) no longer runs, or is the caller's own, which
+// has no save under way when it asks. Answers how many it removed.
+int RemoveLeftoverFiles(const char* path);
+
+// Called by the adventure before it saves. Makes the folder at `path` and
+// every missing folder above it, new ones private to the user where the
+// system has such a notion (mode 0700 on POSIX). True when a folder stands
+// at `path` at the end, made now or before; false otherwise, with the reason
+// in `reason` as OpenFileForReading gives it.
+bool MakeFolders(const char* path, char (&reason)[kFileErrorSize]);
+
+// Called by the adventure to set aside a save it cannot play. Renames the
+// file at `from` to `to` in the same folder; a name already taken at `to` is
+// refused, never replaced. True when the file now stands at `to`.
+bool RenameFile(const char* from, const char* to);
+
+// ---------------------------------------------------------------------------
+// The user's language
+// ---------------------------------------------------------------------------
+
+// Room for a language code, NUL included.
+constexpr size_t kLanguageCodeSize = 16;
+
+// Called by main for the adventure's texts when none of the locale variables
+// (LC_ALL, LC_MESSAGES, LANG) is set. Defined by the platform's backend: the
+// language the platform's own settings give the user (Windows: the user's UI
+// language), as an ISO 639 code such as "ja" or "en" written into `out`.
+// False where the platform has no notion of it beyond those variables (POSIX)
+// or cannot tell: the adventure then speaks English.
+bool UserLanguage(char* out, size_t size);
 
 // ---------------------------------------------------------------------------
 // Text conversion

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "adventure/adventure_texts.h"
 #include "frame/world_folder.h"
 
 #ifndef KINGSGATE_VERSION
@@ -11,25 +12,44 @@
 
 namespace {
 
-// Every option is one row: adding one is adding a row and the bool it sets.
+// Every option is one row: adding one is adding a row and the field it sets.
 struct Option {
   const char* longName;
-  char shortName;  // 0 when it has none
-  bool CommandLine::*flag;
-  const char* help;  // its lines in --help
+  char shortName;                  // 0 when it has none
+  bool CommandLine::*flag;         // a flag sets this, or
+  const char* CommandLine::*text;  // an option with an argument sets this
+  const char* argument;            // the argument's name in --help
+  const char* help;                // its lines in --help
 };
 
 constexpr Option kOptions[] = {
-    {"adventure", 0, &CommandLine::adventure,
+    {"adventure", 0, &CommandLine::adventure, nullptr, nullptr,
      "play the world as an adventure: enemies, battles, levels,\n"
      "the Queen, the gate and the King; Q or Esc stops it"},
-    {"help", 'h', &CommandLine::help, "show this help and exit"},
-    {"version", 'V', &CommandLine::version, "show the version and exit"},
+    {"lang", 0, nullptr, &CommandLine::lang, "LANG",
+     "the adventure's language: en (English) or ja (Japanese);\n"
+     "by default the locale's (LC_ALL, LC_MESSAGES, LANG)"},
+    {"help", 'h', &CommandLine::help, nullptr, nullptr, "show this help and exit"},
+    {"version", 'V', &CommandLine::version, nullptr, nullptr, "show the version and exit"},
 };
 
+// Stores an option's argument; a --lang that names no language is refused.
+bool SetArgument(const Option& option, const char* argument, CommandLine& line) {
+  Language language;
+  if (option.text == &CommandLine::lang && !LanguageOfCode(argument, language)) {
+    line.error = "invalid argument '" + std::string(argument) + "' for '--" + option.longName +
+                 "' (en or ja)";
+    return false;
+  }
+  line.*(option.text) = argument;
+  return true;
+}
+
 // A long option as typed (without its "--" and any "=value") against the
-// table: an exact name, else the one name it abbreviates.
-bool ReadLongOption(const char* text, CommandLine& line) {
+// table: an exact name, else the one name it abbreviates. An option that
+// takes an argument without "=" takes the next word, moving `next` past it.
+bool ReadLongOption(const char* text, CommandLine& line, int argc, const char* const* argv,
+                    int& next) {
   const char* equals = std::strchr(text, '=');
   const size_t length = equals ? static_cast<size_t>(equals - text) : std::strlen(text);
   const std::string typed(text, length);
@@ -54,6 +74,14 @@ bool ReadLongOption(const char* text, CommandLine& line) {
   if (abbreviated > 1) {
     line.error = "option '--" + typed + "' is ambiguous; possibilities:" + possibilities;
     return false;
+  }
+  if (found->text != nullptr) {
+    if (equals != nullptr) return SetArgument(*found, equals + 1, line);
+    if (next >= argc) {
+      line.error = std::string("option '--") + found->longName + "' requires an argument";
+      return false;
+    }
+    return SetArgument(*found, argv[next++], line);
   }
   if (equals != nullptr) {
     line.error = std::string("option '--") + found->longName + "' doesn't allow an argument";
@@ -92,8 +120,8 @@ bool ReadOperand(const char* text, CommandLine& line) {
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
   bool operandsOnly = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
+  for (int i = 1; i < argc;) {
+    const char* arg = argv[i++];
     bool read;
     if (operandsOnly || arg[0] != '-' || arg[1] == '\0') {
       read = ReadOperand(arg, line);  // a lone "-" is an operand too
@@ -101,7 +129,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
       operandsOnly = true;
       read = true;
     } else if (arg[1] == '-') {
-      read = ReadLongOption(arg + 2, line);
+      read = ReadLongOption(arg + 2, line, argc, argv, i);
     } else {
       read = ReadShortOptions(arg + 1, line);
     }
@@ -119,6 +147,7 @@ std::string HelpText() {
   for (const Option& option : kOptions) {
     std::string names = option.shortName ? std::string("  -") + option.shortName + ", " : "      ";
     names += std::string("--") + option.longName;
+    if (option.argument != nullptr) names += std::string("=") + option.argument;
     names.resize(names.size() < kHelpColumn ? kHelpColumn : names.size() + 1, ' ');
     text += names;
     for (const char* c = option.help; *c != '\0'; ++c) {

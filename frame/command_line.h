@@ -5,11 +5,13 @@
 
 #include <string>
 
-// What the command line asks for. A flag option sets one of the bools.
+// What the command line asks for. A flag option sets one of the bools, an
+// option with an argument one of the texts.
 struct CommandLine {
   bool help = false;
   bool version = false;
   bool adventure = false;
+  const char* lang = nullptr;   // --lang's argument, or null
   const char* world = nullptr;  // the WORLD operand, or null
   std::string error;            // why the line cannot be read, when it cannot
 };
@@ -19,7 +21,9 @@ constexpr int kUsageErrorStatus = 2;
 constexpr char kUsageHint[] = "Try 'kingsgate --help' for more information.\n";
 
 // Reads argv[1] to argv[argc - 1]. False, with one line (no program name, no
-// line break) in `error`, when they cannot be read.
+// line break) in `error`, when they cannot be read. An option's argument
+// follows it after '=' or as the next word; --lang's must name a language
+// of the adventure's texts.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line);
 
 // What --help prints: the usage, the options, the keys and where the world

@@ -1,7 +1,9 @@
 // Resets every subsystem's global state.
 #include "frame/game_state.h"
 
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_state.h"
+#include "adventure/adventure_texts.h"
 #include "battle/random.h"
 #include "battle/status_effects.h"
 #include "characters/abilities.h"
@@ -25,4 +27,6 @@ void ResetGameState() {
   SetKeyFilter(nullptr);
   SetScrollFrameDrawer(nullptr);
   ResetAdventure();
+  SetAdventureLanguage(Language::English);
+  SetSaveFolder(nullptr);
 }

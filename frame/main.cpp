@@ -1,11 +1,13 @@
 // Process entry: the command line, the world's folder, the platform's console,
 // then the game until its input ends, or the adventure mode with --adventure.
 #include <cstdio>
+#include <cstdlib>
 
 #include "adventure/adventure.h"
 #include "console/console.h"
 #include "console/device.h"
 #include "frame/command_line.h"
+#include "frame/language.h"
 #include "frame/startup.h"
 #include "frame/world_folder.h"
 
@@ -24,7 +26,13 @@ int main(int argc, char** argv) {
   if (!EnterWorldFolder(line.world)) return 1;
 
   if (!StartConsoleDevice()) return 1;
-  if (line.adventure) ExitGame(RunAdventure());
+  if (line.adventure) {
+    char platform[kLanguageCodeSize];
+    SetAdventureLanguage(ChooseLanguage(
+        line.lang, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
+        UserLanguage(platform, sizeof platform) ? platform : nullptr));
+    ExitGame(RunAdventure());
+  }
   StartUp();
   RunKeyLoop();
   // Input has ended (the terminal hung up): leave the terminal as it was.

@@ -32,15 +32,6 @@ int Step(EnemyRecord& enemy, int key, int dx, int dy) {
   return 1;
 }
 
-// Serves the keyboard exactly as the key loop does, one code per pass at most,
-// so the hero keeps moving while the enemy waits.
-void PursuitWait() {
-  for (int pass = 0; pass < kPursuitWaitPasses; ++pass) {
-    if (KeyWaiting()) HandleKey(ReadKey());
-    SleepMilliseconds(kPursuitPassMs);
-  }
-}
-
 // The horizontal step toward the hero for a signed distance; 0 tries nothing.
 int StepTowardX(EnemyRecord& enemy, int dx) {
   if (dx > 0) return StepEnemyLeft(enemy);
@@ -55,6 +46,15 @@ int StepTowardY(EnemyRecord& enemy, int dy) {
 }
 
 }  // namespace
+
+// Serves the keyboard exactly as the key loop does, one code per pass at most,
+// so the hero keeps moving while the enemy waits.
+void PursuitWait() {
+  for (int pass = 0; pass < kPursuitWaitPasses; ++pass) {
+    if (KeyWaiting()) HandleKey(ReadKey());
+    SleepMilliseconds(kPursuitPassMs);
+  }
+}
 
 int CheckEnemyMove(int key, const EnemyRecord& enemy) {
   switch (key) {

@@ -29,3 +29,8 @@ int StepEnemyRight(EnemyRecord& enemy);
 // Up to two steps toward where the hero stood at the call, each after a wait
 // during which key codes reach HandleKey as in the key loop.
 void PursueHero(EnemyRecord& enemy);
+
+// The wait before each of those steps: kPursuitWaitPasses polls of the
+// keyboard, a code to HandleKey when one waits, each followed by a pause of
+// kPursuitPassMs. For a mode that steps an enemy its own way at the same pace.
+void PursuitWait();

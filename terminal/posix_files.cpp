@@ -1,8 +1,13 @@
 // The file operations of the platform contract on POSIX: reading the data
-// files, which must be regular files, and replacing a file atomically.
+// files, which must be regular files, replacing a file atomically and
+// cleaning up after one killed midway, making folders, setting a file aside;
+// and the program's and the user's folders, and the user's language.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,8 +32,11 @@ constexpr mode_t kWritingMode = 0600;
 constexpr mode_t kPermissionBits = 0777;
 // Where Linux shows the running program's file.
 constexpr char kOwnExecutableLink[] = "/proc/self/exe";
-// Below the home folder when XDG_DATA_HOME names none.
+// Below the home folder when XDG_DATA_HOME or XDG_STATE_HOME names none.
 constexpr char kDefaultDataBelowHome[] = "/.local/share";
+constexpr char kDefaultStateBelowHome[] = "/.local/state";
+// Folders the game makes are the user's alone, as the base directory rules ask.
+constexpr mode_t kFolderMode = 0700;
 
 // Copies a path into out; false when it does not fit.
 bool CopyPath(char* out, size_t size, const char* first, const char* second = "") {
@@ -113,7 +121,7 @@ void SyncFolder(const char* path) {
 FileHandle OpenFileForReading(const char* path, char (&reason)[kFileErrorSize]) {
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    SetReason(reason, std::strerror(errno));
+    SetReason(reason, errno == ENOENT ? kNoSuchFile : std::strerror(errno));
     return kNoFile;
   }
   struct stat info;
@@ -194,10 +202,122 @@ bool ExecutableFolder(char* out, size_t size) {
   return true;
 }
 
-bool UserDataFolder(char* out, size_t size) {
-  // The base directory rules: a relative XDG_DATA_HOME is ignored.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
+namespace {
+
+// A base directory: the variable when it holds an absolute path (the base
+// directory rules ignore a relative one), else its default below the home.
+bool BaseFolder(const char* variable, const char* belowHome, char* out, size_t size) {
+  const char* xdg = std::getenv(variable);
   if (xdg != nullptr && xdg[0] == '/') return CopyPath(out, size, xdg);
   const char* home = HomeFolder();
-  return home != nullptr && CopyPath(out, size, home, kDefaultDataBelowHome);
+  return home != nullptr && CopyPath(out, size, home, belowHome);
 }
+
+}  // namespace
+
+bool UserDataFolder(char* out, size_t size) {
+  return BaseFolder("XDG_DATA_HOME", kDefaultDataBelowHome, out, size);
+}
+
+bool UserStateFolder(char* out, size_t size) {
+  return BaseFolder("XDG_STATE_HOME", kDefaultStateBelowHome, out, size);
+}
+
+// The kernel keeps the working directory as the folder itself, so the path
+// getcwd gives has no link in it.
+bool WorkingFolder(char* out, size_t size) { return size > 0 && getcwd(out, size) != nullptr; }
+
+bool MakeFolders(const char* path, char (&reason)[kFileErrorSize]) {
+  char partial[kPathCapacity];
+  if (!CopyPath(partial, sizeof partial, path) || partial[0] == '\0') {
+    SetReason(reason, std::strerror(ENAMETOOLONG));
+    return false;
+  }
+  // Each folder from the top down; one that exists already is passed.
+  for (char* slash = std::strchr(partial + 1, '/');; slash = std::strchr(slash + 1, '/')) {
+    if (slash != nullptr) *slash = '\0';
+    if (mkdir(partial, kFolderMode) != 0 && errno != EEXIST) {
+      SetReason(reason, std::strerror(errno));
+      return false;
+    }
+    if (slash == nullptr) break;
+    *slash = '/';
+  }
+  struct stat info;
+  if (stat(path, &info) != 0) {
+    SetReason(reason, std::strerror(errno));
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    SetReason(reason, std::strerror(ENOTDIR));
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Setting a file aside, and what killed saves leave
+// ---------------------------------------------------------------------------
+
+bool RenameFile(const char* from, const char* to) {
+  // rename() would replace a file at `to`; a name taken is refused first.
+  // Only another program of the same user could take it in between.
+  struct stat info;
+  if (lstat(to, &info) == 0 || errno != ENOENT) return false;
+  return std::rename(from, to) == 0;
+}
+
+namespace {
+
+// The process id in a leftover's name after its "path.new-", when the rest
+// of the name is digits, '-' and digits; 0 otherwise.
+long LeftoverProcess(const char* tail) {
+  char* end = nullptr;
+  const long process = std::strtol(tail, &end, 10);
+  if (end == tail || *tail < '0' || *tail > '9' || *end != '-' || end[1] < '0' || end[1] > '9') {
+    return 0;
+  }
+  for (const char* c = end + 1; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+  }
+  return process;
+}
+
+// Whether a process of that id runs: one of another user's answers EPERM.
+bool ProcessRuns(long process) {
+  if (process == static_cast<long>(getpid())) return false;  // this game saves nothing yet
+  return kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+int RemoveLeftoverFiles(const char* path) {
+  char folder[kPathCapacity];
+  char prefix[kPathCapacity];
+  const char* slash = std::strrchr(path, '/');
+  const char* name = slash != nullptr ? slash + 1 : path;
+  if (!FolderOf(path, folder) || !CopyPath(prefix, sizeof prefix, name, ".new-")) return 0;
+  DIR* entries = opendir(folder);
+  if (entries == nullptr) return 0;  // no folder, no leftovers
+  const size_t prefixLength = std::strlen(prefix);
+  int removed = 0;
+  for (const dirent* entry = readdir(entries); entry != nullptr; entry = readdir(entries)) {
+    if (std::strncmp(entry->d_name, prefix, prefixLength) != 0) continue;
+    const long process = LeftoverProcess(entry->d_name + prefixLength);
+    if (process <= 0 || ProcessRuns(process)) continue;
+    char leftover[kPathCapacity];
+    const int needed = std::snprintf(leftover, sizeof leftover, "%s/%s", folder, entry->d_name);
+    if (needed < 0 || static_cast<size_t>(needed) >= sizeof leftover) continue;
+    if (unlink(leftover) == 0) ++removed;
+  }
+  (void)closedir(entries);  // read-only: nothing is lost if closing fails
+  return removed;
+}
+
+// ---------------------------------------------------------------------------
+// The user's language
+// ---------------------------------------------------------------------------
+
+// On POSIX systems the locale variables, which main reads, are the user's
+// language; there is nothing beyond them to ask.
+bool UserLanguage(char* /*out*/, size_t /*size*/) { return false; }

@@ -531,6 +531,14 @@ class TerminalDevice final : public ConsoleDevice {
     RequirePresenterSize(gTerminal.presenter, columns, rows);
   }
 
+  // A resize seen since the last look is taken in first, so the answer is the
+  // terminal's size now.
+  bool ScreenFitsGame() override {
+    ReadAvailableInput();
+    if (RepaintPending()) ShowScreen();
+    return ScreenFits();
+  }
+
   int64_t WallClockSeconds() override {
     if (RepaintPending()) ShowScreen();
     return static_cast<int64_t>(std::time(nullptr));

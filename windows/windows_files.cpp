@@ -1,5 +1,7 @@
 // The file operations of the platform contract on Windows: reading data
-// files, saving whole, and the program's and the user's folders.
+// files, saving whole and cleaning up after a save killed midway, making
+// folders, setting a file aside, the program's and the user's folders, and
+// the user's language.
 #include <windows.h>
 // After windows.h, which they build on.
 #include <knownfolders.h>
@@ -58,7 +60,7 @@ const char* OpenFailure(DWORD error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-      return "No such file or directory";
+      return kNoSuchFile;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
@@ -77,7 +79,7 @@ void SetReason(char (&reason)[kFileErrorSize], const char* text) {
 FileHandle OpenFileForReading(const char* path, char (&reason)[kFileErrorSize]) {
   wchar_t widePath[kPathCapacity];
   if (!WidePath(path, widePath, kPathCapacity)) {
-    SetReason(reason, "No such file or directory");
+    SetReason(reason, kNoSuchFile);
     return kNoFile;
   }
   // Backup semantics let a folder open too, so it is named as one; opening a
@@ -178,4 +180,146 @@ bool UserDataFolder(char* out, size_t size) {
                NarrowPath(folder, out, size);
   CoTaskMemFree(folder);  // takes null as well, for a failed call
   return found;
+}
+
+// Windows keeps the user's data and state in the one local folder.
+bool UserStateFolder(char* out, size_t size) { return UserDataFolder(out, size); }
+
+bool WorkingFolder(char* out, size_t size) {
+  wchar_t path[kPathCapacity];
+  // The folder's final path resolves links and junctions; it comes as
+  // \\?\C:\..., whose prefix the rest of the game does without.
+  HANDLE folder = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  DWORD length = 0;
+  if (folder != INVALID_HANDLE_VALUE) {
+    length = GetFinalPathNameByHandleW(folder, path, kPathCapacity, FILE_NAME_NORMALIZED);
+    (void)CloseHandle(folder);  // opened for no access: nothing to lose
+  }
+  constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
+  constexpr size_t kLongPrefixLength = sizeof kLongPrefix / sizeof kLongPrefix[0] - 1;
+  if (length > kLongPrefixLength && length < kPathCapacity &&
+      std::wcsncmp(path, kLongPrefix, kLongPrefixLength) == 0 &&
+      path[kLongPrefixLength + 1] == L':') {
+    return NarrowPath(path + kLongPrefixLength, out, size);
+  }
+  // Without it, the working directory as Windows names it.
+  length = GetCurrentDirectoryW(kPathCapacity, path);
+  return length > 0 && length < kPathCapacity && NarrowPath(path, out, size);
+}
+
+bool MakeFolders(const char* path, char (&reason)[kFileErrorSize]) {
+  wchar_t widePath[kPathCapacity];
+  if (!WidePath(path, widePath, kPathCapacity) || widePath[0] == L'\0') {
+    SetReason(reason, kNoSuchFile);
+    return false;
+  }
+  // Each folder from the top down. A drive, a share or a folder that exists
+  // refuses to be made; only the last one has to stand at the end.
+  for (wchar_t* c = widePath + 1;; ++c) {
+    const wchar_t kept = *c;
+    if (kept != L'/' && kept != L'\\' && kept != L'\0') continue;
+    *c = L'\0';
+    (void)CreateDirectoryW(widePath, nullptr);  // judged by the folder standing below
+    *c = kept;
+    if (kept == L'\0') break;
+  }
+  const DWORD attributes = GetFileAttributesW(widePath);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return true;
+  }
+  SetReason(reason, attributes == INVALID_FILE_ATTRIBUTES ? OpenFailure(GetLastError())
+                                                          : "Not a directory");
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Setting a file aside, and what killed saves leave
+// ---------------------------------------------------------------------------
+
+bool RenameFile(const char* from, const char* to) {
+  wchar_t wideFrom[kPathCapacity];
+  wchar_t wideTo[kPathCapacity];
+  // Without MOVEFILE_REPLACE_EXISTING a name already taken is refused.
+  return WidePath(from, wideFrom, kPathCapacity) && WidePath(to, wideTo, kPathCapacity) &&
+         MoveFileExW(wideFrom, wideTo, MOVEFILE_WRITE_THROUGH);
+}
+
+namespace {
+
+// The process id in a leftover's name after its "name.new-", when the rest
+// is digits, '-' and digits; 0 otherwise.
+DWORD LeftoverProcess(const wchar_t* tail) {
+  wchar_t* end = nullptr;
+  const unsigned long process = std::wcstoul(tail, &end, 10);
+  if (end == tail || *tail < L'0' || *tail > L'9' || *end != L'-' || end[1] < L'0' ||
+      end[1] > L'9') {
+    return 0;
+  }
+  for (const wchar_t* c = end + 1; *c != L'\0'; ++c) {
+    if (*c < L'0' || *c > L'9') return 0;
+  }
+  return static_cast<DWORD>(process);
+}
+
+// Whether a process of that id runs; one that cannot be asked (another
+// user's) is taken to.
+bool ProcessRuns(DWORD process) {
+  if (process == GetCurrentProcessId()) return false;  // this game saves nothing yet
+  HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+  if (handle == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool runs = GetExitCodeProcess(handle, &code) && code == STILL_ACTIVE;
+  (void)CloseHandle(handle);  // a query handle: nothing to lose
+  return runs;
+}
+
+}  // namespace
+
+int RemoveLeftoverFiles(const char* path) {
+  wchar_t prefix[kPathCapacity];
+  char pattern[kPathCapacity];
+  const int needed = std::snprintf(pattern, sizeof pattern, "%s%s*", path, kTemporarySuffix);
+  if (needed < 0 || static_cast<size_t>(needed) >= sizeof pattern ||
+      !WidePath(pattern, prefix, kPathCapacity)) {
+    return 0;
+  }
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(prefix, &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;  // none, or no folder
+  // The pattern without its '*' is the leftovers' path up to the process id;
+  // its folder part, up to the last separator, is where they are.
+  prefix[std::wcslen(prefix) - 1] = L'\0';
+  wchar_t* separator = std::wcsrchr(prefix, L'\\');
+  wchar_t* slash = std::wcsrchr(prefix, L'/');
+  if (slash > separator) separator = slash;
+  const wchar_t* name = separator != nullptr ? separator + 1 : prefix;
+  const size_t folderLength = static_cast<size_t>(name - prefix);
+  const size_t nameLength = std::wcslen(name);
+  int removed = 0;
+  do {
+    // The search also matches short 8.3 names; only the long name counts.
+    if (std::wcsncmp(found.cFileName, name, nameLength) != 0) continue;
+    const DWORD process = LeftoverProcess(found.cFileName + nameLength);
+    if (process == 0 || ProcessRuns(process)) continue;
+    wchar_t leftover[kPathCapacity];
+    if (folderLength + std::wcslen(found.cFileName) >= kPathCapacity) continue;
+    std::wmemcpy(leftover, prefix, folderLength);
+    std::wcscpy(leftover + folderLength, found.cFileName);
+    if (DeleteFileW(leftover)) ++removed;
+  } while (FindNextFileW(search, &found));
+  (void)FindClose(search);  // a search handle: nothing to lose
+  return removed;
+}
+
+// ---------------------------------------------------------------------------
+// The user's language
+// ---------------------------------------------------------------------------
+
+bool UserLanguage(char* out, size_t size) {
+  // The language the user reads Windows in, as its two- or three-letter code.
+  const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+  wchar_t code[kLanguageCodeSize];
+  if (GetLocaleInfoW(locale, LOCALE_SISO639LANGNAME, code, kLanguageCodeSize) == 0) return false;
+  return NarrowPath(code, out, size);
 }

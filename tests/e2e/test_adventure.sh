@@ -1,6 +1,7 @@
 # The adventure mode played from the start to the ending on a small world: a
 # Pawn that comes to the hero, the Queen whose fall opens the gate, and the
-# King behind it. Every foe falls to one blow of this hero.
+# King behind it. Every foe falls to one blow of this hero. The shell's
+# C.UTF-8 locale gives the English texts; the world's names stay as they are.
 source "$(dirname "$0")/lib.sh"
 "$GAME" --help | grep -q -- '--adventure \[WORLD\]' || fail "--help does not mention the mode"
 use_fixture adventure_world
@@ -14,21 +15,21 @@ expect_hero_at 20 9
 # Right into area 8, where the Pawn walks up to the hero.
 press Right 20
 wait_for 'AREA8' || fail "no way into area 8"
-wait_for 'ポーンが あらわれた' || fail "the Pawn never came"
+wait_for 'ポーン appears!' || fail "the Pawn never came"
 [[ "$(row 0)" == ■* ]] || fail "the curtain is not closed"
 keys Enter
 keys Enter
-wait_for 'きろくしました' || fail "no save after the first battle"
+wait_for 'Saved\.' || fail "no save after the first battle"
 wait_for 'カイト  Lv 2' || fail "no level-up"
 wait_for 'AREA8' || fail "the curtain did not open again"
 expect_hero_at 0 9
 
 # On to the Queen; her fall opens the gate.
 press Right 15
-wait_for 'クイーンが たちはだかった' || fail "no battle with the Queen"
+wait_for 'クイーン blocks the way!' || fail "no battle with the Queen"
 keys Enter
 keys Enter
-wait_for '門が ひらいた' || fail "the gate did not open"
+wait_for 'The gate has opened' || fail "the gate did not open"
 
 # Back through area 7, up through the gate and on to the King.
 press Left 16
@@ -37,13 +38,20 @@ press Left 22
 press Up 10
 wait_for 'AREA4' || fail "the open gate did not let the hero through"
 press Up 14
-wait_for 'キングが たちはだかった' || fail "no battle with the King"
+wait_for 'キング blocks the way!' || fail "no battle with the King"
 keys Enter
 keys Enter
-wait_for 'おわり' || fail "no ending"
-wait_for '平和が もどった' || fail "no ending text"
+wait_for 'THE END' || fail "no ending"
+wait_for 'Peace has returned' || fail "no ending text"
 keys Space
 wait_for 'EXIT=0' || fail "the game did not end cleanly after the ending"
-# The hero was saved on the way: line 12 of the status file is the level.
-level=$(sed -n 12p "$WORK/Hero_Info/Hero_Status_Info.txt" | tr -d '\r')
-((level >= 2)) || fail "the hero's level was not saved (line 12: $level)"
+# The run was saved on the way, in the user's state folder (HOME is the
+# scratch folder); the world's own hero file is as it came.
+save=("$WORK"/.local/state/kingsgate/*.save)
+[[ -f "${save[0]}" ]] || fail "no save in the state folder"
+grep -qx 'king fallen' "${save[0]}" || fail "the ending was not saved: $(cat "${save[0]}")"
+level=$(sed -n 's/^level //p' "${save[0]}")
+((level >= 2)) || fail "the hero's level was not saved (level $level)"
+cmp -s "$WORK/Hero_Info/Hero_Status_Info.txt" \
+  "$SOURCE/tests/fixtures/adventure_world/Hero_Info/Hero_Status_Info.txt" ||
+  fail "the world's hero file was written"

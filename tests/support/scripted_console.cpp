@@ -17,14 +17,17 @@ void ScriptedConsole::PushKey(int code) {
 
 bool ScriptedConsole::KeyWaiting() {
   ++keyWaitingCalls;
-  return keyNext_ < keyCount_;
+  return screenFits && keyNext_ < keyCount_;
 }
 
-int ScriptedConsole::ReadKey() { return keyNext_ < keyCount_ ? keys_[keyNext_++] : -1; }
+int ScriptedConsole::ReadKey() {
+  if (!screenFits && !WaitForKey()) return -1;
+  return keyNext_ < keyCount_ ? keys_[keyNext_++] : -1;
+}
 
 bool ScriptedConsole::WaitForKey() {
-  if (keyNext_ == keyCount_ && onKeyWait) onKeyWait(hookContext);
-  return keyNext_ < keyCount_;
+  if ((keyNext_ == keyCount_ || !screenFits) && onKeyWait) onKeyWait(hookContext);
+  return screenFits && keyNext_ < keyCount_;
 }
 
 void ScriptedConsole::SleepMilliseconds(int milliseconds) {

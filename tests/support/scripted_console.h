@@ -35,6 +35,7 @@ class ScriptedConsole final : public ConsoleDevice {
   int64_t WallClockSeconds() override;
   void LeaveFarewellText(const char* shiftJisText) override;
   void RequireScreenSize(int columns, int rows) override;
+  bool ScreenFitsGame() override { return screenFits; }
   void LeaveErrorNote(const char* text) override;
   [[noreturn]] void ExitGame(int status) override;
 
@@ -50,6 +51,9 @@ class ScriptedConsole final : public ConsoleDevice {
   int keyWaitingCalls = 0;
   int requiredColumns = 0;  // what the game last asked for; 0 until it asks
   int requiredRows = 0;
+  // False while the screen is too small: no key is delivered (a wait calls
+  // onKeyWait, which may make it fit again; if it still does not, input ends).
+  bool screenFits = true;
   char farewell[kMaxFarewell] = {};
   char errorNote[kMaxFarewell] = {};
 

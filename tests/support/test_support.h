@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "adventure/adventure_save.h"
 #include "console/console.h"
 #include "console/screen_buffer.h"
 #include "files/data_file.h"
@@ -46,7 +47,8 @@ inline void RemoveTree(const std::filesystem::path& root) {
 }
 
 // Runs in a scratch directory that is removed afterwards, with the game's
-// state reset and a scripted console installed.
+// state reset and a scripted console installed. The adventure's saves go to
+// the folder "state" in it, never to the user's own.
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +56,7 @@ class GameTest : public ::testing::Test {
     previous_ = std::filesystem::current_path();
     scratch_ = MakeScratchDirectory();
     std::filesystem::current_path(scratch_);
+    SetSaveFolder((scratch_ / "state").string().c_str());
   }
 
   void TearDown() override {
@@ -160,5 +163,9 @@ class FullDisk {
   unsigned long long previousLimit_ = 0;
   void (*previousHandler_)(int) = nullptr;
 };
+
+// This process's id, as the platform numbers processes (each backend's tests
+// define it).
+unsigned long ProcessId();
 
 }  // namespace test

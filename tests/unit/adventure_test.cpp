@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "adventure/adventure_battle.h"
-#include "adventure/adventure_texts.h"
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_view.h"
 #include "battle/growth.h"
 #include "battle/random.h"
@@ -44,12 +44,6 @@ std::string Repeat(const std::string& text, int times) {
   return out;
 }
 
-std::string Join(std::initializer_list<std::string> pieces) {
-  std::string out;
-  for (const std::string& piece : pieces) out += piece;
-  return out;
-}
-
 bool StartsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
@@ -71,7 +65,7 @@ struct Runaway {};
 constexpr int64_t kRunawayMs = 10 * 60 * 1000;
 
 class AdventureTest : public test::GameTest {
- protected:
+ public:  // the console's hooks reach these through a plain pointer
   void SetUp() override {
     GameTest::SetUp();
     for (auto& area : areas_) {
@@ -114,6 +108,19 @@ class AdventureTest : public test::GameTest {
   static std::string Hero(const std::string& stats, int x, int y) {
     return "Hero " + stats + " 20 0 1 0 0 0 0 0 0 0 0 0 0 " + std::to_string(x) + " " +
            std::to_string(y);
+  }
+
+  // The world's save as the adventure left it; false when there is none.
+  static bool ReadSave(RunRecord& run) {
+    SavePlace place;
+    FindSavePlace(place);
+    SaveRefusal refusal;
+    return LoadRun(place, run, refusal) == SaveLoad::Loaded;
+  }
+  static std::string SaveFile() {
+    SavePlace place;
+    FindSavePlace(place);
+    return place.file;
   }
 
   int Run() {
@@ -201,42 +208,42 @@ TEST_F(AdventureTest, BattleFromFirstFrameToAward) {
     EXPECT_EQ(s.rows[0], Repeat(kSquare, kAreaWidth / 2)) << "the frame is drawn whole";
     EXPECT_EQ(s.rows[kFoeSymbolY].substr(kFoeSymbolX, 2), kPawnSymbol);
     EXPECT_TRUE(StartsWith(s.rows[kFoeLineY].substr(kLogX), "Pawn  HP 12/12"));
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), std::string("Pawn") + kTextAppears));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Pawn appears!"));
     EXPECT_TRUE(StartsWith(s.rows[kStatusRow], "Hero  Lv 1  HP 30/30  "));
   }
   {
     SCOPED_TRACE("the hero strikes for 8");
     const Shot& s = pauses[1];
     EXPECT_EQ(s.firstPawnHp, 4);
-    EXPECT_TRUE(StartsWith(LogLine(s, 2), Join({"Hero", kTextPossessive, kTextSwordCut})));
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({"Pawn", kTextTarget, "8", kTextDamageTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 2), "Hero uses Sword Cut!"));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Pawn takes 8 damage!"));
     EXPECT_TRUE(StartsWith(s.rows[kFoeLineY].substr(kLogX), "Pawn  HP 4/12"));
   }
   {
     SCOPED_TRACE("the Pawn strikes for 7");
     const Shot& s = pauses[2];
     EXPECT_EQ(s.heroHp, 23);
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({"Hero", kTextTopic, "7", kTextTakenTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Hero takes 7 damage!"));
     EXPECT_TRUE(StartsWith(s.rows[kStatusRow], "Hero  Lv 1  HP 23/30  "));
   }
   {
     SCOPED_TRACE("the hero strikes for 9 and the Pawn falls");
     const Shot& s = pauses[3];
     EXPECT_EQ(s.firstPawnHp, 0);
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({"Pawn", kTextTarget, "9", kTextDamageTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Pawn takes 9 damage!"));
   }
   {
     SCOPED_TRACE("the award");
     const Shot& s = pauses[4];
     EXPECT_EQ(s.exp, 44u);
-    EXPECT_TRUE(StartsWith(LogLine(s, 2), std::string("Pawn") + kTextDefeated));
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({kTextExpHead, "44", kTextExpTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 2), "Pawn is defeated!"));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Gained 44 experience!"));
   }
   {
     SCOPED_TRACE("the level-up");
     const Shot& s = pauses[5];
     EXPECT_EQ(s.level, 2);
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), Join({kTextLevelHead, "2", kTextLevelTail})));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Level rose to 2!"));
   }
 
   // Growth and the threshold as the rules give them from the same draws.
@@ -259,26 +266,32 @@ TEST_F(AdventureTest, BattleFromFirstFrameToAward) {
     EXPECT_EQ(ScreenText(y).find(kPawnSymbol), std::string::npos) << y;
     EXPECT_EQ(ScreenText(y).find(kSquare), std::string::npos) << y;
   }
-  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), kTextSaved));
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "Saved."));
 
-  // The save reads back as the hero now is, at his start place.
-  ResetGameState();
-  ASSERT_EQ(LoadHeroStatus(), 1);
-  EXPECT_STREQ(gHero.name, "Hero");
-  for (int i = 0; i < kStatCount; ++i) EXPECT_EQ(gHero.stats[i], after.stats[i]) << i;
-  EXPECT_EQ(gHero.exp, 44u);
-  EXPECT_EQ(gHero.level, 2);
-  EXPECT_EQ(gHero.nextLevelExp, after.nextLevelExp);
-  EXPECT_EQ(gHero.x, 10);
-  EXPECT_EQ(gHero.y, 10);
+  // The save reads back as the hero now is, where he stands; the world's own
+  // hero file is as it was.
+  RunRecord run;
+  ASSERT_TRUE(ReadSave(run));
+  EXPECT_STREQ(run.hero.name, "Hero");
+  for (int i = 0; i < kStatCount; ++i) EXPECT_EQ(run.hero.stats[i], after.stats[i]) << i;
+  EXPECT_EQ(run.hero.exp, 44u);
+  EXPECT_EQ(run.hero.level, 2);
+  EXPECT_EQ(run.hero.nextLevelExp, after.nextLevelExp);
+  EXPECT_EQ(run.hero.area, 7);
+  EXPECT_EQ(run.hero.x, 14);
+  EXPECT_EQ(run.hero.y, 10);
+  EXPECT_FALSE(run.queenFallen);
+  EXPECT_FALSE(run.gateOpen);
+  EXPECT_EQ(ReadFile(kHeroPath), Hero("30 10 5 5 4 5", 10, 10));
 }
 
 TEST_F(AdventureTest, AnEnemyOfTheAreaChasesTheHeroIntoABattle) {
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 21 11\r\n");
-  ASSERT_EQ(Run(), 0);  // the battle menu finds no more input
+  console_.PushKeys({'x'});  // the first key: no key of the game, but enemies wait for one
+  ASSERT_EQ(Run(), 0);       // the battle menu finds no more input
   const std::vector<Shot> pauses = Pauses();
   ASSERT_EQ(pauses.size(), 1u);
-  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), std::string("Pawn") + kTextAppears));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), "Pawn appears!"));
   // Five steps of two columns, each after its wait.
   EXPECT_EQ(CountSleeps(kPursuitPassMs), 5 * kPursuitWaitPasses);
 }
@@ -320,20 +333,21 @@ TEST_P(FleeTest, AnOpposedCheckDecides) {
   ASSERT_EQ(Run(), 0);
   const std::vector<Shot> pauses = Pauses();
   ASSERT_GE(pauses.size(), 2u);
-  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 2), std::string("Hero") + kTextRunsAway));
-  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 3), c.escapes ? kTextEscaped : kTextCutOff));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 2), "Hero runs away!"));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 3),
+                         c.escapes ? "Got away safely!" : "But the way was cut off!"));
   if (c.escapes) {
     // Back in the area; the Pawn at home, resting on the hero without a fight.
     EXPECT_EQ(pauses.size(), 2u) << "no strike after a clean escape";
     EXPECT_EQ(gHero.hp, 200);
     EXPECT_EQ(CountSleeps(kCurtainFrameMs), 2 * kCurtainFrames);
     EXPECT_EQ(ScreenText(10, 10, 2), kHero);
-    EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), kTextEscaped));
+    EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "Got away safely!"));
   } else {
     // The Pawn strikes and the battle goes on until the script ends.
     ASSERT_EQ(pauses.size(), 3u);
     EXPECT_LT(gHero.hp, 200);
-    EXPECT_TRUE(StartsWith(LogLine(pauses[2], 3), std::string("Hero") + kTextTopic));
+    EXPECT_TRUE(StartsWith(LogLine(pauses[2], 3), "Hero takes "));
     EXPECT_EQ(CountSleeps(kCurtainFrameMs), kCurtainFrames) << "the curtain stays closed";
   }
 }
@@ -349,9 +363,61 @@ TEST_F(AdventureTest, NoOneFleesFromABoss) {
   WriteWorld(Hero("30 10 5 5 4 5", 12, 10), "");
   console_.PushKeys({kPrefix, kKeyUp, kKeyEnter});
   ASSERT_EQ(Run(), 0);
-  EXPECT_TRUE(StartsWith(ScreenText(kLogFirstY + 3, kLogX), kTextNoEscape));
+  EXPECT_TRUE(StartsWith(ScreenText(kLogFirstY + 3, kLogX), "No one escapes a boss!"));
   EXPECT_EQ(gRandomState, kRandomStartState) << "no check was drawn";
   EXPECT_EQ(gHero.hp, 30) << "and the King did not strike";
+}
+
+// The Pawn stands on the hero; he gets away, and it goes home, which is where
+// he stands. Once he has stepped off it and back on, it fights again, and
+// the battle menu opens on its first command although the last battle
+// ended on the last.
+TEST_F(AdventureTest, AFoeGotAwayFromFightsWhenSteppedOnAgain) {
+  enemies_["Pawn"] = "Pawn 1 " + kPawnSymbol + " 0 0 12 6 3 2 2 2 0";
+  WriteWorld(Hero("200 1 20 5 4 5", 10, 10), "Pawn 7 12 11\r\n");
+  console_.PushKeys({kPrefix, kKeyDown, kPrefix, kKeyDown, kPrefix, kKeyDown, kKeyEnter});
+  console_.PushKeys({kPrefix, kKeyLeft, kPrefix, kKeyRight});
+  std::vector<std::string> menu;
+  console_.hookContext = &menu;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    auto* rows = static_cast<std::vector<std::string>*>(context);
+    if (!rows->empty()) return;
+    for (int y = 0; y < kAdventureRows; ++y) rows->push_back(ScreenText(y));
+  };
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(menu.size(), static_cast<size_t>(kAdventureRows)) << "a second battle waited";
+  EXPECT_TRUE(StartsWith(menu[kLogFirstY + 3].substr(kLogX), "Pawn appears!"));
+  EXPECT_EQ(menu[kMenuFirstY].substr(kMenuX, 2 + 9), "> Abilities");
+  EXPECT_EQ(menu[kMenuFirstY + 3].substr(kMenuX, 2), "  ");
+}
+
+// A wall stands between the Pawn and the hero, who waits behind it. The
+// pursuit rule leaves the Pawn against the wall; after a few chases there it
+// walks around, and the battle comes.
+TEST_F(AdventureTest, AnEnemyLeftAgainstAWallWalksAroundIt) {
+  for (int y = 4; y < 17; ++y) areas_[7][y].replace(20, 2, "##");
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  console_.PushKeys({'x'});
+  ASSERT_EQ(Run(), 0);  // the battle menu finds no more input
+  const std::vector<Shot> pauses = Pauses();
+  ASSERT_EQ(pauses.size(), 1u);
+  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), "Pawn appears!"));
+}
+
+TEST_F(AdventureTest, AnEnemyWithNoWayToTheHeroStaysPut) {
+  // The hero walled in: the Pawn cannot reach him by any way.
+  for (int y = 8; y < 13; ++y)
+    areas_[7][y].replace(6, 12, y == 8 || y == 12 ? "############" : "##        ##");
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  console_.PushKeys({'x'});
+  console_.onSleep = [](void* context, int ms) {
+    AdventureTest::Record(context, ms);
+    // Long enough for many chases and every way around to be tried.
+    if (static_cast<AdventureTest*>(context)->console_.nowMs > 60'000) throw Runaway{};
+  };
+  EXPECT_THROW(Run(), Runaway);
+  EXPECT_TRUE(Pauses().empty());
 }
 
 // ---- status effects ------------------------------------------------------------
@@ -373,18 +439,18 @@ TEST_F(AdventureTest, EffectsCountDownBesideTheirLabelsAndEndWithTheBattle) {
   {
     SCOPED_TRACE("attack-up applied");
     const Shot& s = pauses[1];
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), std::string("Hero") + kTextAttackRose));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Hero's attack rose!"));
     EXPECT_EQ(s.rows[labelRow].substr(1, 5), "SA 11");
   }
   {
     SCOPED_TRACE("defense-up applied a round later");
     const Shot& s = pauses[3];
-    EXPECT_TRUE(StartsWith(LogLine(s, 3), std::string("Hero") + kTextDefenseRose));
+    EXPECT_TRUE(StartsWith(LogLine(s, 3), "Hero's defense rose!"));
     EXPECT_EQ(s.rows[labelRow].substr(1, 5), "SA 10");
     EXPECT_EQ(s.rows[labelRow + 1].substr(1, 5), "SD 11");
   }
   const auto expiry = std::find_if(pauses.begin(), pauses.end(), [](const Shot& s) {
-    return StartsWith(LogLine(s, 3), kTextAttackBack);
+    return StartsWith(LogLine(s, 3), "Attack is back to normal.");
   });
   ASSERT_NE(expiry, pauses.end());
   // Rounds 1 and 2 pause twice each, the nine strikes rounds twice each.
@@ -419,18 +485,18 @@ TEST_P(LoseTest, TheGameOverScreenOffersToStartAgain) {
   std::vector<Shot> pauses = Pauses();
   ASSERT_GE(pauses.size(), 4u);
   EXPECT_EQ(pauses[2].heroHp, 0);
-  EXPECT_TRUE(StartsWith(LogLine(pauses[3], 3), std::string("Hero") + kTextFalls));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[3], 3), "Hero has fallen..."));
   EXPECT_EQ(ReadFile(kHeroPath), savedHero) << "a defeat saves nothing";
   if (c.startsAgain) {
     // A fresh run: the hero whole again, the Pawn whole again, a new battle.
     ASSERT_EQ(pauses.size(), 5u);
     EXPECT_EQ(pauses[4].heroHp, 5);
     EXPECT_EQ(pauses[4].firstPawnHp, 100);
-    EXPECT_TRUE(StartsWith(LogLine(pauses[4], 3), std::string("Pawn") + kTextAppears));
+    EXPECT_TRUE(StartsWith(LogLine(pauses[4], 3), "Pawn appears!"));
   } else {
     EXPECT_EQ(pauses.size(), 4u);
-    EXPECT_NE(ScreenText(kFoeSymbolY + 1).find(kTextGameOver), std::string::npos);
-    EXPECT_NE(ScreenText(kFoeLineY + 2).find(kTextTryAgain), std::string::npos);
+    EXPECT_NE(ScreenText(kFoeSymbolY + 1).find("GAME OVER"), std::string::npos);
+    EXPECT_NE(ScreenText(kFoeLineY + 2).find("Try again from the last save?"), std::string::npos);
   }
 }
 
@@ -459,19 +525,19 @@ TEST_F(AdventureTest, TheQueensFallNotHerAreaOpensTheGate) {
   ASSERT_EQ(Run(), 0);
   const std::vector<Shot> pauses = Pauses();
   ASSERT_GE(pauses.size(), 1u);
-  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), std::string("Queen") + kTextBlocksTheWay));
+  EXPECT_TRUE(StartsWith(LogLine(pauses[0], 3), "Queen blocks the way!"));
   EXPECT_TRUE(pauses[0].gateClosed) << "entering her area left the gate shut";
   EXPECT_FALSE(GateClosed());
   for (int y = 0; y < 2; ++y) EXPECT_EQ(test::AreaRowText(4, y).substr(10, 10), "          ");
   int queenBattles = 0;
   for (const Shot& s : pauses) {
-    queenBattles += StartsWith(LogLine(s, 3), std::string("Queen") + kTextBlocksTheWay);
+    queenBattles += StartsWith(LogLine(s, 3), "Queen blocks the way!");
   }
   EXPECT_EQ(queenBattles, 1);
   ASSERT_EQ(gHero.area, 8);
   EXPECT_EQ(gHero.x, 16);
   EXPECT_EQ(ScreenText(10, 20, 2), "  ") << "her marker is not drawn again";
-  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), Join({kTextGateOpened, " ", kTextSaved})));
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "The gate has opened. Saved."));
 }
 
 class KingTest : public AdventureTest, public ::testing::WithParamInterface<bool> {};
@@ -498,15 +564,15 @@ TEST_P(KingTest, TheKingsFallEndsTheGame) {
   ASSERT_EQ(Run(), 0);
   full.reset();
   ASSERT_EQ(waited.size(), static_cast<size_t>(kAdventureRows)) << "the ending waited";
-  EXPECT_NE(waited[kFoeSymbolY].find(std::string("King") + kTextDefeated), std::string::npos);
-  EXPECT_NE(waited[kFoeLineY].find(kTextPeace), std::string::npos);
-  EXPECT_NE(waited[kLogFirstY].find(kTextTheEnd), std::string::npos);
-  EXPECT_TRUE(StartsWith(waited[kMessageRow], kTextPressAKey));
+  EXPECT_NE(waited[kFoeSymbolY].find("King is defeated!"), std::string::npos);
+  EXPECT_NE(waited[kFoeLineY].find("Peace has returned to the kingdom."), std::string::npos);
+  EXPECT_NE(waited[kLogFirstY].find("- THE END -"), std::string::npos);
+  EXPECT_TRUE(StartsWith(waited[kMessageRow], "Press any key to finish."));
   EXPECT_EQ(waited[0], Repeat(kSquare, kAreaWidth / 2)) << "the ending stays on the curtain";
-  EXPECT_EQ(StartsWith(waited[kHelpRow], kTextSaveFailed), saveFails);
-  ResetGameState();
-  ASSERT_EQ(LoadHeroStatus(), 1);
-  EXPECT_EQ(gHero.exp > 0, !saveFails) << "the win is saved unless the save fails";
+  EXPECT_EQ(StartsWith(waited[kHelpRow], "The game could not be saved."), saveFails);
+  RunRecord run;
+  EXPECT_EQ(ReadSave(run), !saveFails) << "the win is saved unless the save fails";
+  EXPECT_TRUE(saveFails || run.kingFallen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KingTest, ::testing::Values(false, true), [](const auto& info) {
@@ -529,8 +595,9 @@ TEST_F(AdventureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
 
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(gHero.level, 2);
-  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), kTextSaveFailed));
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "The game could not be saved."));
   EXPECT_EQ(ReadFile(kHeroPath), savedHero);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile()));
   EXPECT_EQ(gHero.x, 14) << "the game ended at the second answer, before the last arrow";
 }
 
@@ -545,15 +612,12 @@ class QuitTest : public AdventureTest, public ::testing::WithParamInterface<Quit
 TEST_P(QuitTest, QuittingAsksFirstAndSaves) {
   const QuitCase& c = GetParam();
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
-  // Where the file has been written once more, the hero gained nothing: the
-  // placeholder marks whether a save happened.
   for (int key : c.keys) console_.PushKey(key);
   console_.PushKeys({kPrefix, kKeyLeft});
-  WriteFile(kHeroPath, ReadFile(kHeroPath) + "\r\nunsaved");
 
   ASSERT_EQ(Run(), 0);
-  const bool saved = ReadFile(kHeroPath).find("unsaved") == std::string::npos;
-  EXPECT_EQ(saved, c.quits);
+  RunRecord run;
+  EXPECT_EQ(ReadSave(run), c.quits);
   EXPECT_EQ(console_.PendingKeys(), c.quits ? 2u : 0u);
   EXPECT_EQ(gHero.x, c.quits ? 10 : 8) << "the arrow after the answer moves only when playing on";
 }
@@ -565,6 +629,431 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"CapitalAndNo", {'Q', 'n'}, false},
                       QuitCase{"PageDownSharesTheCapitalsCode", {kPrefix, 'Q'}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- time, the pause and the help -----------------------------------------------
+
+TEST_F(AdventureTest, EnemiesWaitForThePlayersFirstKey) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 21 11\r\n");
+  ASSERT_EQ(Run(), 0);  // no key comes
+  EXPECT_EQ(CountSleeps(kPursuitPassMs), 0);
+  EXPECT_TRUE(Pauses().empty()) << "no battle";
+  EXPECT_EQ(ScreenText(10, 20, 2), kPawnSymbol) << "the Pawn stands at home";
+}
+
+// The screen turns too small during the Pawn's first wait: the chase under
+// way ends, and then nothing moves until the screen fits again and a key
+// comes; only then does the Pawn go on to the battle.
+TEST_F(AdventureTest, NothingMovesWhileTheScreenIsTooSmall) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  console_.PushKeys({'x'});  // no key of the game: it only wakes the enemies
+  struct Watch {
+    ScriptedConsole* console;
+    AdventureTest* test;
+    int sleepsWhenSmall = -1;
+    int sleepsAtTheKeyWait = -1;
+    size_t pausesAtTheKeyWait = 0;
+  } watch{&console_, this};
+  console_.hookContext = &watch;
+  console_.onSleep = [](void* context, int ms) {
+    auto* w = static_cast<Watch*>(context);
+    AdventureTest::Record(w->test, ms);
+    if (ms == kPursuitPassMs && w->sleepsWhenSmall < 0) {
+      w->console->screenFits = false;
+      w->sleepsWhenSmall = w->test->CountSleeps(kPursuitPassMs);
+    }
+  };
+  console_.onKeyWait = [](void* context) {
+    auto* w = static_cast<Watch*>(context);
+    if (w->sleepsAtTheKeyWait >= 0) return;
+    w->sleepsAtTheKeyWait = w->test->CountSleeps(kPursuitPassMs);
+    w->pausesAtTheKeyWait = w->test->Pauses().size();
+    w->console->screenFits = true;
+    w->console->PushKey('x');
+  };
+
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(watch.sleepsWhenSmall, 1);
+  EXPECT_LE(watch.sleepsAtTheKeyWait, 2 * kPursuitWaitPasses) << "only the chase under way";
+  EXPECT_EQ(watch.pausesAtTheKeyWait, 0u) << "no battle while the screen was small";
+  ASSERT_FALSE(Pauses().empty()) << "the Pawn came once the screen fit";
+  EXPECT_TRUE(StartsWith(LogLine(Pauses()[0], 3), "Pawn appears!"));
+}
+
+// The Pawn's chase ends on the hero just as the screen turns too small: the
+// battle waits for the screen, the key typed meanwhile kept for it.
+TEST_F(AdventureTest, ABattleWaitsForTheScreenToFit) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 13 11\r\n");
+  console_.PushKeys({'x'});
+  struct Watch {
+    ScriptedConsole* console;
+    AdventureTest* test;
+    bool shrunk = false;
+    int curtainFramesAtTheKeyWait = -1;
+  } watch{&console_, this};
+  console_.hookContext = &watch;
+  console_.onSleep = [](void* context, int ms) {
+    auto* w = static_cast<Watch*>(context);
+    AdventureTest::Record(w->test, ms);
+    if (ms == kPursuitPassMs && !w->shrunk) w->console->screenFits = false;
+    w->shrunk = true;
+  };
+  console_.onKeyWait = [](void* context) {
+    auto* w = static_cast<Watch*>(context);
+    if (w->curtainFramesAtTheKeyWait >= 0) return;
+    w->curtainFramesAtTheKeyWait = w->test->CountSleeps(kCurtainFrameMs);
+    w->console->screenFits = true;
+    w->console->PushKey(kKeyEnter);
+  };
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(watch.curtainFramesAtTheKeyWait, 0) << "the battle had not begun";
+  EXPECT_EQ(CountSleeps(kCurtainFrameMs), kCurtainFrames) << "then it did";
+}
+
+struct PauseCase {
+  const char* name;
+  std::vector<int> keys;
+};
+
+class PauseTest : public AdventureTest, public ::testing::WithParamInterface<PauseCase> {};
+
+// The pause holds everything until a key, which does nothing else.
+TEST_P(PauseTest, HoldsEverythingUntilAKey) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  for (int key : GetParam().keys) console_.PushKey(key);
+  std::vector<std::string> paused;
+  console_.hookContext = &paused;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    auto* rows = static_cast<std::vector<std::string>*>(context);
+    for (int y = 0; y < kAdventureRows; ++y) rows->push_back(ScreenText(y));
+  };
+  ASSERT_EQ(Run(), 0);
+  ASSERT_GE(paused.size(), static_cast<size_t>(kAdventureRows));
+  EXPECT_TRUE(StartsWith(paused[kMessageRow], "Paused."));
+  EXPECT_TRUE(StartsWith(paused[kHelpRow], "Press any key to go on."));
+  EXPECT_EQ(paused[10].substr(30, 2), kPawnSymbol) << "the Pawn has not moved";
+  EXPECT_EQ(paused[10].substr(10, 2), kHero);
+  EXPECT_EQ(console_.sleepCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseTest,
+                         ::testing::Values(PauseCase{"Space", {' '}}, PauseCase{"SmallP", {'p'}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdventureTest, TheCapitalPStaysTheDownArrowsCode) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  console_.PushKeys({'P'});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(gHero.y, 11);
+}
+
+struct HelpCase {
+  const char* name;
+  std::vector<int> keys;
+};
+
+class HelpTest : public AdventureTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpTest, ShowsTheGoalTheKeysTheCommandsAndTheSave) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\n");
+  for (int key : GetParam().keys) console_.PushKey(key);
+  struct Watch {
+    ScriptedConsole* console;
+    std::vector<std::string> rows;
+  } watch{&console_, {}};
+  console_.hookContext = &watch;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    auto* w = static_cast<Watch*>(context);
+    if (!w->rows.empty()) return;
+    for (int y = 0; y < kAdventureRows; ++y) w->rows.push_back(ScreenText(y));
+    w->console->PushKey('q');  // leaves the help, and does nothing else
+  };
+  ASSERT_EQ(Run(), 0);
+  EXPECT_FALSE(StartsWith(ScreenText(kMessageRow), "Save and stop")) << "Q only left the help";
+  const std::vector<std::string>& help = watch.rows;
+  ASSERT_EQ(help.size(), static_cast<size_t>(kAdventureRows));
+  std::string all;
+  for (const std::string& row : help) all += row + "\n";
+  for (const std::string& part :
+       {std::string("HOW TO PLAY"),
+        "Defeat the Queen " + kQueenSymbol + ": her fall opens the gate.",
+        "Then go through it and defeat the King " + kKingSymbol + ".",
+        std::string("Space, p  pause"), std::string("Attack up   +15 attack for 11 turns"),
+        std::string("Defense up  +7 defense for 11 turns"), std::string("Flee        get away"),
+        std::string("Saved after every battle won"), std::string("Press any key to go back.")}) {
+    EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+  }
+  const std::string file = SaveFile();
+  EXPECT_NE(all.find(file.substr(0, 56)), std::string::npos) << file << "\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpTest,
+                         ::testing::Values(HelpCase{"QuestionMark", {'?'}},
+                                           HelpCase{"F1", {kKeyPrefixFunction, kKeyF1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the save and the title ---------------------------------------------------
+
+// A world with the Queen in area 8, the King in area 3 and the gate in area 4;
+// saves of it, written as the adventure writes them.
+class SaveTest : public AdventureTest {
+ protected:
+  void SetUp() override {
+    AdventureTest::SetUp();
+    mapInfo_ = "8 21 11\r\n3 21 11\r\n4 11 1\r\n";
+    WallTheGate();
+    WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+    console_.hookContext = this;
+    console_.onSleep = nullptr;
+    console_.onKeyWait = [](void* context) {
+      auto* self = static_cast<SaveTest*>(context);
+      if (!self->title_.empty()) return;
+      for (int y = 0; y < kAdventureRows; ++y) self->title_.push_back(ScreenText(y));
+      for (int key : self->answer_) self->console_.PushKey(key);
+    };
+  }
+
+  // The keys typed once the first screen (the title, when there is one)
+  // waits for a key.
+  void Answer(std::initializer_list<int> keys) { answer_ = keys; }
+
+  // A run of a level-5 hero in area 8, the Queen fallen and the gate open.
+  static RunRecord LaterRun() {
+    RunRecord run{};
+    LoadHeroStatus();
+    run.hero = gHero;
+    run.hero.level = 5;
+    run.hero.exp = 300;
+    run.hero.stats[kStatMaxHp] = 50;
+    run.hero.area = 8;
+    run.hero.x = 30;
+    run.hero.y = 5;
+    run.queenFallen = true;
+    run.gateOpen = true;
+    ResetGameState();
+    SetSaveFolder((std::filesystem::current_path() / "state").string().c_str());
+    return run;
+  }
+
+  static void PlantSave(const RunRecord& run) {
+    SavePlace place;
+    FindSavePlace(place);
+    ASSERT_TRUE(SaveRun(place, run));
+  }
+
+  // Whether a row of the title (the first screen that waited for a key)
+  // holds the text.
+  bool TitleSays(const std::string& text) const {
+    for (const std::string& row : title_) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> title_;
+  std::vector<int> answer_;
+};
+
+TEST_F(SaveTest, WithoutASaveTheGameStartsAtOnce) {
+  ASSERT_EQ(Run(), 0);
+  EXPECT_FALSE(TitleSays("K I N G S G A T E"));
+  EXPECT_EQ(gHero.area, 7);
+  EXPECT_FALSE(std::filesystem::exists("state")) << "nothing saved yet";
+}
+
+TEST_F(SaveTest, ContinueRestoresTheWholeRun) {
+  PlantSave(LaterRun());
+  Answer({kKeyEnter});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("K I N G S G A T E"));
+  EXPECT_TRUE(TitleSays("Saved: Hero  Lv 5  in area 8"));
+  EXPECT_TRUE(TitleSays("The Queen has fallen and the gate stands open."));
+  EXPECT_TRUE(TitleSays("> Continue"));
+  EXPECT_TRUE(TitleSays("  New game"));
+  EXPECT_EQ(gHero.area, 8);
+  EXPECT_EQ(gHero.x, 30);
+  EXPECT_EQ(gHero.y, 5);
+  EXPECT_EQ(gHero.level, 5);
+  EXPECT_EQ(gHero.hp, 50) << "a run starts with the hit points full";
+  EXPECT_EQ(gQueenPlacement.area, 0) << "the fallen Queen is gone";
+  EXPECT_FALSE(GateClosed());
+  EXPECT_EQ(ScreenText(5, 30, 2), kHero);
+}
+
+TEST_F(SaveTest, NewGameStartsFromTheWorldsHeroAndKeepsTheSaveUntilItSaves) {
+  PlantSave(LaterRun());
+  const std::string saved = ReadFile(SaveFile());
+  Answer({kPrefix, kKeyDown, kKeyEnter});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(gHero.area, 7);
+  EXPECT_EQ(gHero.x, 10);
+  EXPECT_EQ(gHero.level, 1);
+  EXPECT_EQ(gQueenPlacement.area, 8);
+  EXPECT_TRUE(GateClosed());
+  EXPECT_EQ(ReadFile(SaveFile()), saved);
+
+  // The first save of the new game replaces it.
+  ResetGameState();
+  SetSaveFolder((scratch_ / "state").string().c_str());
+  title_.clear();
+  Answer({kPrefix, kKeyDown, kKeyEnter, 'q', 'y'});
+  ASSERT_EQ(Run(), 0);
+  RunRecord run;
+  ASSERT_TRUE(ReadSave(run));
+  EXPECT_EQ(run.hero.level, 1);
+  EXPECT_EQ(run.hero.area, 7);
+  EXPECT_FALSE(run.queenFallen);
+}
+
+TEST_F(SaveTest, AfterTheEndingOnlyANewGameIsOffered) {
+  RunRecord ended = LaterRun();
+  ended.kingFallen = true;
+  PlantSave(ended);
+  Answer({kKeyEnter});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("The King has fallen: this tale is told."));
+  EXPECT_TRUE(TitleSays("> New game"));
+  EXPECT_FALSE(TitleSays("Continue"));
+  EXPECT_EQ(gHero.area, 7);
+  EXPECT_EQ(gHero.level, 1);
+}
+
+TEST_F(SaveTest, EscapeOnTheTitleStops) {
+  PlantSave(LaterRun());
+  Answer({kKeyEscape, kPrefix, kKeyLeft});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(console_.PendingKeys(), 2u);
+}
+
+// The Queen fell before the save; the King is too strong. Starting again
+// after the defeat goes back to the save: the gate open, the Queen gone.
+TEST_F(SaveTest, LosingToTheKingGoesBackToTheLastSave) {
+  enemies_["King"] = "King 6 " + kKingSymbol + " 0 0 500 200 100 1 100 1 0";
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  RunRecord run = LaterRun();
+  run.hero.area = 3;
+  run.hero.x = 18;
+  run.hero.y = 10;
+  PlantSave(run);
+  // Continue, onto the King, strike; start again; then input ends.
+  Answer({kKeyEnter, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, 'y'});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(gHero.area, 3);
+  EXPECT_EQ(gHero.x, 18);
+  EXPECT_EQ(gHero.level, 5);
+  EXPECT_EQ(gQueenPlacement.area, 0);
+  EXPECT_FALSE(GateClosed());
+}
+
+struct CorruptCase {
+  const char* name;
+  std::string text;  // the save's text; "\n" lines
+  const char* says;
+};
+
+class CorruptSaveTest : public SaveTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+// A save that cannot be played is said on the title and set aside whole,
+// never played nor saved over; the game goes on as a new game.
+TEST_P(CorruptSaveTest, IsSaidAndSetAside) {
+  const CorruptCase& c = GetParam();
+  PlantSave(LaterRun());
+  const std::string file = SaveFile();
+  std::string text = c.text;
+  const std::string world = "world " + std::filesystem::current_path().string() + "\n";
+  if (const size_t at = text.find("world *\n"); at != std::string::npos) {
+    text.replace(at, 8, world);
+  }
+  WriteFile(file, text);
+  Answer({kKeyEnter, 'q', 'y'});
+
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays(c.says));
+  EXPECT_TRUE(TitleSays("It was set aside, and kept as:"));
+  EXPECT_TRUE(TitleSays("> New game"));
+  EXPECT_FALSE(TitleSays("Continue"));
+  EXPECT_EQ(ReadFile(file + ".refused-1"), text) << "kept byte for byte";
+  EXPECT_EQ(gHero.level, 1) << "played as a new game";
+  const std::string note = console_.errorNote;
+  EXPECT_EQ(note.rfind("kingsgate: " + file + ": ", 0), 0u) << note;
+  EXPECT_NE(note.find("; set aside as " + file + ".refused-1\n"), std::string::npos) << note;
+  EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << "one line";
+  RunRecord run;
+  EXPECT_TRUE(ReadSave(run)) << "the new game saved afresh when it stopped";
+}
+
+const std::string kGoodSave =
+    "kingsgate-adventure-save 1\nworld *\nname Hero\nstats 30 10 5 5 4 5\nnext-level 20\n"
+    "exp 0\nlevel 1\nmisc 0 0 0 0 0 0 0 0 0 0\narea 7\nplace 10 10\nqueen standing\n"
+    "king standing\ngate shut\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorruptSaveTest,
+    ::testing::Values(
+        CorruptCase{"Empty", "", "The save is damaged and cannot be played."},
+        CorruptCase{"Garbage", "\x89PNG\r\n\x1a\n", "The save is damaged and cannot be played."},
+        CorruptCase{"CutShort", kGoodSave.substr(0, kGoodSave.find("area")),
+                    "The save is damaged and cannot be played."},
+        CorruptCase{"MaxHpMinusOne", Replace(kGoodSave, "stats 30", "stats -1"),
+                    "The save is damaged and cannot be played."},
+        CorruptCase{"LevelZero", Replace(kGoodSave, "level 1", "level 0"),
+                    "The save is damaged and cannot be played."},
+        CorruptCase{"NewerFormat", Replace(kGoodSave, "save 1", "save 2"),
+                    "The save was made by a newer Kingsgate."},
+        CorruptCase{"AnotherWorld", Replace(kGoodSave, "world *", "world /elsewhere"),
+                    "The save was made for another world."},
+        CorruptCase{"OnAWall", Replace(kGoodSave, "area 7\nplace 10 10", "area 4\nplace 10 0"),
+                    "The save does not fit this world's map."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveTest, ASaveThatCannotBeReadNorMovedIsNeverSavedOver) {
+  PlantSave(LaterRun());
+  const std::string file = SaveFile();
+  std::filesystem::remove(file);
+  // A folder stands where the save should be, and every name to set it aside
+  // by is taken.
+  std::filesystem::create_directory(file);
+  WriteFile(file + "/inside", "kept");
+  for (int n = 1; n <= 99; ++n) WriteFile(file + ".refused-" + std::to_string(n), "taken");
+  // The title, then a won battle and stopping: neither can save.
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 11\r\n");
+  Answer({kKeyEnter, kPrefix, kKeyRight, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter,
+          kKeyEnter, 'q', 'y', 'y'});
+
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("The save cannot be read."));
+  EXPECT_TRUE(TitleSays("It cannot be moved, so nothing will be saved over it:"));
+  EXPECT_EQ(gHero.level, 2) << "the battle was won";
+  EXPECT_EQ(ReadFile(file + "/inside"), "kept");
+  EXPECT_NE(std::string(console_.errorNote).find("it cannot be set aside, so nothing was saved"),
+            std::string::npos)
+      << console_.errorNote;
+}
+
+TEST_F(SaveTest, WhatAKilledSaveLeftIsRemovedAndTheSaveStaysWhole) {
+  PlantSave(LaterRun());
+  const std::string file = SaveFile();
+  const std::string saved = ReadFile(file);
+  // A save killed midway leaves its new file, named after its process: one
+  // that no longer runs, and one with the id this process has now.
+  WriteFile(file + ".new-999999999-0", "half a sa");
+  WriteFile(file + ".new-" + std::to_string(test::ProcessId()) + "-3", "half");
+  WriteFile(file + ".new-x-1", "not a leftover's name");
+  Answer({kKeyEnter});
+
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("> Continue"));
+  EXPECT_EQ(gHero.area, 8) << "continued from the whole save";
+  EXPECT_FALSE(std::filesystem::exists(file + ".new-999999999-0"));
+  EXPECT_FALSE(std::filesystem::exists(file + ".new-" + std::to_string(test::ProcessId()) + "-3"));
+  EXPECT_TRUE(std::filesystem::exists(file + ".new-x-1"));
+  EXPECT_EQ(ReadFile(file), saved);
+}
 
 // ---- the world's files ---------------------------------------------------------
 
@@ -581,7 +1070,8 @@ TEST_P(MissingDataTest, AFileTheAdventureNeedsIsReported) {
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
   std::filesystem::remove(c.file);
   ASSERT_EQ(Run(), kMissingDataStatus);
-  const std::string expected = std::string(kTextMissingData) + c.folder;
+  const std::string expected =
+      std::string("A file the adventure needs cannot be read: ") + c.folder;
   EXPECT_TRUE(StartsWith(ScreenText(0), expected));
   EXPECT_TRUE(StartsWith(console_.farewell, expected));
 }

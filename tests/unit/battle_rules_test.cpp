@@ -141,8 +141,9 @@ TEST_F(BattleRulesTest, EffectsCountDownAndEndWithTheBattle) {
   BeginBattle(battle_, kPawn, pawnHp, &listener_);
   ASSERT_EQ(PlayTurn(battle_, BattleCommand::AttackUp), TurnOutcome::GoesOn);
   ASSERT_EQ(PlayTurn(battle_, BattleCommand::DefenseUp), TurnOutcome::GoesOn);
-  EXPECT_EQ(gHero.stats[kStatAttack], 15);
-  EXPECT_EQ(gHero.stats[kStatDefense], 105);
+  // The effect's own 5, and the adventure's share of the hero's own stat.
+  EXPECT_EQ(gHero.stats[kStatAttack], 10 + 5 + 10 * kAttackUpShare / 100);
+  EXPECT_EQ(gHero.stats[kStatDefense], 100 + 5 + 100 * kDefenseUpShare / 100);
   EXPECT_EQ(recorder_.heard[1], "Raised row 0 turns 11");
   EXPECT_EQ(recorder_.heard[3], "TurnsCounted row 0 turns 10");
   for (int round = 2; round < 11; ++round) {
@@ -155,6 +156,27 @@ TEST_F(BattleRulesTest, EffectsCountDownAndEndWithTheBattle) {
   AbandonBattle(battle_);
   EXPECT_EQ(gHero.stats[kStatDefense], 100);
   EXPECT_EQ(recorder_.heard.back(), "EffectEnded row 1 turns -1");
+}
+
+// After a win the hero heals the adventure's share of his maximum, or the
+// growth rules' 20 when that is more.
+TEST_F(BattleRulesTest, TheHealAfterAWinIsAShareOfTheMaximum) {
+  struct Case {
+    int maximum;
+    int hp;
+    int healed;
+  } cases[] = {{400, 10, 400 * kHealShareAfterBattle / 100}, {40, 10, 20}, {400, 390, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maximum);
+    gHero.stats[kStatMaxHp] = static_cast<uint16_t>(c.maximum);
+    gHero.hp = static_cast<int16_t>(c.hp);
+    gHero.nextLevelExp = 1000000;  // no level comes
+    uint16_t pawnHp = 0;
+    BeginBattle(battle_, kPawn, pawnHp, &listener_);
+    AwardVictory(battle_);
+    EXPECT_EQ(gHero.hp, c.hp + c.healed);
+    EXPECT_EQ(recorder_.heard.back(), "Healed " + std::to_string(c.healed));
+  }
 }
 
 TEST_F(BattleRulesTest, LosingEndsEveryEffect) {

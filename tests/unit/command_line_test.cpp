@@ -17,6 +17,7 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     const char* world;  // null: none
     std::string error;  // empty: the line is read
     bool adventure = false;
+    const char* lang = nullptr;
   } cases[] = {
       {"nothing", {}, false, false, nullptr, ""},
       {"a world", {"w"}, false, false, "w", ""},
@@ -39,6 +40,28 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
        nullptr,
        "option '--help' doesn't allow an argument"},
       {"two worlds", {"a", "b"}, false, false, nullptr, "extra operand 'b'"},
+      {"a language after =", {"--lang=ja"}, false, false, nullptr, "", false, "ja"},
+      {"a language as the next word", {"--lang", "en", "w"}, false, false, "w", "", false, "en"},
+      {"a language, abbreviated",
+       {"--la=ja", "--adventure"},
+       false,
+       false,
+       nullptr,
+       "",
+       true,
+       "ja"},
+      {"a language no table speaks",
+       {"--lang=fr"},
+       false,
+       false,
+       nullptr,
+       "invalid argument 'fr' for '--lang' (en or ja)"},
+      {"a language missing",
+       {"--lang"},
+       false,
+       false,
+       nullptr,
+       "option '--lang' requires an argument"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,14 +76,15 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     EXPECT_EQ(line.version, c.version);
     EXPECT_EQ(line.adventure, c.adventure);
     EXPECT_STREQ(line.world, c.world);
+    EXPECT_STREQ(line.lang, c.lang);
   }
 }
 
 TEST(CommandLineTest, HelpNamesEveryOptionTheKeysAndTheWorldFolder) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: kingsgate [OPTION]... [WORLD]\n", 0), 0u);
-  for (const char* part : {"      --adventure ", "  -h, --help ", "  -V, --version ", "Ctrl-L",
-                           "arrow keys", "map_form/"}) {
+  for (const char* part : {"      --adventure ", "      --lang=LANG ", "  -h, --help ",
+                           "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(VersionText().rfind("kingsgate ", 0), 0u);

@@ -36,6 +36,10 @@ for mode in colours no-colour; do
   attributes_are "$plain" "$bright" ||
     fail "$mode: area 8 is not $plain with the Queen $bright: $(ask_console attributes | sed -n 4p)"
   keys C-c
-  # cmd ends with a status of its own.
-  wait_for "^EXIT=[0-9]+$" || fail "$mode: Ctrl-C did not end the game"
+  # The pane's shell has no child left once the game and its cmd are gone.
+  # Its screen is no witness: the shell may drop the rest of the line when
+  # the interrupt reaches it first, and Wine's console may clear the screen
+  # after the shell's new prompt.
+  game_gone() { [[ -z "$(game_pid)" ]]; }
+  eventually game_gone || fail "$mode: Ctrl-C did not end the game"
 done

@@ -1,0 +1,407 @@
+// The save's place, its text both ways, and the file operations around it.
+#include "adventure/adventure_save.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "adventure/battle_rules.h"
+#include "console/shift_jis.h"
+#include "exploration/hero_movement.h"
+#include "world/world_grid.h"
+
+namespace {
+
+constexpr char kFirstLine[] = "kingsgate-adventure-save";
+constexpr char kSavesBelowState[] = "/kingsgate";
+constexpr char kSaveExtension[] = ".save";
+constexpr char kAsideMark[] = ".refused-";
+constexpr int kAsideAttempts = 99;
+// The part of a world's folder name its save's name keeps.
+constexpr size_t kNameCharacters = 32;
+
+// ---------------------------------------------------------------------------
+// The place
+// ---------------------------------------------------------------------------
+
+// FNV-1a over the path: two folders give two names.
+uint64_t PathHash(const char* path) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const char* c = path; *c != '\0'; ++c) {
+    hash ^= static_cast<uint8_t>(*c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The last part of the world's folder, with what a file name should not hold
+// turned into '_', so a player can tell the saves apart.
+void ReadableName(const char* world, char (&name)[kNameCharacters + 1]) {
+  const char* last = world;
+  for (const char* c = world; *c != '\0'; ++c) {
+    if ((*c == '/' || *c == '\\') && c[1] != '\0') last = c + 1;
+  }
+  size_t n = 0;
+  for (const char* c = last; *c != '\0' && *c != '/' && *c != '\\' && n < kNameCharacters; ++c) {
+    const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                       (*c >= '0' && *c <= '9') || *c == '-' || *c == '_';
+    name[n++] = plain ? *c : '_';
+  }
+  if (n == 0) {
+    std::snprintf(name, sizeof name, "world");
+    return;
+  }
+  name[n] = '\0';
+}
+
+bool Fits(int written, size_t size) { return written > 0 && static_cast<size_t>(written) < size; }
+
+// The folder SetSaveFolder names, or empty.
+char gSaveFolder[kSavePathSize];
+
+// ---------------------------------------------------------------------------
+// Reading the text
+// ---------------------------------------------------------------------------
+
+struct Reader {
+  const char* text;
+  size_t length;
+  size_t next;
+  int line;
+  SaveRefusal* refusal;
+};
+
+bool Refuse(SaveRefusal& refusal, SaveProblem problem, int line, const char* detail) {
+  refusal.problem = problem;
+  refusal.line = line;
+  std::snprintf(refusal.detail, sizeof refusal.detail, "%s", detail);
+  return false;
+}
+
+// The next line without its line break (LF, or CR LF); false at the end.
+bool NextLine(Reader& reader, const char*& start, size_t& length) {
+  if (reader.next >= reader.length) return false;
+  start = reader.text + reader.next;
+  const void* lineFeed = std::memchr(start, '\n', reader.length - reader.next);
+  length = lineFeed != nullptr ? static_cast<size_t>(static_cast<const char*>(lineFeed) - start)
+                               : reader.length - reader.next;
+  reader.next += length + (lineFeed != nullptr ? 1 : 0);
+  if (length > 0 && start[length - 1] == '\r') --length;
+  ++reader.line;
+  return true;
+}
+
+// Decimal digits, at most `most`; advances past them. No sign, no blank.
+bool ReadNumber(const char*& at, const char* end, uint64_t most, uint64_t& value) {
+  constexpr int kMostDigits = 10;
+  int digits = 0;
+  value = 0;
+  while (at < end && *at >= '0' && *at <= '9') {
+    if (++digits > kMostDigits) return false;
+    value = value * 10 + static_cast<uint64_t>(*at++ - '0');
+  }
+  return digits > 0 && value <= most;
+}
+
+// `count` numbers separated by single blanks, each in least..most, filling the
+// whole value.
+bool ReadNumbers(const char* at, const char* end, int count, uint64_t least, uint64_t most,
+                 uint64_t* values) {
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && (at >= end || *at++ != ' ')) return false;
+    if (!ReadNumber(at, end, most, values[i]) || values[i] < least) return false;
+  }
+  return at == end;
+}
+
+// A hero's name as the hero file allows it: 1 to 15 bytes of whole Shift_JIS
+// characters, no blank and no control byte.
+bool ReadName(const char* at, size_t length, char (&name)[kHeroNameSize]) {
+  if (length == 0 || length >= sizeof name) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(at);
+  for (size_t i = 0; i < length; ++i) {
+    if (IsShiftJisLead(bytes[i])) {
+      if (i + 1 >= length || !IsShiftJisTrail(bytes[i + 1])) return false;
+      ++i;
+    } else if (bytes[i] <= ' ' || bytes[i] == 0x7f) {
+      return false;
+    }
+  }
+  std::memcpy(name, at, length);
+  name[length] = '\0';
+  return true;
+}
+
+// One of two words, for a yes-or-no field.
+bool ReadWord(const char* at, size_t length, const char* yes, const char* no, bool& value) {
+  const auto is = [&](const char* word) {
+    return std::strlen(word) == length && std::memcmp(at, word, length) == 0;
+  };
+  if (is(yes)) {
+    value = true;
+    return true;
+  }
+  if (is(no)) {
+    value = false;
+    return true;
+  }
+  return false;
+}
+
+enum Field {
+  kWorld,
+  kName,
+  kStats,
+  kNext,
+  kExp,
+  kLevel,
+  kMisc,
+  kArea,
+  kPlace,
+  kQueen,
+  kKing,
+  kGate,
+  kFieldCount
+};
+constexpr const char* kFieldNames[kFieldCount] = {"world", "name",  "stats", "next-level",
+                                                  "exp",   "level", "misc",  "area",
+                                                  "place", "queen", "king",  "gate"};
+
+// What each field takes, in the words of a refusal.
+constexpr const char* kFieldForms[kFieldCount] = {
+    "this world's folder",
+    "1 to 15 bytes of Shift_JIS, no blank",
+    "six numbers, the first 1-65535, the others 0-65535",
+    "a number 0-4294967295",
+    "a number 0-4294967295",
+    "a number 1-99",
+    "ten numbers 0-65535",
+    "a number 1-9",
+    "two numbers, x 0-58 and y 0-19",
+    "standing or fallen",
+    "standing or fallen",
+    "shut or open",
+};
+
+bool ReadField(int field, const char* at, size_t length, const char* world, RunRecord& run) {
+  const char* end = at + length;
+  uint64_t v[kHeroMiscCount];
+  HeroRecord& hero = run.hero;
+  switch (field) {
+    case kWorld:
+      return std::strlen(world) == length && std::memcmp(at, world, length) == 0;
+    case kName:
+      return ReadName(at, length, hero.name);
+    case kStats:
+      if (!ReadNumbers(at, end, kStatCount, 0, UINT16_MAX, v) || v[kStatMaxHp] == 0) return false;
+      for (int i = 0; i < kStatCount; ++i) hero.stats[i] = static_cast<uint16_t>(v[i]);
+      return true;
+    case kNext:
+    case kExp:
+      if (!ReadNumbers(at, end, 1, 0, UINT32_MAX, v)) return false;
+      (field == kNext ? hero.nextLevelExp : hero.exp) = static_cast<uint32_t>(v[0]);
+      return true;
+    case kLevel:
+      if (!ReadNumbers(at, end, 1, 1, kMaxLevel, v)) return false;
+      hero.level = static_cast<uint16_t>(v[0]);
+      return true;
+    case kMisc:
+      if (!ReadNumbers(at, end, kHeroMiscCount, 0, UINT16_MAX, v)) return false;
+      for (int i = 0; i < kHeroMiscCount; ++i) hero.misc[i] = static_cast<uint16_t>(v[i]);
+      return true;
+    case kArea:
+      if (!ReadNumbers(at, end, 1, 1, kAreaCount, v)) return false;
+      hero.area = static_cast<uint16_t>(v[0]);
+      return true;
+    case kPlace:
+      if (!ReadNumbers(at, end, 2, 0, kLastHeroX, v) || v[1] >= kAreaHeight) return false;
+      hero.x = static_cast<uint16_t>(v[0]);
+      hero.y = static_cast<uint16_t>(v[1]);
+      return true;
+    case kQueen:
+      return ReadWord(at, length, "fallen", "standing", run.queenFallen);
+    case kKing:
+      return ReadWord(at, length, "fallen", "standing", run.kingFallen);
+    case kGate:
+      return ReadWord(at, length, "open", "shut", run.gateOpen);
+    default:
+      return false;
+  }
+}
+
+// The first line: the format's name and number.
+bool ReadFormat(Reader& reader) {
+  const char* line;
+  size_t length;
+  SaveRefusal& refusal = *reader.refusal;
+  if (!NextLine(reader, line, length)) return Refuse(refusal, SaveProblem::Empty, 0, "empty");
+  const size_t nameLength = sizeof kFirstLine - 1;
+  if (length <= nameLength + 1 || std::memcmp(line, kFirstLine, nameLength) != 0 ||
+      line[nameLength] != ' ') {
+    return Refuse(refusal, SaveProblem::NotASave, 1, "not an adventure save");
+  }
+  const char* at = line + nameLength + 1;
+  uint64_t format;
+  if (!ReadNumber(at, line + length, UINT32_MAX, format) || at != line + length) {
+    return Refuse(refusal, SaveProblem::NotASave, 1, "not an adventure save");
+  }
+  if (format != kSaveFormat) {
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "format %llu; this version reads format %d",
+                  static_cast<unsigned long long>(format), kSaveFormat);
+    return Refuse(refusal, format > kSaveFormat ? SaveProblem::NewerFormat : SaveProblem::NotASave,
+                  1, detail);
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
+
+void SetSaveFolder(const char* folder) {
+  std::snprintf(gSaveFolder, sizeof gSaveFolder, "%s", folder != nullptr ? folder : "");
+}
+
+void FindSavePlace(SavePlace& place) {
+  place = SavePlace{};
+  char state[kSavePathSize];
+  if (!WorkingFolder(place.world, sizeof place.world) ||
+      std::strpbrk(place.world, "\r\n") != nullptr) {
+    return;
+  }
+  const bool folderKnown =
+      gSaveFolder[0] != '\0'
+          ? Fits(std::snprintf(place.folder, sizeof place.folder, "%s", gSaveFolder),
+                 sizeof place.folder)
+          : UserStateFolder(state, sizeof state) &&
+                Fits(std::snprintf(place.folder, sizeof place.folder, "%s%s", state,
+                                   kSavesBelowState),
+                     sizeof place.folder);
+  char name[kNameCharacters + 1];
+  ReadableName(place.world, name);
+  place.known =
+      folderKnown &&
+      Fits(std::snprintf(place.file, sizeof place.file, "%s/%s-%016llx%s", place.folder, name,
+                         static_cast<unsigned long long>(PathHash(place.world)), kSaveExtension),
+           sizeof place.file);
+}
+
+size_t WriteRunText(const RunRecord& run, const char* world, char* out, size_t size) {
+  const HeroRecord& h = run.hero;
+  const int written = std::snprintf(
+      out, size,
+      "%s %d\nworld %s\nname %s\nstats %u %u %u %u %u %u\nnext-level %lu\nexp %lu\nlevel %u\n"
+      "misc %u %u %u %u %u %u %u %u %u %u\narea %u\nplace %u %u\nqueen %s\nking %s\ngate %s\n",
+      kFirstLine, kSaveFormat, world, h.name, h.stats[0], h.stats[1], h.stats[2], h.stats[3],
+      h.stats[4], h.stats[5], static_cast<unsigned long>(h.nextLevelExp),
+      static_cast<unsigned long>(h.exp), h.level, h.misc[0], h.misc[1], h.misc[2], h.misc[3],
+      h.misc[4], h.misc[5], h.misc[6], h.misc[7], h.misc[8], h.misc[9], h.area, h.x, h.y,
+      run.queenFallen ? "fallen" : "standing", run.kingFallen ? "fallen" : "standing",
+      run.gateOpen ? "open" : "shut");
+  return Fits(written, size) ? static_cast<size_t>(written) : 0;
+}
+
+bool ReadRunText(const char* text, size_t length, const char* world, RunRecord& run,
+                 SaveRefusal& refusal) {
+  refusal = SaveRefusal{};
+  run = RunRecord{};
+  Reader reader{text, length, 0, 0, &refusal};
+  if (!ReadFormat(reader)) return false;
+  int seenOn[kFieldCount] = {};
+  const char* line;
+  size_t lineLength;
+  while (NextLine(reader, line, lineLength)) {
+    if (lineLength == 0) continue;
+    const void* blank = std::memchr(line, ' ', lineLength);
+    const size_t keyLength =
+        blank != nullptr ? static_cast<size_t>(static_cast<const char*>(blank) - line) : lineLength;
+    int field = 0;
+    while (field < kFieldCount && (std::strlen(kFieldNames[field]) != keyLength ||
+                                   std::memcmp(line, kFieldNames[field], keyLength) != 0)) {
+      ++field;
+    }
+    char detail[sizeof refusal.detail];
+    if (field == kFieldCount) {
+      std::snprintf(detail, sizeof detail, "no field '%.*s'", static_cast<int>(keyLength), line);
+      return Refuse(refusal, SaveProblem::UnknownField, reader.line, detail);
+    }
+    if (seenOn[field] != 0) {
+      std::snprintf(detail, sizeof detail, "'%s' given twice", kFieldNames[field]);
+      return Refuse(refusal, SaveProblem::BadField, reader.line, detail);
+    }
+    seenOn[field] = reader.line;
+    const size_t valueStart = blank != nullptr ? keyLength + 1 : lineLength;
+    if (!ReadField(field, line + valueStart, lineLength - valueStart, world, run)) {
+      std::snprintf(detail, sizeof detail, "'%s' is not %s", kFieldNames[field],
+                    kFieldForms[field]);
+      return Refuse(refusal, field == kWorld ? SaveProblem::OtherWorld : SaveProblem::BadField,
+                    reader.line, detail);
+    }
+  }
+  for (int field = 0; field < kFieldCount; ++field) {
+    if (seenOn[field] != 0) continue;
+    char detail[sizeof refusal.detail];
+    std::snprintf(detail, sizeof detail, "no '%s': the file is cut short", kFieldNames[field]);
+    return Refuse(refusal, SaveProblem::MissingField, 0, detail);
+  }
+  return true;
+}
+
+SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal) {
+  refusal = SaveRefusal{};
+  if (!place.known) return SaveLoad::None;
+  char reason[kFileErrorSize];
+  const FileHandle file = OpenFileForReading(place.file, reason);
+  if (file == kNoFile) {
+    if (std::strcmp(reason, kNoSuchFile) == 0) return SaveLoad::None;
+    Refuse(refusal, SaveProblem::Unreadable, 0, reason);
+    return SaveLoad::Refused;
+  }
+  // One byte more than a save may have, to tell a file that is too long.
+  char text[kSaveTextSize + 1];
+  size_t length = 0;
+  bool failed = false;
+  while (length < sizeof text) {
+    const ptrdiff_t got = ReadFromFile(file, text + length, sizeof text - length);
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    length += static_cast<size_t>(got);
+  }
+  CloseFileForReading(file);
+  if (failed) {
+    Refuse(refusal, SaveProblem::Unreadable, 0, "a read error");
+  } else if (length > kSaveTextSize) {
+    Refuse(refusal, SaveProblem::TooLong, 0, "longer than any save");
+  } else if (ReadRunText(text, length, place.world, run, refusal)) {
+    return SaveLoad::Loaded;
+  }
+  return SaveLoad::Refused;
+}
+
+bool SaveRun(const SavePlace& place, const RunRecord& run) {
+  if (!place.known) return false;
+  char reason[kFileErrorSize];
+  if (!MakeFolders(place.folder, reason)) return false;
+  char text[kSaveTextSize];
+  const size_t length = WriteRunText(run, place.world, text, sizeof text);
+  return length > 0 && WriteFileAtomically(place.file, text, length);
+}
+
+bool SetSaveAside(const SavePlace& place, char (&aside)[kSavePathSize]) {
+  for (int n = 1; n <= kAsideAttempts; ++n) {
+    if (!Fits(std::snprintf(aside, sizeof aside, "%s%s%d", place.file, kAsideMark, n),
+              sizeof aside)) {
+      return false;
+    }
+    if (RenameFile(place.file, aside)) return true;
+  }
+  return false;
+}
+
+int RemoveSaveLeftovers(const SavePlace& place) {
+  return place.known ? RemoveLeftoverFiles(place.file) : 0;
+}

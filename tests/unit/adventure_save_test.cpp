@@ -1,0 +1,212 @@
+// The adventure's save as text: a run written and read back whole, and every
+// way a text is refused, by the problem and the line named; and the save's
+// place, one file per world folder, in the save folder.
+#include "adventure/adventure_save.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+constexpr char kWorld[] = "/games/kingsgate world";
+
+RunRecord SampleRun() {
+  RunRecord run{};
+  std::strcpy(run.hero.name,
+              "\x83J\x83"
+              "C\x83g");  // カイト
+  const uint16_t stats[kStatCount] = {65535, 8, 6, 0, 3, 5};
+  std::memcpy(run.hero.stats, stats, sizeof stats);
+  run.hero.nextLevelExp = 4294967295u;
+  run.hero.exp = 123456;
+  run.hero.level = 99;
+  for (int i = 0; i < kHeroMiscCount; ++i) run.hero.misc[i] = static_cast<uint16_t>(i * 7000);
+  run.hero.area = 9;
+  run.hero.x = 58;
+  run.hero.y = 19;
+  run.queenFallen = true;
+  run.gateOpen = true;
+  return run;
+}
+
+std::string Text(const RunRecord& run) {
+  char text[kSaveTextSize];
+  const size_t length = WriteRunText(run, kWorld, text, sizeof text);
+  return std::string(text, length);
+}
+
+TEST(SaveTextTest, ARunReadsBackWhole) {
+  const RunRecord run = SampleRun();
+  const std::string text = Text(run);
+  EXPECT_EQ(text.rfind("kingsgate-adventure-save 1\nworld /games/kingsgate world\n", 0), 0u);
+  RunRecord read;
+  SaveRefusal refusal;
+  ASSERT_TRUE(ReadRunText(text.data(), text.size(), kWorld, read, refusal)) << refusal.detail;
+  EXPECT_STREQ(read.hero.name, run.hero.name);
+  EXPECT_EQ(std::memcmp(read.hero.stats, run.hero.stats, sizeof run.hero.stats), 0);
+  EXPECT_EQ(read.hero.nextLevelExp, run.hero.nextLevelExp);
+  EXPECT_EQ(read.hero.exp, run.hero.exp);
+  EXPECT_EQ(read.hero.level, run.hero.level);
+  EXPECT_EQ(std::memcmp(read.hero.misc, run.hero.misc, sizeof run.hero.misc), 0);
+  EXPECT_EQ(read.hero.area, 9);
+  EXPECT_EQ(read.hero.x, 58);
+  EXPECT_EQ(read.hero.y, 19);
+  EXPECT_TRUE(read.queenFallen);
+  EXPECT_FALSE(read.kingFallen);
+  EXPECT_TRUE(read.gateOpen);
+}
+
+TEST(SaveTextTest, LinesEndingInCrLfAndFieldsInAnyOrderRead) {
+  std::string text = Text(SampleRun());
+  // The last two fields first, and every line break as CR LF.
+  const size_t queen = text.find("queen");
+  text = text.substr(0, text.find('\n') + 1) + text.substr(queen) +
+         text.substr(text.find('\n') + 1, queen - text.find('\n') - 1);
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  RunRecord read;
+  SaveRefusal refusal;
+  EXPECT_TRUE(ReadRunText(crlf.data(), crlf.size(), kWorld, read, refusal)) << refusal.detail;
+}
+
+struct RefusalCase {
+  const char* name;
+  const char* from;  // replaced in the sample's text...
+  const char* to;    // ...by this
+  SaveProblem problem;
+  int line;
+};
+
+// Replaces the first `from` in the sample's text; an empty `from` gives `to`
+// as the whole text.
+std::string Broken(const RefusalCase& c) {
+  std::string text = Text(SampleRun());
+  if (c.from[0] == '\0') return c.to;
+  const size_t at = text.find(c.from);
+  return at == std::string::npos ? text : text.replace(at, std::strlen(c.from), c.to);
+}
+
+class SaveRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SaveRefusalTest, NamesTheProblemAndTheLine) {
+  const RefusalCase& c = GetParam();
+  const std::string text = Broken(c);
+  RunRecord read;
+  SaveRefusal refusal;
+  EXPECT_FALSE(ReadRunText(text.data(), text.size(), kWorld, read, refusal)) << text;
+  EXPECT_EQ(refusal.problem, c.problem) << refusal.detail;
+  EXPECT_EQ(refusal.line, c.line) << refusal.detail;
+  EXPECT_NE(refusal.detail[0], '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveRefusalTest,
+    ::testing::Values(
+        RefusalCase{"Empty", "", "", SaveProblem::Empty, 0},
+        RefusalCase{"Garbage", "", "\x89PNG\r\n\x1a\n", SaveProblem::NotASave, 1},
+        RefusalCase{"AnotherProgramsFile", "kingsgate-adventure-save", "kingsgate-other-save",
+                    SaveProblem::NotASave, 1},
+        RefusalCase{"NewerFormat", "save 1\n", "save 2\n", SaveProblem::NewerFormat, 1},
+        RefusalCase{"FormatZero", "save 1\n", "save 0\n", SaveProblem::NotASave, 1},
+        RefusalCase{"AnotherWorld", "world /games/kingsgate world", "world /games/other",
+                    SaveProblem::OtherWorld, 2},
+        RefusalCase{"CutShort", "area 9\nplace 58 19\nqueen fallen\nking standing\ngate open\n",
+                    "area 9\npla", SaveProblem::UnknownField, 10},
+        RefusalCase{"CutAtALineBreak", "place 58 19\nqueen fallen\nking standing\ngate open\n", "",
+                    SaveProblem::MissingField, 0},
+        RefusalCase{"MaxHpMinusOne", "stats 65535", "stats -1", SaveProblem::BadField, 4},
+        RefusalCase{"MaxHpZero", "stats 65535", "stats 0", SaveProblem::BadField, 4},
+        RefusalCase{"AStatPastItsField", "stats 65535", "stats 65536", SaveProblem::BadField, 4},
+        RefusalCase{"FiveStats", "stats 65535 8 6 0 3 5", "stats 65535 8 6 0 3",
+                    SaveProblem::BadField, 4},
+        RefusalCase{"SevenStats", "stats 65535 8 6 0 3 5", "stats 65535 8 6 0 3 5 1",
+                    SaveProblem::BadField, 4},
+        RefusalCase{"TwoBlanks", "stats 65535 8", "stats 65535  8", SaveProblem::BadField, 4},
+        RefusalCase{"ExpPast32Bits", "exp 123456", "exp 4294967296", SaveProblem::BadField, 6},
+        RefusalCase{"ElevenDigits", "exp 123456", "exp 00000000001", SaveProblem::BadField, 6},
+        RefusalCase{"ASign", "exp 123456", "exp +123456", SaveProblem::BadField, 6},
+        RefusalCase{"LevelZero", "level 99", "level 0", SaveProblem::BadField, 7},
+        RefusalCase{"LevelHundred", "level 99", "level 100", SaveProblem::BadField, 7},
+        RefusalCase{"AreaTen", "area 9", "area 10", SaveProblem::BadField, 9},
+        RefusalCase{"PastTheWindow", "place 58 19", "place 59 19", SaveProblem::BadField, 10},
+        RefusalCase{"BelowTheWindow", "place 58 19", "place 58 20", SaveProblem::BadField, 10},
+        RefusalCase{"NoName",
+                    "name \x83J\x83"
+                    "C\x83g",
+                    "name", SaveProblem::BadField, 3},
+        RefusalCase{"ANameTooLong",
+                    "name \x83J\x83"
+                    "C\x83g",
+                    "name ABCDEFGHIJKLMNOP", SaveProblem::BadField, 3},
+        RefusalCase{"ABlankInTheName",
+                    "name \x83J\x83"
+                    "C\x83g",
+                    "name A B", SaveProblem::BadField, 3},
+        RefusalCase{"AHalfCharacter",
+                    "name \x83J\x83"
+                    "C\x83g",
+                    "name AB\x83", SaveProblem::BadField, 3},
+        RefusalCase{"NeitherWord", "queen fallen", "queen dead", SaveProblem::BadField, 11},
+        RefusalCase{"ATwiceGivenField", "gate open\n", "gate open\nlevel 3\n",
+                    SaveProblem::BadField, 14},
+        RefusalCase{"AnUnknownField", "gate open\n", "gate open\ngold 100\n",
+                    SaveProblem::UnknownField, 14}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SavePlaceTest : public test::GameTest {};
+
+TEST_F(SavePlaceTest, OneFilePerWorldFolderInTheSaveFolder) {
+  SavePlace here;
+  FindSavePlace(here);
+  ASSERT_TRUE(here.known);
+  EXPECT_EQ(std::filesystem::path(here.world), std::filesystem::current_path());
+  EXPECT_EQ(std::filesystem::path(here.folder), scratch_ / "state");
+  const std::string name = std::filesystem::path(here.file).filename().string();
+  EXPECT_EQ(name.rfind(scratch_.filename().string().substr(0, 32) + "-", 0), 0u) << name;
+  EXPECT_EQ(name.size() - name.rfind('-'), 1 + 16 + std::strlen(".save")) << name;
+
+  std::filesystem::create_directory("other");
+  std::filesystem::current_path("other");
+  SavePlace other;
+  FindSavePlace(other);
+  EXPECT_NE(std::string(other.file), here.file);
+  std::filesystem::current_path(scratch_);
+}
+
+TEST_F(SavePlaceTest, SavingMakesTheFolderAndReadsBack) {
+  SavePlace place;
+  FindSavePlace(place);
+  RunRecord read;
+  SaveRefusal refusal;
+  EXPECT_EQ(LoadRun(place, read, refusal), SaveLoad::None);
+  const RunRecord run = SampleRun();
+  ASSERT_TRUE(SaveRun(place, run));
+  ASSERT_EQ(LoadRun(place, read, refusal), SaveLoad::Loaded) << refusal.detail;
+  EXPECT_EQ(read.hero.exp, run.hero.exp);
+
+  char aside[kSavePathSize];
+  ASSERT_TRUE(SetSaveAside(place, aside));
+  EXPECT_EQ(std::string(aside), std::string(place.file) + ".refused-1");
+  EXPECT_EQ(LoadRun(place, read, refusal), SaveLoad::None);
+  ASSERT_TRUE(SaveRun(place, run));
+  ASSERT_TRUE(SetSaveAside(place, aside));
+  EXPECT_EQ(std::string(aside), std::string(place.file) + ".refused-2") << "never over the first";
+}
+
+TEST_F(SavePlaceTest, ALongFileIsNoSave) {
+  SavePlace place;
+  FindSavePlace(place);
+  std::filesystem::create_directories(place.folder);
+  WriteFile(place.file, std::string(kSaveTextSize + 1, 'x'));
+  RunRecord read;
+  SaveRefusal refusal;
+  EXPECT_EQ(LoadRun(place, read, refusal), SaveLoad::Refused);
+  EXPECT_EQ(refusal.problem, SaveProblem::TooLong);
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+// The process id for the shared tests, on Windows.
+#include <windows.h>
+
+#include "support/test_support.h"
+
+unsigned long test::ProcessId() { return GetCurrentProcessId(); }
