@@ -1,10 +1,11 @@
-// The file operations of the platform contract on POSIX: reading the data
-// files, which must be regular files, replacing a file atomically and
-// cleaning up after one killed midway, making folders, setting a file aside;
-// and the program's and the user's folders, and the user's language.
+// The file operations of the platform contract on a POSIX file system:
+// reading the data files, which must be regular files, replacing a file
+// atomically and cleaning up after one killed midway, making folders and
+// setting a file aside.
+#include "posix/posix_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -30,11 +31,6 @@ constexpr mode_t kNewFileMode = 0666;
 // permission bits before it is renamed into place.
 constexpr mode_t kWritingMode = 0600;
 constexpr mode_t kPermissionBits = 0777;
-// Where Linux shows the running program's file.
-constexpr char kOwnExecutableLink[] = "/proc/self/exe";
-// Below the home folder when XDG_DATA_HOME or XDG_STATE_HOME names none.
-constexpr char kDefaultDataBelowHome[] = "/.local/share";
-constexpr char kDefaultStateBelowHome[] = "/.local/state";
 // Folders the game makes are the user's alone, as the base directory rules ask.
 constexpr mode_t kFolderMode = 0700;
 
@@ -42,15 +38,6 @@ constexpr mode_t kFolderMode = 0700;
 bool CopyPath(char* out, size_t size, const char* first, const char* second = "") {
   int needed = std::snprintf(out, size, "%s%s", first, second);
   return needed >= 0 && static_cast<size_t>(needed) < size;
-}
-
-// The home folder: $HOME, else the password database's entry for this user.
-const char* HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] != '\0' ? entry->pw_dir
-                                                                                  : nullptr;
 }
 
 constexpr char kNotRegularFile[] = "Not a regular file";
@@ -71,16 +58,6 @@ bool WriteAll(int fd, const char* bytes, size_t length) {
   return true;
 }
 
-// The folder of `path` ("." for a bare name), for syncing the rename.
-bool FolderOf(const char* path, char (&folder)[kPathCapacity]) {
-  const char* slash = std::strrchr(path, '/');
-  if (slash == nullptr) return std::snprintf(folder, sizeof folder, ".") > 0;
-  auto length = static_cast<int>(slash - path);
-  if (length == 0) length = 1;  // the root folder
-  int needed = std::snprintf(folder, sizeof folder, "%.*s", length, path);
-  return needed > 0 && static_cast<size_t>(needed) < sizeof folder;
-}
-
 // Creates the new file beside `path` under a name nothing has: O_EXCL refuses
 // a name that exists (a link included, which is never followed), so a link
 // planted there or a leftover of a crash only moves the save to the next name.
@@ -97,18 +74,16 @@ int CreateTemporary(const char* path, mode_t mode, char (&temporary)[kPathCapaci
   return -1;
 }
 
-// Makes the rename durable. Best effort: by now the path holds the new content
-// and the old is gone, so a failure here cannot be reported as "old file kept".
-void SyncFolder(const char* path) {
-  char folder[kPathCapacity];
-  if (!FolderOf(path, folder)) return;
-  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)fsync(fd);  // some file systems cannot sync a folder; nothing else to do
-  (void)close(fd);  // a read-only descriptor: nothing is lost if closing fails
-}
-
 }  // namespace
+
+bool FolderOf(const char* path, char* folder, size_t size) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return std::snprintf(folder, size, ".") > 0;
+  auto length = static_cast<int>(slash - path);
+  if (length == 0) length = 1;  // the root folder
+  int needed = std::snprintf(folder, size, "%.*s", length, path);
+  return needed > 0 && static_cast<size_t>(needed) < size;
+}
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -182,46 +157,13 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
     (void)unlink(temporary);  // a leftover could not block a later save anyway
     return false;
   }
-  SyncFolder(path);
+  KeepReplacedFile(path);
   return true;
 }
 
 // ---------------------------------------------------------------------------
 // Folders
 // ---------------------------------------------------------------------------
-
-bool ExecutableFolder(char* out, size_t size) {
-  if (size == 0) return false;
-  ssize_t length = readlink(kOwnExecutableLink, out, size - 1);
-  // No /proc (another system, a chroot without it): the caller does without.
-  if (length <= 0 || static_cast<size_t>(length) >= size - 1) return false;
-  out[length] = '\0';
-  char* slash = std::strrchr(out, '/');
-  if (slash == nullptr) return false;
-  *(slash == out ? slash + 1 : slash) = '\0';
-  return true;
-}
-
-namespace {
-
-// A base directory: the variable when it holds an absolute path (the base
-// directory rules ignore a relative one), else its default below the home.
-bool BaseFolder(const char* variable, const char* belowHome, char* out, size_t size) {
-  const char* xdg = std::getenv(variable);
-  if (xdg != nullptr && xdg[0] == '/') return CopyPath(out, size, xdg);
-  const char* home = HomeFolder();
-  return home != nullptr && CopyPath(out, size, home, belowHome);
-}
-
-}  // namespace
-
-bool UserDataFolder(char* out, size_t size) {
-  return BaseFolder("XDG_DATA_HOME", kDefaultDataBelowHome, out, size);
-}
-
-bool UserStateFolder(char* out, size_t size) {
-  return BaseFolder("XDG_STATE_HOME", kDefaultStateBelowHome, out, size);
-}
 
 // The kernel keeps the working directory as the folder itself, so the path
 // getcwd gives has no link in it.
@@ -264,7 +206,9 @@ bool RenameFile(const char* from, const char* to) {
   // Only another program of the same user could take it in between.
   struct stat info;
   if (lstat(to, &info) == 0 || errno != ENOENT) return false;
-  return std::rename(from, to) == 0;
+  if (std::rename(from, to) != 0) return false;
+  KeepReplacedFile(to);
+  return true;
 }
 
 namespace {
@@ -296,7 +240,8 @@ int RemoveLeftoverFiles(const char* path) {
   char prefix[kPathCapacity];
   const char* slash = std::strrchr(path, '/');
   const char* name = slash != nullptr ? slash + 1 : path;
-  if (!FolderOf(path, folder) || !CopyPath(prefix, sizeof prefix, name, ".new-")) return 0;
+  if (!FolderOf(path, folder, sizeof folder) || !CopyPath(prefix, sizeof prefix, name, ".new-"))
+    return 0;
   DIR* entries = opendir(folder);
   if (entries == nullptr) return 0;  // no folder, no leftovers
   const size_t prefixLength = std::strlen(prefix);
@@ -313,11 +258,3 @@ int RemoveLeftoverFiles(const char* path) {
   (void)closedir(entries);  // read-only: nothing is lost if closing fails
   return removed;
 }
-
-// ---------------------------------------------------------------------------
-// The user's language
-// ---------------------------------------------------------------------------
-
-// On POSIX systems the locale variables, which main reads, are the user's
-// language; there is nothing beyond them to ask.
-bool UserLanguage(char* /*out*/, size_t /*size*/) { return false; }

@@ -1,0 +1,260 @@
+// The browser device: the console device in a web page, on the terminal
+// emulator the page shows (xterm.js). It is the POSIX terminal's shape without
+// POSIX: the presenter's bytes go to the page's terminal, the bytes the
+// terminal sends for keys go through the key decoder into a queue, and every
+// wait hands the thread back to the browser (Asyncify), so the page never
+// freezes and a game waiting for a key runs no timer at all. The page's side
+// is web/site/page.js: the object it passes as Module.page.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "console/console.h"
+#include "console/device.h"
+#include "console/key_codes.h"
+#include "console/screen_buffer.h"
+#include "protocol/key_decoder.h"
+#include "protocol/presenter.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The page's side
+// ---------------------------------------------------------------------------
+//
+// Thin calls into the page. Bytes cross as copies: the terminal parses what
+// it is given later, after the game has drawn the next frame into the same
+// buffer.
+
+// Shows bytes of the terminal's protocol on the page's terminal.
+EM_JS(void, PageWrite, (const char* bytes, int length),
+      { Module.page.write(HEAPU8.slice(bytes, bytes + length)); });
+
+// Moves up to `room` bytes the terminal has sent into `buffer`, never
+// waiting; answers how many.
+EM_JS(int, PageTakeInput, (uint8_t * buffer, int room),
+      { return Module.page.takeInput(HEAPU8.subarray(buffer, buffer + room)); });
+
+// Returns to the browser until the terminal sends something or, unless
+// `timeoutMs` is negative, that many milliseconds have passed.
+EM_ASYNC_JS(void, PageWaitForInput, (int timeoutMs),
+            { await Module.page.waitForInput(timeoutMs); });
+
+// Sizes the page's terminal to the game.
+EM_JS(void, PageResize, (int columns, int rows), { Module.page.resize(columns, rows); });
+
+// Adds UTF-8 text below the terminal, line breaks as given.
+EM_JS(void, PageNote, (const char* text), { Module.page.note(UTF8ToString(text)); });
+
+// Tells the page the game has ended with `status`, then never returns: the
+// game's thread stays suspended, running nothing, until the page is left.
+// (Ending the runtime from inside a resumed wait would throw where nothing can
+// catch it.)
+EM_ASYNC_JS(void, PageEnded, (int status), {
+  Module.page.ended(status);
+  await new Promise(function(){});
+});
+
+// ---------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------
+
+constexpr int kKeyQueueSize = 1024;
+constexpr int kReadChunkBytes = 64;
+// The most bytes a farewell text of a line can take in UTF-8.
+constexpr size_t kFarewellLineCapacity = 1024;
+// Ctrl-C ends the game at once, as the interrupt does on the other systems;
+// the status a shell would show for it.
+constexpr int kCtrlC = 3;
+constexpr int kInterruptedStatus = 128 + 2;
+
+// The page's terminal is fresh: only the cursor and autowrap need setting (no
+// visible cursor; writing the last column never scrolls). Then the question
+// whether it has synchronized output, answered as input.
+constexpr char kEnterModes[] = "\x1b[?25l\x1b[?7l\x1b[H\x1b[?2026$p";
+
+struct Browser {
+  Presenter presenter;
+  KeyDecoder decoder;
+  int keys[kKeyQueueSize];
+  int keyHead;
+  int keyCount;
+  bool repaintAsked;  // Ctrl-L
+  int64_t lastFrameMs;
+};
+
+Browser gBrowser;
+
+int64_t NowMs() { return static_cast<int64_t>(emscripten_get_now()); }
+
+// ---------------------------------------------------------------------------
+// Showing the screen
+// ---------------------------------------------------------------------------
+//
+// One write per update, as on a terminal: the page's terminal parses it as
+// one piece, so it never shows half an update.
+
+void ShowScreen() {
+  Browser& b = gBrowser;
+  if (b.repaintAsked) {
+    b.repaintAsked = false;
+    ForgetTerminalContent(b.presenter);
+  }
+  b.presenter.syncOutput = b.decoder.syncOutput == SyncOutputReply::kSupported;
+  const size_t length = RenderScreen(b.presenter, EmulatedScreen());
+  if (length > 0) PageWrite(b.presenter.out, static_cast<int>(length));
+}
+
+void SizeTerminal(int columns, int rows) {
+  PageResize(columns, rows);
+  ResizePresenter(gBrowser.presenter, columns, rows);
+}
+
+// ---------------------------------------------------------------------------
+// Reading keys
+// ---------------------------------------------------------------------------
+//
+// The page keeps what the terminal sends until the game asks; it is taken
+// only as far as the queue has room for what the bytes can decode to.
+
+[[noreturn]] void EndOnInterrupt();
+
+int RoomForBytes() { return (kKeyQueueSize - gBrowser.keyCount) / kMaxKeysPerByte; }
+
+// Ctrl-L and Ctrl-C are the device's own: no second code of a two-code key and
+// no byte of converted text is 12 or 3, so every such code here is that key.
+void QueueCodes(const int* codes, int count) {
+  Browser& b = gBrowser;
+  for (int i = 0; i < count && b.keyCount < kKeyQueueSize; ++i) {
+    if (codes[i] == kKeyCtrlL) {
+      b.repaintAsked = true;
+      continue;
+    }
+    if (codes[i] == kCtrlC) EndOnInterrupt();
+    b.keys[(b.keyHead + b.keyCount) % kKeyQueueSize] = codes[i];
+    ++b.keyCount;
+  }
+}
+
+// Decodes what the page holds now, never waiting, and a lone Esc whose time is up.
+void ReadAvailableInput() {
+  Browser& b = gBrowser;
+  int codes[kMaxKeysPerByte];
+  for (;;) {
+    int room = RoomForBytes();
+    if (room > kReadChunkBytes) room = kReadChunkBytes;
+    if (room <= 0) break;
+    uint8_t bytes[kReadChunkBytes];
+    const int count = PageTakeInput(bytes, room);
+    if (count <= 0) break;
+    const int64_t now = NowMs();
+    for (int i = 0; i < count; ++i) QueueCodes(codes, FeedKeyByte(b.decoder, bytes[i], now, codes));
+  }
+  if (RoomForBytes() > 0) QueueCodes(codes, FlushKeyDecoder(b.decoder, NowMs(), codes));
+}
+
+// Returns to the browser until the clock reaches deadlineMs. Keys typed
+// meanwhile wait in the page; a repaint asked for is done at once.
+void WaitUntil(int64_t deadlineMs) {
+  for (int64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
+    emscripten_sleep(static_cast<unsigned>(deadlineMs - now));
+    if (gBrowser.repaintAsked) ShowScreen();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The device
+// ---------------------------------------------------------------------------
+
+class BrowserDevice final : public ConsoleDevice {
+ public:
+  bool KeyWaiting() override {
+    ReadAvailableInput();
+    if (gBrowser.repaintAsked) ShowScreen();
+    return gBrowser.keyCount > 0;
+  }
+
+  int ReadKey() override {
+    Browser& b = gBrowser;
+    if (b.keyCount == 0) WaitForKey();
+    const int code = b.keys[b.keyHead];
+    b.keyHead = (b.keyHead + 1) % kKeyQueueSize;
+    --b.keyCount;
+    return code;
+  }
+
+  // The page is never closed under a waiting game, so input never ends: this
+  // returns only with a key.
+  bool WaitForKey() override {
+    Browser& b = gBrowser;
+    for (;;) {
+      ShowScreen();
+      ReadAvailableInput();
+      if (b.keyCount > 0) return true;
+      if (b.repaintAsked) continue;
+      // Without a lone Esc pending there is no deadline: no timer runs.
+      PageWaitForInput(KeyDecoderTimeout(b.decoder, NowMs()));
+    }
+  }
+
+  void SleepMilliseconds(int milliseconds) override {
+    ShowScreen();
+    WaitUntil(NowMs() + milliseconds);
+  }
+
+  void EndFrame(int periodMs) override {
+    WaitUntil(gBrowser.lastFrameMs + periodMs);
+    ShowScreen();
+    gBrowser.lastFrameMs = NowMs();
+  }
+
+  int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+
+  // The page is the user's own screen here, and it stays: what is left for
+  // later is shown below the terminal at once, whole, where the terminal
+  // would cut a line at its edge.
+  void LeaveFarewellText(const char* shiftJisText) override {
+    char text[kFarewellLineCapacity];
+    ConvertShiftJisText(gBrowser.presenter, shiftJisText, text, sizeof text);
+    PageNote(text);
+  }
+
+  void LeaveErrorNote(const char* text) override { PageNote(text); }
+
+  void RequireScreenSize(int columns, int rows) override {
+    Presenter& p = gBrowser.presenter;
+    RequirePresenterSize(p, columns, rows);
+    SizeTerminal(p.minColumns, p.minRows);
+  }
+
+  // The page keeps the last picture and says the game has ended.
+  [[noreturn]] void ExitGame(int status) override {
+    ShowScreen();
+    PageEnded(status);
+    std::abort();  // never reached: PageEnded does not return
+  }
+};
+
+BrowserDevice gDevice;
+
+void EndOnInterrupt() { gDevice.ExitGame(kInterruptedStatus); }
+
+}  // namespace
+
+bool StartConsoleDevice() {
+  Browser& b = gBrowser;
+  // xterm.js speaks UTF-8 and answers to xterm's name: the page ships it, so
+  // what it understands is known.
+  OpenPresenter(b.presenter);
+  SetPresenterAbilities(b.presenter, TerminalAbilitiesFor("xterm", false));
+  b.presenter.monochrome = NoColourAsked();
+  ResetKeyDecoder(b.decoder);
+  SizeTerminal(kMinScreenColumns, kMinScreenRows);
+  PageWrite(kEnterModes, static_cast<int>(std::strlen(kEnterModes)));
+  b.lastFrameMs = 0;  // long ago: the first frame waits for nothing
+  InstallConsoleDevice(&gDevice);
+  return true;
+}
