@@ -7,16 +7,13 @@
 
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_view.h"
+#include "characters/enemies.h"
 #include "files/data_file.h"
 #include "world/world_grid.h"
 
 namespace {
 
-constexpr int kKindNameSize = 16;
 constexpr char kCommentMark = '#';
-
-// Kind names in EnemyKind order, as the enemy status files are named.
-constexpr const char* kKindNames[kPooledKindCount] = {"Pawn", "Knight", "Bishop", "Rook"};
 
 // The default: two spots per area, a third and two thirds across the middle
 // row, each moved to the nearest place an enemy can stand.
@@ -27,18 +24,27 @@ constexpr int kLastFigureX = kAreaWidth - 2;  // a two-column figure stays in th
 
 int KindOfName(const char* name) {
   for (int kind = 0; kind < kPooledKindCount; ++kind) {
-    if (std::strcmp(name, kKindNames[kind]) == 0) return kind;
+    if (std::strcmp(name, kEnemyKindNames[kind]) == 0) return kind;
   }
   return -1;
 }
 
 bool NamesArea(int area) { return area >= 1 && area <= kAreaCount; }
 
-// Whether a two-column figure can stand at window position (x, y) of the area.
-bool CanStand(int area, int x, int y) {
-  if (!NamesArea(area) || x < 0 || x > kLastFigureX || y < 0 || y >= kAreaHeight) return false;
+// Whether a two-column figure can stand at window position (x, y) of the
+// area, counted from 0, or why not.
+PlacementVerdict StandingAt(int area, int x, int y) {
+  if (!NamesArea(area)) return PlacementVerdict::kNoArea;
+  if (x < 0 || x > kLastFigureX || y < 0 || y >= kAreaHeight) {
+    return PlacementVerdict::kOutsideWindow;
+  }
   const auto k = static_cast<int16_t>(area);
-  return IsFreeAreaCell(k, x, y) && IsFreeAreaCell(k, x + 1, y);
+  if (!IsFreeAreaCell(k, x, y) || !IsFreeAreaCell(k, x + 1, y)) return PlacementVerdict::kOnWall;
+  return PlacementVerdict::kPlaced;
+}
+
+bool CanStand(int area, int x, int y) {
+  return StandingAt(area, x, y) == PlacementVerdict::kPlaced;
 }
 
 bool TakenBy(int area, int x, int y) {
@@ -63,10 +69,13 @@ int CountOfKind(int kind) {
   return count;
 }
 
-// Adds an enemy at window position (x, y), counted from 0, when it may stand there.
-void Place(int kind, int area, int x, int y) {
+// Adds an enemy at window position (x, y), counted from 0, when it may stand
+// there; answers whether it was placed, or why not.
+PlacementVerdict Place(int kind, int area, int x, int y) {
+  const PlacementVerdict standing = StandingAt(area, x, y);
+  if (standing != PlacementVerdict::kPlaced) return standing;
   const int slot = CountOfKind(kind);
-  if (slot >= kHpPoolSize || !CanStand(area, x, y)) return;
+  if (slot >= kHpPoolSize) return PlacementVerdict::kKindFull;
   PlacedEnemy& enemy = gAdventure.enemies[gAdventure.enemyCount++];
   enemy = PlacedEnemy{};
   enemy.kind = static_cast<int16_t>(kind);
@@ -77,27 +86,75 @@ void Place(int kind, int area, int x, int y) {
   enemy.walker = gEnemyTemplates[kind];
   enemy.walker.x = enemy.homeX;
   enemy.walker.y = enemy.homeY;
+  return PlacementVerdict::kPlaced;
 }
 
 void SkipLine(DataFile& data) {
   for (int c = ReadDataChar(data); c != kEndOfData && c != kLineFeed;) c = ReadDataChar(data);
 }
 
-void ReadPlacements(DataFile& data) {
-  char name[kKindNameSize];
-  while (ScanDataToken(data, name, sizeof name)) {
-    if (name[0] == kCommentMark) {
+// Reads the entry's three numbers; false where one is due and none starts.
+bool ReadNumbers(DataFile& data, PlacementEntry& entry) {
+  int32_t* numbers[] = {&entry.area, &entry.x, &entry.y};
+  for (int32_t* number : numbers) {
+    if (!ScanDataInt(data, *number)) return false;
+    ++entry.fields;
+  }
+  return true;
+}
+
+// Tells the watcher of an entry, with where each of its fields stood. Reading
+// stops after a cut entry, so what stands where the number was due may be
+// read here to name it.
+void Tell(PlacementWatcher watcher, void* context, DataFile& data, const DataScanLog& scans,
+          PlacementEntry& entry) {
+  for (int i = 0; i < kPlacementFields && i < scans.count; ++i) entry.at[i] = scans.scans[i].where;
+  if (entry.verdict == PlacementVerdict::kCut) {
+    entry.stray[0] = '\0';
+    data.log = nullptr;
+    entry.fileEnded = !ScanDataToken(data, entry.stray, sizeof entry.stray);
+  }
+  watcher(entry, context);
+}
+
+void ReadPlacements(DataFile& data, PlacementWatcher watcher, void* context) {
+  // With a watcher, each entry's scans are noted afresh to say where its
+  // fields stood.
+  DataScanLog scans;
+  PlacementEntry entry;
+  for (;;) {
+    scans.count = 0;
+    data.log = watcher != nullptr ? &scans : nullptr;
+    entry = PlacementEntry{};
+    entry.placed = -1;
+    if (!ScanDataToken(data, entry.kind, sizeof entry.kind)) return;
+    if (entry.kind[0] == kCommentMark) {
       SkipLine(data);
       continue;
     }
-    int32_t area;
-    int32_t x;
-    int32_t y;
-    if (!ScanDataInt(data, area) || !ScanDataInt(data, x) || !ScanDataInt(data, y)) return;
-    const int kind = KindOfName(name);
+    entry.fields = 1;
+    if (!ReadNumbers(data, entry)) {
+      entry.verdict = PlacementVerdict::kCut;
+      if (watcher != nullptr) Tell(watcher, context, data, scans, entry);
+      return;
+    }
+    const int kind = KindOfName(entry.kind);
+    const int placedBefore = gAdventure.enemyCount;
     // Counted from 1; anything below stands outside the window, and checking
     // first keeps the least int from being stepped past.
-    if (kind >= 0 && x >= 1 && y >= 1) Place(kind, area, x - 1, y - 1);
+    if (kind < 0) {
+      entry.verdict = PlacementVerdict::kUnknownKind;
+    } else if (!NamesArea(entry.area)) {
+      entry.verdict = PlacementVerdict::kNoArea;
+    } else if (entry.x < 1 || entry.y < 1) {
+      entry.verdict = PlacementVerdict::kOutsideWindow;
+    } else {
+      entry.verdict = Place(kind, entry.area, entry.x - 1, entry.y - 1);
+    }
+    if (watcher == nullptr) continue;
+    if (entry.verdict == PlacementVerdict::kPlaced)
+      entry.placed = static_cast<int16_t>(placedBefore);
+    Tell(watcher, context, data, scans, entry);
   }
 }
 
@@ -151,13 +208,14 @@ void PlaceDefault() {
 
 }  // namespace
 
-void PlaceEnemies() {
+void PlaceEnemies(PlacementWatcher watcher, void* context) {
   gAdventure.enemyCount = 0;
   DataFile data;
   if (!OpenDataFile(data, kEnemyPlacementPath)) {
     PlaceDefault();
     return;
   }
-  ReadPlacements(data);
+  ReadPlacements(data, watcher, context);
+  data.log = nullptr;
   CloseDataFile(data);
 }

@@ -2,8 +2,47 @@
 // default spread over the areas for a world without one.
 #pragma once
 
+#include <cstdint>
+
+#include "files/data_file.h"
+
 // The placement file of map 1, beside its map info file.
 inline constexpr char kEnemyPlacementPath[] = "map_info/enemies1.txt";
+
+// What became of one entry of the file: placed, or why it was left out, in
+// the order the reasons are looked for.
+enum class PlacementVerdict : uint8_t {
+  kPlaced,
+  kUnknownKind,    // the name is no lesser kind's
+  kNoArea,         // the area is not 1..9
+  kOutsideWindow,  // a cell of the figure lies outside the window
+  kOnWall,         // a cell under the figure is not free
+  kKindFull,       // seven of its kind stand already
+  kCut,            // a number is due and none starts there: reading stops
+};
+
+constexpr int kPlacementFields = 4;  // KIND AREA X Y
+constexpr int kPlacementNameSize = 16;
+
+// One entry as read, for a tool that reports on the file.
+struct PlacementEntry {
+  PlacementVerdict verdict;
+  char kind[kPlacementNameSize];  // as read, cut to fit
+  int32_t area;                   // the numbers as read (x and y counted from 1)
+  int32_t x;
+  int32_t y;
+  // Where each field began. For kCut only the fields before `fields` were
+  // read, and at[fields] is where reading stopped: at the end of the file, or
+  // at `stray`, the text that is no number.
+  DataPosition at[kPlacementFields];
+  int fields;
+  bool fileEnded;
+  char stray[kPlacementNameSize];
+  int16_t placed;  // its index in gAdventure.enemies when placed, else -1
+};
+
+// Told of each entry as it is read, with the context PlaceEnemies was given.
+using PlacementWatcher = void (*)(const PlacementEntry& entry, void* context);
 
 // Fills the adventure's enemies, each at its home place with its own entry of
 // its kind's HP pool. The file holds entries of four tokens, KIND AREA X Y:
@@ -14,5 +53,6 @@ inline constexpr char kEnemyPlacementPath[] = "map_info/enemies1.txt";
 // kind or no area, when its two cells are not both free and inside the
 // window, or when seven of its kind already stand. Without the file, two
 // enemies stand near the middle of each area but the start area, of a kind
-// that grows stronger with the area's distance from the start.
-void PlaceEnemies();
+// that grows stronger with the area's distance from the start. The game
+// passes no watcher; a tool passes one to hear of every entry of the file.
+void PlaceEnemies(PlacementWatcher watcher = nullptr, void* context = nullptr);

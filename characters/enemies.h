@@ -30,6 +30,11 @@ struct EnemyRecord {
 extern EnemyRecord gEnemyTemplates[kEnemyKindCount];
 extern uint16_t gHpPools[kPooledKindCount][kHpPoolSize];
 
+// The kinds' names, in EnemyKind order, as their status files and the
+// adventure's placement file name them.
+inline constexpr const char* kEnemyKindNames[kEnemyKindCount] = {"Pawn", "Knight", "Bishop",
+                                                                 "Rook", "Queen",  "King"};
+
 // The status file of each kind, in load order (the order of EnemyKind).
 inline constexpr const char* kEnemyPaths[kEnemyKindCount] = {
     "Enemy_Info/Pawn_Status_Info.txt",   "Enemy_Info/Knight_Status_Info.txt",

@@ -186,6 +186,12 @@ void CloseFileForReading(FileHandle file);
 // process's id + "-" + a number; a process killed midway leaves it behind
 // (RemoveLeftoverFiles).
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length);
+// The same, leaving the reason in `reason` when it answers false, as
+// OpenFileForReading does: the system's own words where it has them ("No
+// space left on device", "Is a directory"), "Not a regular file" otherwise.
+// Only a backend the world tool is built with defines it (the POSIX one).
+bool WriteFileAtomically(const char* path, const void* bytes, size_t length,
+                         char (&reason)[kFileErrorSize]);
 
 // Called by the adventure when it starts, for its save. Removes what
 // WriteFileAtomically(path) left behind when its process was killed midway:
@@ -243,3 +249,24 @@ size_t ConvertUtf8ToShiftJis(const char* in, size_t length, char* out, size_t ca
 // Shift_JIS to UTF-8.
 size_t ConvertShiftJisToUtf8(const char* in, size_t length, char* out, size_t capacity,
                              size_t* used);
+
+// ---------------------------------------------------------------------------
+// Programs
+// ---------------------------------------------------------------------------
+//
+// Defined by the platform's backend for the world tool, which starts the game
+// on a world it has built; as with the conversions, only a backend the tool
+// is built with defines it (the POSIX one).
+
+// Runs the program file at `program` (used as it is: never looked up in PATH
+// nor handed to a shell) with `args` (its name first, then its arguments,
+// then a null pointer) in the folder `folder`, with the caller's environment
+// and the "NAME=value" entries of `settings` (ended by a null pointer) over
+// it, on the caller's terminal, and waits for it to end. Meanwhile the caller
+// ignores the terminal's interrupt and quit keys, as a shell does while its
+// job runs, and passes a hangup or a request to terminate on to the program,
+// so the caller always outlives it and can clean up. Answers its exit status,
+// 128 and the signal's number when a signal ended it, or -1 with the reason
+// in `reason` when it could not be started.
+int RunProgram(const char* program, const char* const* args, const char* folder,
+               const char* const* settings, char (&reason)[kFileErrorSize]);

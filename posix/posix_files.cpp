@@ -131,27 +131,49 @@ void CloseFileForReading(FileHandle file) {
 // ---------------------------------------------------------------------------
 
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
+  char reason[kFileErrorSize];
+  return WriteFileAtomically(path, bytes, length, reason);
+}
+
+bool WriteFileAtomically(const char* path, const void* bytes, size_t length,
+                         char (&reason)[kFileErrorSize]) {
   // The old file's permission bits go to the new one; a path that holds a
   // folder, a FIFO or a device is left alone.
   struct stat old;
   mode_t createMode = kNewFileMode;
   bool keepMode = false;
   if (stat(path, &old) == 0) {
-    if (!S_ISREG(old.st_mode)) return false;
+    if (!S_ISREG(old.st_mode)) {
+      SetReason(reason, S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : kNotRegularFile);
+      return false;
+    }
     createMode = kWritingMode;
     keepMode = true;
   } else if (errno != ENOENT) {
+    SetReason(reason, std::strerror(errno));
     return false;
   }
 
   char temporary[kPathCapacity];
   int fd = CreateTemporary(path, createMode, temporary);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    SetReason(reason, std::strerror(errno));
+    return false;
+  }
   bool done = WriteAll(fd, static_cast<const char*>(bytes), length);
   if (done && keepMode) done = fchmod(fd, old.st_mode & kPermissionBits) == 0;
   done = done && fsync(fd) == 0;
-  done = close(fd) == 0 && done;
-  done = done && std::rename(temporary, path) == 0;
+  // The first failure's reason is kept: closing or removing after it must not
+  // replace it.
+  if (!done) SetReason(reason, std::strerror(errno));
+  if (close(fd) != 0 && done) {
+    SetReason(reason, std::strerror(errno));
+    done = false;
+  }
+  if (done && std::rename(temporary, path) != 0) {
+    SetReason(reason, std::strerror(errno));
+    done = false;
+  }
   if (!done) {
     // The old file was never touched; only the new one goes.
     (void)unlink(temporary);  // a leftover could not block a later save anyway

@@ -7,25 +7,10 @@
 
 #include "console/shift_jis.h"
 #include "files/data_file.h"
+#include "worldtool/utf8_text.h"
 #include "worldtool/world_geometry.h"
 
 namespace {
-
-constexpr uint8_t kFirstVisible = 0x20;
-constexpr uint8_t kDelete = 0x7F;
-
-std::string ControlName(uint8_t byte) {
-  switch (byte) {
-    case 0:
-      return "NUL";
-    case 9:
-      return "tab";
-    case 13:
-      return "carriage return without a line feed";
-    default:
-      return "control byte " + HexByte(byte);
-  }
-}
 
 // One line's bytes, at the line's number.
 struct AreaLine {
@@ -52,7 +37,7 @@ class AreaChecker {
     for (size_t i = 0; i < b.size(); ++i) {
       const int column = static_cast<int>(i) + 1;
       const uint8_t byte = b[i];
-      if (byte < kFirstVisible || byte == kDelete) {
+      if (IsControlByte(byte)) {
         if (!controlSeen) {
           Error(line.number, column,
                 ControlName(byte) +
@@ -75,7 +60,7 @@ class AreaChecker {
         } else {
           ++i;
         }
-      } else if (byte > kDelete && !IsShiftJisKana(byte)) {
+      } else if (byte >= 0x80 && !IsShiftJisKana(byte)) {
         if (!brokenSeen) {
           Error(line.number, column,
                 "byte " + HexByte(byte) + " is no Shift_JIS character" +
@@ -150,26 +135,6 @@ class AreaChecker {
   Report& report_;
 };
 
-// Length of the UTF-8 sequence starting at text[i], or 0 when none does.
-size_t Utf8SequenceLength(const std::string& text, size_t i) {
-  const auto lead = static_cast<uint8_t>(text[i]);
-  size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 }  // namespace
 
 void CheckAreaText(const WorldFile& file, const std::string& shown, Report& report) {
@@ -185,7 +150,8 @@ bool IsUtf8BeyondAscii(const std::string& relative) {
       ++i;
       continue;
     }
-    const size_t length = Utf8SequenceLength(text, i);
+    size_t length;
+    Utf8At(text, i, length);
     if (length == 0) return false;
     beyondAscii = true;
     i += length;

@@ -1,8 +1,11 @@
 // kingsgate-world: checks, builds and pictures a world with the game's own loaders.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "worldtool/tool_device.h"
+#include "worldtool/world_check.h"
 #include "worldtool/world_tool.h"
 
 int main(int argc, char** argv) {
@@ -10,11 +13,20 @@ int main(int argc, char** argv) {
   InstallConsoleDevice(&device);
   std::string out;
   std::string err;
-  const int status = RunWorldTool(argc, argv, out, err);
+  int status = RunWorldTool(argc, argv, out, err);
   InstallConsoleDevice(nullptr);
-  // The report is the tool's whole output; a write that fails shows in the status.
+  // The report is the tool's whole output: when it cannot be written (a full
+  // disk, a closed pipe) the run has failed whatever it found, and says so
+  // apart from a world's errors.
+  errno = 0;
   const bool written =
       std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+  if (!written) {
+    const int error = errno;
+    err += std::string("kingsgate-world: cannot write the output: ") +
+           (error != 0 ? std::strerror(error) : "write error") + "\n";
+    status = kExitUsage;
+  }
   std::fputs(err.c_str(), stderr);
-  return written ? status : 1;
+  return status;
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "adventure/adventure_view.h"
 #include "characters/hero.h"
 #include "console/key_codes.h"
 #include "exploration/hero_movement.h"
@@ -91,10 +92,24 @@ void Walk(const std::vector<Spot>& seeds, int phase, int16_t queenArea, int16_t 
   }
 }
 
+// The places reached with the gate shut where the hero meets the Queen.
+std::vector<Spot> Meetings(const HeroReach& reach, const Placement& queen) {
+  std::vector<Spot> meetings;
+  if (queen.area < 1 || queen.area > kAreaCount) return meetings;
+  const int y = queen.y - 1;
+  for (int x = queen.x - kHeroWidth; x <= queen.x; ++x) {
+    const Spot s = {static_cast<uint16_t>(queen.area), static_cast<uint16_t>(x),
+                    static_cast<uint16_t>(y)};
+    if (x < 0 || !InWorld(s) || !Overlaps(queen.x - 1, y, x, y)) continue;
+    if (reach.spot[s.area][s.x][s.y] == kReachedShut) meetings.push_back(s);
+  }
+  return meetings;
+}
+
 }  // namespace
 
-void WalkWorld(HeroReach& reach) {
-  std::memset(&reach, 0, sizeof reach);
+void WalkWorld(HeroReach& plain, HeroReach* adventure) {
+  std::memset(&plain, 0, sizeof plain);
   const HeroRecord hero = gHero;
   const Placement queen = gQueenPlacement;
   const Placement king = gKingPlacement;
@@ -105,19 +120,35 @@ void WalkWorld(HeroReach& reach) {
   gQueenPlacement.area = 0;
   gKingPlacement.area = 0;
   const std::vector<Spot> start = {{kStartArea, hero.x, hero.y}};
-  std::vector<Spot> openings;
+  std::vector<Spot> entries;
   Transitions transitions;
-  Walk(start, 0, queen.area, king.area, transitions, reach, &openings);
-  reach.gateOpens = !openings.empty();
-  if (reach.gateOpens) {
-    OpenGate();
-    Walk(openings, 1, queen.area, king.area, transitions, reach, nullptr);
+  Walk(start, 0, queen.area, king.area, transitions, plain, &entries);
+  plain.gateOpens = !entries.empty();
+  // With the gate shut both rules walk alike; they part where it opens.
+  std::vector<Spot> meetings;
+  if (adventure != nullptr) {
+    *adventure = plain;
+    meetings = Meetings(plain, queen);
+    adventure->gateOpens = !meetings.empty();
   }
+  if (!entries.empty() || !meetings.empty()) OpenGate();
+  if (!entries.empty()) Walk(entries, 1, queen.area, king.area, transitions, plain, nullptr);
+  if (!meetings.empty()) Walk(meetings, 1, queen.area, king.area, transitions, *adventure, nullptr);
 
   std::copy(loaded.begin(), loaded.end(), gWorldGrid);
   gQueenPlacement = queen;
   gKingPlacement = king;
   gHero = hero;
+}
+
+bool HeroMeets(const HeroReach& reach, int area, int x, int y, uint8_t phase) {
+  if (area < 1 || area > kAreaCount || y < 0 || y >= kAreaHeight) return false;
+  for (int hx = x - kHeroWidth + 1; hx < x + kHeroWidth; ++hx) {
+    if (hx < 0 || hx >= kHeroColumns || !Overlaps(x, y, hx, y)) continue;
+    const uint8_t first = reach.spot[area][hx][y];
+    if (first != kUnreached && first <= phase) return true;
+  }
+  return false;
 }
 
 bool HeroCovers(const HeroReach& reach, int area, int x, int y, uint8_t phase) {

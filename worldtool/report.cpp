@@ -2,7 +2,11 @@
 #include "worldtool/report.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+
+#include "console/device.h"
+#include "console/shift_jis.h"
 
 std::string Counted(int n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
@@ -12,6 +16,42 @@ std::string HexByte(unsigned char byte) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", byte);
   return text;
+}
+
+std::string ControlName(unsigned char byte) {
+  switch (byte) {
+    case 0:
+      return "NUL";
+    case 9:
+      return "tab";
+    case 13:
+      return "carriage return without a line feed";
+    default:
+      return "control byte " + HexByte(byte);
+  }
+}
+
+std::string ShownText(const std::string& shiftJis) {
+  std::string shown;
+  for (size_t i = 0; i < shiftJis.size();) {
+    const auto byte = static_cast<uint8_t>(shiftJis[i]);
+    const size_t width = IsShiftJisLead(byte) && i + 1 < shiftJis.size() ? 2 : 1;
+    char utf8[8];
+    size_t used = 0;
+    const size_t n = IsControlByte(byte) ? 0
+                                         : ConvertShiftJisToUtf8(shiftJis.data() + i, width, utf8,
+                                                                 sizeof utf8, &used);
+    if (used == width) {
+      shown.append(utf8, n);
+      i += width;
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    shown += escaped;
+    ++i;
+  }
+  return shown;
 }
 
 void Report::Add(int rank, const std::string& path, int line, int column, Severity severity,

@@ -21,6 +21,15 @@ std::string Counted(int n, const char* noun);
 // "0x09".
 std::string HexByte(unsigned char byte);
 
+// Bytes no screen shows as they are: the C0 controls and DEL.
+constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+// A control byte for a message: "NUL", "tab", "control byte 0x1B".
+std::string ControlName(unsigned char byte);
+// Shift_JIS text from a file, for a message: in UTF-8, with each byte that is
+// a control or no character shown as \xNN, so no file byte reaches the
+// user's terminal raw.
+std::string ShownText(const std::string& shiftJis);
+
 class Report {
  public:
   void Add(int rank, const std::string& path, int line, int column, Severity severity,

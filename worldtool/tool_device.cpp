@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "worldtool/world_check.h"
+
 namespace {
-constexpr int kVanishedFileStatus = 1;
+// The tool could not do its work, which is not the world's fault.
+constexpr int kVanishedFileStatus = kExitUsage;
 }  // namespace
 
 int64_t ToolDevice::WallClockSeconds() { return seconds_++; }

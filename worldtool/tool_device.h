@@ -10,7 +10,7 @@
 // not open. The tool opens every file before a loader sees it, but a file can
 // still vanish in between; then this device lets the error's wait pass at once
 // (the silent default's clock never moves) and ends the tool with the error's
-// English line on stderr and status 1, instead of hanging.
+// English line on stderr and status 2, instead of hanging.
 class ToolDevice final : public ConsoleDevice {
  public:
   int64_t WallClockSeconds() override;

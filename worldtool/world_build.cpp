@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "console/code_points.h"
 #include "console/device.h"
 #include "console/shift_jis.h"
 #include "worldtool/report.h"
+#include "worldtool/utf8_text.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_files.h"
 #include "worldtool/world_geometry.h"
@@ -99,26 +102,18 @@ SourceLines SplitLines(std::string text) {
 // Why the UTF-8 text at `at` did not convert: the character there has no
 // Shift_JIS form, or no valid UTF-8 character starts there.
 std::string WhyNotConverted(const std::string& text, size_t at) {
-  const auto lead = static_cast<uint8_t>(text[at]);
-  const size_t length = lead < 0x80    ? 1
-                        : lead >= 0xF0 ? 4
-                        : lead >= 0xE0 ? 3
-                        : lead >= 0xC2 ? 2
-                                       : 0;
-  uint32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-  bool valid = length > 0 && at + length <= text.size();
-  for (size_t k = 1; valid && k < length; ++k) {
-    const auto next = static_cast<uint8_t>(text[at + k]);
-    valid = (next & 0xC0) == 0x80;
-    code = (code << 6) | (next & 0x3F);
-  }
+  size_t length;
+  const uint32_t code = Utf8At(text, at, length);
   char hex[16];
-  if (!valid) {
-    std::snprintf(hex, sizeof hex, "0x%02X", lead);
+  if (length == 0) {
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<uint8_t>(text[at]));
     return std::string("byte ") + hex + " is not UTF-8, which world sources are written in";
   }
   std::snprintf(hex, sizeof hex, "U+%04X", code);
-  return "'" + text.substr(at, length) + "' (" + hex + ") has no Shift_JIS form";
+  // A control character is named by its number alone: shown, the user's
+  // terminal would act on it.
+  const std::string shown = IsControlCodePoint(code) ? "" : "'" + text.substr(at, length) + "' ";
+  return shown + "(" + hex + ") has no Shift_JIS form";
 }
 
 class SourceBuilder {
@@ -224,24 +219,75 @@ class SourceBuilder {
 };
 
 bool SameContent(const fs::path& path, const std::string& bytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;  // reading a folder would throw
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   return std::string(std::istreambuf_iterator<char>(in), {}) == bytes;
 }
 
+// A path as the system finds it, links followed as far as they lead.
+fs::path RealPath(const fs::path& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  const fs::path real = fs::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal() : real;
+}
+
+// Whether `inner` is `outer` or lies below it.
+bool Within(const fs::path& inner, const fs::path& outer) {
+  const fs::path relative = RealPath(inner).lexically_relative(RealPath(outer));
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// Why building `source` into `target` would write over the sources, or empty
+// when it would not: the sources are UTF-8 and the built files Shift_JIS, so
+// a source written over is lost, and a world built inside the sources would
+// be read as sources the next time.
+std::string OverwritesSources(const std::string& source, const std::string& target,
+                              const std::vector<SourceFile>& files) {
+  if (Within(target, source)) {
+    return "the world folder " + target + " is the source folder " + source +
+           " or lies inside it: build into a folder outside the sources";
+  }
+  std::vector<fs::path> sources;
+  for (const SourceFile& file : files)
+    sources.push_back(RealPath(fs::path(source) / file.relative));
+  for (const SourceFile& file : files) {
+    const fs::path built = RealPath(fs::path(target) / file.relative);
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (built == sources[i]) {
+        return "building " + file.relative + " would write over the source " +
+               ShownPath(source, files[i].relative) + ": build into a folder outside the sources";
+      }
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
-int RunBuild(const std::string& source, const std::string& target, std::string& out,
+int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
              std::string& err) {
   std::error_code ec;
-  if (!fs::is_directory(source, ec)) {
-    err += "kingsgate-world: no source folder " + source + "\n";
+  const fs::file_status status = fs::status(source, ec);
+  if (!fs::is_directory(status)) {
+    const std::errc why = status.type() == fs::file_type::not_found
+                              ? std::errc::no_such_file_or_directory
+                              : std::errc::not_a_directory;
+    err += "kingsgate-world: no source folder " + source + ": " +
+           (ec ? ec.message() : std::make_error_code(why).message()) + "\n";
+    return kExitUsage;
+  }
+  const std::vector<SourceFile> files = SourceFiles(source);
+  if (const std::string why = OverwritesSources(source, target, files); !why.empty()) {
+    err += "kingsgate-world: " + why + "\n";
     return kExitUsage;
   }
   Report report;
   SourceBuilder builder(source, report);
   std::vector<Built> built;
-  for (const SourceFile& file : SourceFiles(source)) {
+  for (const SourceFile& file : files) {
     std::string bytes;
     if (builder.Build(file, bytes)) built.push_back({file.relative, bytes});
   }
@@ -251,18 +297,28 @@ int RunBuild(const std::string& source, const std::string& target, std::string& 
     return kExitErrors;
   }
 
+  ShownFolders shown = {target, source, {}};
   int rewritten = 0;
   for (const Built& b : built) {
+    shown.fromSource.insert(b.relative);
     const fs::path path = fs::path(target) / b.relative;
     if (SameContent(path, b.bytes)) continue;
     fs::create_directories(path.parent_path(), ec);
-    if (ec || !WriteFileAtomically(path.string().c_str(), b.bytes.data(), b.bytes.size())) {
-      err += "kingsgate-world: cannot write " + path.string() + "\n";
-      return kExitErrors;
+    if (ec) {
+      err += "kingsgate-world: cannot make the folder " + path.parent_path().string() + ": " +
+             ec.message() + "\n";
+      return kExitUsage;
+    }
+    char reason[kFileErrorSize];
+    if (!WriteFileAtomically(path.string().c_str(), b.bytes.data(), b.bytes.size(), reason)) {
+      err += "kingsgate-world: cannot write " + path.string() + ": " + reason + "\n";
+      return kExitUsage;
     }
     ++rewritten;
   }
   out += target + ": " + std::to_string(built.size()) + " files built from " + source + ", " +
          std::to_string(rewritten) + " rewritten\n";
-  return RunCheck(target, out, err);
+  // Problems of the built world are shown where the maker edits: at the
+  // source each file came from, whose lines and columns are the built file's.
+  return RunCheck(shown, strict, out, err);
 }

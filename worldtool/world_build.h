@@ -7,7 +7,10 @@
 #include <string>
 
 // Converts every world file of `source` into `target` (made if missing) and
-// runs the check on `target`. A source problem writes nothing. Files whose
-// content is already right are left untouched. Answers the exit status.
-int RunBuild(const std::string& source, const std::string& target, std::string& out,
+// runs the check on `target`, reporting each problem at the source it was
+// built from. A source problem writes nothing, and so does a `target` that is
+// `source` or lies inside it, or any build that would write over a source.
+// Files whose content is already right are left untouched. Answers the exit
+// status.
+int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
              std::string& err);

@@ -2,15 +2,19 @@
 #include "worldtool/world_check.h"
 
 #include "worldtool/report.h"
-#include "worldtool/world_load.h"
 #include "worldtool/world_rules.h"
 
-int RunCheck(const std::string& folder, std::string& out, std::string& err) {
+int RunCheck(const ShownFolders& folders, bool strict, std::string& out, std::string& err) {
   Report report;
   WorldFacts facts;
-  if (!LoadWorld(folder, facts, report, err)) return kExitUsage;
+  if (!LoadWorld(folders, facts, report, err)) return kExitUsage;
   CheckWorldRules(facts, report);
   out += report.Lines();
-  out += report.Summary(folder);
-  return report.Errors() > 0 ? kExitErrors : kExitClean;
+  const bool failed = report.Errors() > 0 || (strict && report.Warnings() > 0);
+  std::string summary = report.Summary(folders.world);
+  if (strict && report.Warnings() > 0) {
+    summary.insert(summary.size() - 1, ", which --strict counts as errors");
+  }
+  out += summary;
+  return failed ? kExitErrors : kExitClean;
 }

@@ -3,12 +3,15 @@
 
 #include <string>
 
+#include "worldtool/world_load.h"
+
 // Exit statuses of the world tool.
 constexpr int kExitClean = 0;
 constexpr int kExitErrors = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitUsage = 2;  // bad usage, or the tool could not do its work
 
-// Checks the world in `folder`, writing the report to `out` (and a folder
-// that cannot be entered to `err`). kExitClean without errors, kExitErrors
-// with some, kExitUsage when the folder cannot be entered.
-int RunCheck(const std::string& folder, std::string& out, std::string& err);
+// Checks the world in `folders.world`, writing the report to `out` and a
+// folder that cannot be entered to `err`. kExitClean without errors (and,
+// when `strict`, without warnings), kExitErrors with some, kExitUsage when
+// the folder cannot be entered.
+int RunCheck(const ShownFolders& folders, bool strict, std::string& out, std::string& err);

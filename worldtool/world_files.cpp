@@ -1,6 +1,7 @@
 // The world's files and their fields.
 #include "worldtool/world_files.h"
 
+#include "adventure/enemy_placements.h"
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
@@ -60,6 +61,12 @@ const WorldFile& MapInfoFile() { return WorldFiles()[kAreaCount]; }
 const WorldFile& HeroFile() { return WorldFiles()[kAreaCount + 1]; }
 const WorldFile& EnemyFile(int kind) { return WorldFiles()[kAreaCount + 2 + kind]; }
 
+const WorldFile& PlacementFile() {
+  static const WorldFile file = {WorldFileKind::kPlacements, 0, kEnemyPlacementPath,
+                                 static_cast<int>(WorldFiles().size())};
+  return file;
+}
+
 const std::vector<std::string>& FieldNames(WorldFileKind kind) {
   static const std::vector<std::string> none;
   static const std::vector<std::string> mapInfo = {"Queen area", "Queen x", "Queen y",
@@ -68,6 +75,7 @@ const std::vector<std::string>& FieldNames(WorldFileKind kind) {
   static const std::vector<std::string> hero = HeroFields();
   static const std::vector<std::string> enemy = EnemyFields();
   static const std::vector<std::string> ability = {"name", "valueA", "power", "bonus"};
+  static const std::vector<std::string> placement = {"kind", "area", "x", "y"};
   switch (kind) {
     case WorldFileKind::kMapInfo:
       return mapInfo;
@@ -77,6 +85,8 @@ const std::vector<std::string>& FieldNames(WorldFileKind kind) {
       return enemy;
     case WorldFileKind::kAbility:
       return ability;
+    case WorldFileKind::kPlacements:
+      return placement;
     case WorldFileKind::kArea:
       break;
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class WorldFileKind { kArea, kMapInfo, kHero, kEnemy, kAbility };
+enum class WorldFileKind { kArea, kMapInfo, kHero, kEnemy, kAbility, kPlacements };
 
 struct WorldFile {
   WorldFileKind kind;
@@ -21,9 +21,12 @@ const WorldFile& AreaFile(int area);
 const WorldFile& MapInfoFile();
 const WorldFile& HeroFile();
 const WorldFile& EnemyFile(int kind);
+// The adventure's enemy placements: a file a world may hold beside those, and
+// last in the report's order.
+const WorldFile& PlacementFile();
 
 // The fields a record file holds, in file order, as the reference page names
-// them; empty for an area file.
+// them; empty for an area file. The placement file's are those of one entry.
 const std::vector<std::string>& FieldNames(WorldFileKind kind);
 
 // Indices of fields in the hero and map info files.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "adventure/adventure_state.h"
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
@@ -17,33 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kEnemyNames[kEnemyKindCount] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
 const char* kAbilityNames[kAbilityCount] = {"SwordCut", "Flame", "BigRevolveSword", "HellFlame",
                                             "AbsoluteObedience"};
 
-// The game's loaders read paths relative to the working directory, so the
-// world is read from inside its folder, as the game is run.
-class InsideFolder {
- public:
-  explicit InsideFolder(const std::string& folder) {
-    std::error_code ec;
-    previous_ = fs::current_path(ec);
-    if (ec) return;
-    fs::current_path(folder, ec);
-    entered_ = !ec;
-  }
-  ~InsideFolder() {
-    std::error_code ec;
-    // Coming back can only fail if the old folder went away meanwhile; the
-    // paths the tool goes on to use are then the user's concern.
-    if (entered_) fs::current_path(previous_, ec);
-  }
-  bool Entered() const { return entered_; }
-
- private:
-  fs::path previous_;
-  bool entered_ = false;
-};
+constexpr char kUtf8Message[] =
+    "the file is UTF-8, but the game reads Shift_JIS: convert it "
+    "(kingsgate-world build converts UTF-8 sources)";
 
 // What the game does without the file, for the message that it is missing.
 std::string WithoutIt(const WorldFile& file) {
@@ -54,9 +34,9 @@ std::string WithoutIt(const WorldFile& file) {
     case WorldFileKind::kHero:
       return "the hero starts with no name and no stats, at column 0 of row 0";
     case WorldFileKind::kEnemy: {
-      std::string left = kEnemyNames[file.index];
+      std::string left = kEnemyKindNames[file.index];
       for (int kind = file.index + 1; kind < kEnemyKindCount; ++kind) {
-        left += std::string(kind + 1 == kEnemyKindCount ? " and " : ", ") + kEnemyNames[kind];
+        left += std::string(kind + 1 == kEnemyKindCount ? " and " : ", ") + kEnemyKindNames[kind];
       }
       const char* markers = file.index <= kQueen
                                 ? " (the Queen's and the King's markers show nothing)"
@@ -70,6 +50,8 @@ std::string WithoutIt(const WorldFile& file) {
       }
       return "loading the abilities stops here, leaving " + left + " empty";
     }
+    case WorldFileKind::kPlacements:
+      return "the adventure places its default enemies instead";
   }
   return "";
 }
@@ -104,11 +86,54 @@ bool LoadFile(const WorldFile& file, LoadedFile& loaded) {
       return LoadEnemyFile(gEnemyTemplates[file.index], path, &loaded.log) == 1;
     case WorldFileKind::kAbility:
       return LoadAbilityFile(gAbilities[file.index], path, &loaded.log) == 1;
+    case WorldFileKind::kPlacements:
+      break;
   }
   return false;
 }
 
+void KeepPlacement(const PlacementEntry& entry, void* context) {
+  static_cast<std::vector<PlacementEntry>*>(context)->push_back(entry);
+}
+
+// The adventure's placements, read by its own loader after the rest of the
+// world. A world without the file is no fault (the adventure then places its
+// default enemies); one that is there but cannot be read is noted. Its text
+// beyond the entries is comments, which the loader skips in any encoding.
+void LoadPlacements(WorldFacts& facts, Report& report) {
+  const WorldFile& file = PlacementFile();
+  LoadedFile& loaded = facts.files[file.rank];
+  loaded.opened = Opens(file.relative);
+  std::error_code ec;
+  const bool present = fs::exists(fs::symlink_status(file.relative, ec));
+  if (present && !loaded.opened) {
+    report.Warning(file.rank, facts.Shown(file), 1, 1, "cannot be opened: " + WithoutIt(file));
+  }
+  facts.placements.clear();
+  PlaceEnemies(loaded.opened ? KeepPlacement : nullptr, &facts.placements);
+}
+
 }  // namespace
+
+InsideFolder::InsideFolder(const std::string& folder) {
+  std::error_code ec;
+  previous_ = fs::current_path(ec);
+  if (!ec) fs::current_path(folder, ec);
+  entered_ = !ec;
+  if (ec) why_ = ec.message();
+}
+
+InsideFolder::~InsideFolder() {
+  std::error_code ec;
+  // Coming back can only fail if the old folder went away meanwhile; the
+  // paths the tool goes on to use are then the user's concern.
+  if (entered_) fs::current_path(previous_, ec);
+}
+
+std::string WorldFacts::Shown(const WorldFile& file) const {
+  if (shown.fromSource.count(file.relative) != 0) return ShownPath(shown.source, file.relative);
+  return ShownPath(shown.world, file.relative);
+}
 
 bool WorldFacts::MapComplete() const {
   for (const WorldFile& file : WorldFiles()) {
@@ -129,12 +154,12 @@ DataPosition WorldFacts::FieldAt(const WorldFile& file, int field) const {
   return {1, 1};
 }
 
-bool LoadWorld(const std::string& folder, WorldFacts& facts, Report& report, std::string& err) {
-  facts.folder = folder;
-  facts.files.assign(WorldFiles().size(), LoadedFile{});
-  InsideFolder inside(folder);
+bool LoadWorld(const ShownFolders& shown, WorldFacts& facts, Report& report, std::string& err) {
+  facts.shown = shown;
+  facts.files.assign(WorldFiles().size() + 1, LoadedFile{});
+  InsideFolder inside(shown.world);
   if (!inside.Entered()) {
-    err += "kingsgate-world: cannot enter the folder " + folder + "\n";
+    err += "kingsgate-world: cannot enter the folder " + shown.world + ": " + inside.Why() + "\n";
     return false;
   }
   ResetGameState();
@@ -147,11 +172,7 @@ bool LoadWorld(const std::string& folder, WorldFacts& facts, Report& report, std
       continue;
     }
     const bool utf8 = IsUtf8BeyondAscii(file.relative);
-    if (utf8) {
-      report.Error(file.rank, shown, 1, 1,
-                   "the file is UTF-8, but the game reads Shift_JIS: convert it "
-                   "(kingsgate-world build converts UTF-8 sources)");
-    }
+    if (utf8) report.Error(file.rank, shown, 1, 1, kUtf8Message);
     if (file.kind == WorldFileKind::kArea) {
       // A UTF-8 area is wrong on every line; the one message says why.
       if (!utf8) CheckAreaText(file, shown, report);
@@ -160,5 +181,6 @@ bool LoadWorld(const std::string& folder, WorldFacts& facts, Report& report, std
     }
   }
   gHero.area = kStartArea;
+  LoadPlacements(facts, report);
   return true;
 }

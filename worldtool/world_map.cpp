@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <vector>
 
+#include "adventure/adventure_state.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/device.h"
@@ -14,6 +15,7 @@
 #include "world/boss_markers.h"
 #include "world/world_grid.h"
 #include "worldtool/report.h"
+#include "worldtool/svg.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_geometry.h"
 #include "worldtool/world_rules.h"
@@ -30,13 +32,21 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr int kMargin = 16;
 constexpr int kTitleHeight = 32;
-constexpr int kLegendHeight = 56;
 constexpr int kWorldLeft = kMargin;
 constexpr int kWorldTop = kMargin + kTitleHeight;
 constexpr int kWorldWidth = kWorldColumns * kCellWidth;
 constexpr int kWorldHeight = kWorldRows * kCellHeight;
 constexpr int kPictureWidth = kWorldWidth + 2 * kMargin;
-constexpr int kPictureHeight = kWorldTop + kWorldHeight + kMargin + kLegendHeight;
+constexpr int kLegendTop = kWorldTop + kWorldHeight + kMargin;
+
+// The legend's labels are set in a monospaced font, whose characters are at
+// most this wide at its size (0.6 em of 13 pixels), so each entry's width is
+// known and the entries wrap onto new rows before the picture's edge.
+constexpr int kLegendCharWidth = 8;
+constexpr int kSwatchSize = 16;
+constexpr int kSwatchGap = 6;  // from the swatch to its label
+constexpr int kEntryGap = 24;  // from a label to the next swatch
+constexpr int kLegendRowHeight = 24;
 
 constexpr char kFontStack[] =
     "'Noto Sans CJK JP','Noto Sans JP','Source Han Sans JP','IPAexGothic','IPAGothic',"
@@ -56,45 +66,13 @@ constexpr char kStyle[] =
     ".hero{fill:#f97316;stroke:#fff;stroke-width:1.5}"
     ".queen{fill:#db2777}.king{fill:#ca8a04}"
     ".gate{fill:none;stroke:#dc2626;stroke-width:2.5;stroke-dasharray:5 3}"
+    ".enemy{fill:#7c3aed}"
     ".title{font-size:18px;font-weight:bold;fill:#111827}"
-    ".legend{font-size:13px;fill:#111827;dominant-baseline:central}";
+    ".legend{font-size:13px;fill:#111827;dominant-baseline:central;"
+    "font-family:'DejaVu Sans Mono','Liberation Mono','Noto Sans Mono',monospace}";
 
 int CellX(int column) { return kWorldLeft + column * kCellWidth; }
 int CellY(int row) { return kWorldTop + row * kCellHeight; }
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string Rect(int x, int y, int width, int height, const char* cls) {
-  return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-         std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" class=\"" + cls +
-         "\"/>\n";
-}
-
-std::string Text(int x, int y, const char* cls, const std::string& text) {
-  return "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" class=\"" + cls +
-         "\">" + Escaped(text) + "</text>\n";
-}
 
 // ---------------------------------------------------------------------------
 // Characters
@@ -126,33 +104,43 @@ bool IsVisibleSingle(uint8_t byte) { return (byte > 0x20 && byte < 0x7F) || IsSh
 // The picture
 // ---------------------------------------------------------------------------
 
+// One entry of the legend: its swatch, drawn at the entry's place, and its label.
+struct LegendEntry {
+  std::string (*swatch)(int x, int y);
+  std::string label;
+};
+
+std::string SquareSwatch(int x, int y, const char* cls) {
+  return SvgRect(x, y, kSwatchSize, kSwatchSize, cls);
+}
+
 class Picture {
  public:
-  Picture(const WorldFacts& facts, const HeroReach* reach) : facts_(facts), reach_(reach) {}
+  Picture(const WorldFacts& facts, const MapOptions& options, const HeroReach* reach)
+      : facts_(facts), options_(options), reach_(reach) {}
 
   std::string Draw() {
-    svg_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kPictureWidth) +
-            "\" height=\"" + std::to_string(kPictureHeight) + "\" viewBox=\"0 0 " +
-            std::to_string(kPictureWidth) + " " + std::to_string(kPictureHeight) +
-            "\" font-family=\"" + kFontStack + "\">\n";
-    const std::string title = "Kingsgate world: " + facts_.folder;
-    svg_ += "<title>" + Escaped(title) + "</title>\n";
-    svg_ += std::string("<style>") + kStyle + "</style>\n";
-    svg_ += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
-    svg_ += Text(kWorldLeft, kMargin + kTitleHeight / 2, "title", title);
-    svg_ += Rect(kWorldLeft, kWorldTop, kWorldWidth, kWorldHeight, "floor");
+    const std::vector<LegendEntry> legend = Legend();
+    const int legendRows = LayOutLegend(legend, nullptr);
+    const int height = kLegendTop + legendRows * kLegendRowHeight + kMargin;
+    const std::string title =
+        std::string(options_.adventure ? "Kingsgate adventure: " : "Kingsgate world: ") +
+        facts_.shown.world;
+    svg_ = SvgStart(kPictureWidth, height, title, kStyle, kFontStack);
+    svg_ += SvgText(kWorldLeft, kMargin + kTitleHeight / 2, "title", title);
+    svg_ += SvgRect(kWorldLeft, kWorldTop, kWorldWidth, kWorldHeight, "floor");
     DrawWalls();
     DrawCharacters();
     DrawMissingAreas();
     if (reach_ != nullptr) DrawReach();
     DrawAreas();
     DrawGate();
+    if (options_.adventure) DrawEnemies();
     DrawBoss("Queen", gQueenPlacement, kQueen, "queen");
     DrawBoss("King", gKingPlacement, kKing, "king");
     DrawHero();
-    DrawLegend();
-    svg_ += "</svg>\n";
+    LayOutLegend(legend, &svg_);
+    svg_ += SvgEnd();
     return svg_;
   }
 
@@ -168,7 +156,8 @@ class Picture {
         }
         const int start = column;
         while (column < kWorldColumns && !IsFreeCell(row, column)) ++column;
-        svg_ += Rect(CellX(start), CellY(row), (column - start) * kCellWidth, kCellHeight, "wall");
+        svg_ +=
+            SvgRect(CellX(start), CellY(row), (column - start) * kCellWidth, kCellHeight, "wall");
       }
     }
   }
@@ -201,10 +190,7 @@ class Picture {
         }
         ++column;
       }
-      if (!text.empty()) {
-        svg_ += "<text x=\"" + xs + "\" y=\"" + std::to_string(CellY(row) + kCellHeight / 2) +
-                "\" class=\"glyph\">" + Escaped(text) + "</text>\n";
-      }
+      if (!text.empty()) svg_ += SvgPlacedText(xs, CellY(row) + kCellHeight / 2, "glyph", text);
     }
   }
 
@@ -215,7 +201,7 @@ class Picture {
   }
 
   void Fault(int row, int column, int width) {
-    svg_ += Rect(CellX(column), CellY(row), width * kCellWidth, kCellHeight, "fault");
+    svg_ += SvgRect(CellX(column), CellY(row), width * kCellWidth, kCellHeight, "fault");
   }
 
   void DrawMissingAreas() {
@@ -224,9 +210,9 @@ class Picture {
       const auto k = static_cast<int16_t>(area);
       const int x = CellX(AreaColumnBase(k));
       const int y = CellY(AreaRowBase(k));
-      svg_ += Rect(x, y, kAreaWidth * kCellWidth, kAreaHeight * kCellHeight, "missing");
-      svg_ += Text(x + kAreaWidth * kCellWidth / 2 - 60, y + kAreaHeight * kCellHeight / 2, "label",
-                   "file missing");
+      svg_ += SvgRect(x, y, kAreaWidth * kCellWidth, kAreaHeight * kCellHeight, "missing");
+      svg_ += SvgText(x + kAreaWidth * kCellWidth / 2 - 60, y + kAreaHeight * kCellHeight / 2,
+                      "label", "file missing");
     }
   }
 
@@ -243,8 +229,8 @@ class Picture {
         }
         const int start = column;
         while (column < kWorldColumns && CellPhase(row, column) == phase) ++column;
-        svg_ += Rect(CellX(start), CellY(row), (column - start) * kCellWidth, kCellHeight,
-                     phase == kReachedShut ? "shut" : "open");
+        svg_ += SvgRect(CellX(start), CellY(row), (column - start) * kCellWidth, kCellHeight,
+                        phase == kReachedShut ? "shut" : "open");
       }
     }
   }
@@ -263,10 +249,10 @@ class Picture {
       const auto k = static_cast<int16_t>(area);
       const int x = CellX(AreaColumnBase(k));
       const int y = CellY(AreaRowBase(k));
-      svg_ += Rect(x, y, kAreaWidth * kCellWidth, kAreaHeight * kCellHeight, "area");
+      svg_ += SvgRect(x, y, kAreaWidth * kCellWidth, kAreaHeight * kCellHeight, "area");
       svg_ += "<rect x=\"" + std::to_string(x + 4) + "\" y=\"" + std::to_string(y + 4) +
               "\" width=\"20\" height=\"18\" rx=\"4\" class=\"tag\"/>\n";
-      svg_ += Text(x + 14, y + 13, "tagtext", std::to_string(area));
+      svg_ += SvgText(x + 14, y + 13, "tagtext", std::to_string(area));
     }
   }
 
@@ -283,35 +269,52 @@ class Picture {
     const int row = AreaRowBase(g.area);
     const int x = CellX(first);
     const int y = CellY(row);
-    svg_ += Rect(x, y, kGateColumns * kCellWidth, kGateRows * kCellHeight, "gate");
-    svg_ += "<text x=\"" + std::to_string(x + kGateColumns * kCellWidth + 4) + "\" y=\"" +
-            std::to_string(y + kCellHeight) + "\" class=\"label\" fill=\"#dc2626\">gate</text>\n";
+    svg_ += SvgRect(x, y, kGateColumns * kCellWidth, kGateRows * kCellHeight, "gate");
+    svg_ += SvgText(x + kGateColumns * kCellWidth + 4, y + kCellHeight, "label", "gate", "#dc2626");
   }
 
-  // The boss's symbol on its own colour at its marker, its name beside it.
+  // A symbol's text as the screen shows it: one double-byte character, or
+  // its bytes one by one.
+  std::string SymbolGlyph(const char* symbol) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(symbol);
+    const size_t length = std::strlen(symbol);
+    if (length == 2 && IsShiftJisLead(bytes[0])) return glyphs_.Of(bytes, 2);
+    std::string glyph;
+    for (size_t i = 0; i < length; ++i) glyph += glyphs_.Of(bytes + i, 1);
+    return glyph;
+  }
+
+  // A figure's symbol on its own colour at window position (x, y) of the
+  // area, counted from 0.
+  void DrawFigure(int area, int x, int y, int width, const char* symbol, const char* cls) {
+    const auto k = static_cast<int16_t>(area);
+    const int left = CellX(AreaColumnBase(k) + x);
+    const int top = CellY(AreaRowBase(k) + y);
+    svg_ += SvgRect(left - 2, top - 2, width * kCellWidth + 4, kCellHeight + 4, cls);
+    const std::string glyph = SymbolGlyph(symbol);
+    if (!glyph.empty()) {
+      svg_ += SvgText(left + width * kCellWidth / 2, top + kCellHeight / 2, "glyph", glyph);
+    }
+  }
+
+  // The boss's symbol at its marker, its name beside it.
   void DrawBoss(const char* name, const Placement& p, int kind, const char* cls) {
     const char* symbol = gEnemyTemplates[kind].symbol;
     const int width = std::max(1, static_cast<int>(std::strlen(symbol)));
     if (!InArea(p, width)) return;
-    const int column = AreaColumnBase(p.area) + p.x - 1;
-    const int row = AreaRowBase(p.area) + p.y - 1;
-    const int x = CellX(column);
-    const int y = CellY(row);
-    svg_ += Rect(x - 2, y - 2, width * kCellWidth + 4, kCellHeight + 4, cls);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(symbol);
-    const size_t length = std::strlen(symbol);
-    std::string glyph;
-    if (length == 2 && IsShiftJisLead(bytes[0])) {
-      glyph = glyphs_.Of(bytes, 2);
-    } else {
-      for (size_t i = 0; i < length; ++i) glyph += glyphs_.Of(bytes + i, 1);
+    DrawFigure(p.area, p.x - 1, p.y - 1, width, symbol, cls);
+    const int x = CellX(AreaColumnBase(p.area) + p.x - 1 + width) + 5;
+    const int y = CellY(AreaRowBase(p.area) + p.y - 1) + kCellHeight / 2;
+    svg_ += SvgText(x, y, std::string("label ") + cls, name);
+  }
+
+  // The adventure's enemies at their homes, each two columns wide as the
+  // adventure draws and meets them.
+  void DrawEnemies() {
+    for (int i = 0; i < gAdventure.enemyCount; ++i) {
+      const PlacedEnemy& enemy = gAdventure.enemies[i];
+      DrawFigure(enemy.area, enemy.homeX, enemy.homeY, kHeroWidth, enemy.walker.symbol, "enemy");
     }
-    if (!glyph.empty()) {
-      svg_ += Text(x + width * kCellWidth / 2, y + kCellHeight / 2, "glyph", glyph);
-    }
-    svg_ += "<text x=\"" + std::to_string(x + width * kCellWidth + 5) + "\" y=\"" +
-            std::to_string(y + kCellHeight / 2) + "\" class=\"label " + cls + "\">" + name +
-            "</text>\n";
   }
 
   void DrawHero() {
@@ -320,36 +323,61 @@ class Picture {
     const int row = AreaRowBase(kStartArea) + gHero.y;
     const int cx = CellX(column) + kCellWidth;
     const int cy = CellY(row) + kCellHeight / 2;
-    svg_ += "<circle cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) +
-            "\" r=\"7\" class=\"hero\"/>\n";
-    svg_ += "<text x=\"" + std::to_string(cx + 11) + "\" y=\"" + std::to_string(cy) +
-            "\" class=\"label\" fill=\"#c2410c\">start</text>\n";
+    svg_ += SvgCircle(cx, cy, 7, "hero");
+    svg_ += SvgText(cx + 11, cy, "label", "start", "#c2410c");
   }
 
-  void DrawLegend() {
-    const int y = kWorldTop + kWorldHeight + kMargin;
-    int x = kWorldLeft;
-    auto swatch = [&](const std::string& shape, const char* label) {
-      svg_ += shape;
-      svg_ += Text(x + 22, y + 8, "legend", label);
-      x += 22 + 8 * static_cast<int>(std::strlen(label)) + 24;
+  std::vector<LegendEntry> Legend() const {
+    std::vector<LegendEntry> entries = {
+        {[](int x, int y) { return SquareSwatch(x, y, "floor"); }, "floor"},
+        {[](int x, int y) { return SquareSwatch(x, y, "wall"); }, "wall"},
+        {[](int x, int y) { return SquareSwatch(x, y, "fault"); }, "unreadable byte"},
+        {[](int x, int y) { return SvgCircle(x + 8, y + 8, 7, "hero"); }, "hero's start"},
+        {[](int x, int y) { return SquareSwatch(x, y, "queen"); }, "Queen"},
+        {[](int x, int y) { return SquareSwatch(x, y, "king"); }, "King"},
     };
-    swatch(Rect(x, y, 16, 16, "floor"), "floor");
-    swatch(Rect(x, y, 16, 16, "wall"), "wall");
-    swatch(Rect(x, y, 16, 16, "fault"), "unreadable byte");
-    swatch("<circle cx=\"" + std::to_string(x + 8) + "\" cy=\"" + std::to_string(y + 8) +
-               "\" r=\"7\" class=\"hero\"/>\n",
-           "hero's start");
-    swatch(Rect(x, y, 16, 16, "queen"), "Queen");
-    swatch(Rect(x, y, 16, 16, "king"), "King");
-    swatch(Rect(x + 1, y + 1, 14, 14, "gate"), "gate (opens when the hero enters a boss's area)");
-    if (reach_ != nullptr) {
-      swatch(Rect(x, y, 16, 16, "floor") + Rect(x, y, 16, 16, "shut"), "reached, gate shut");
-      swatch(Rect(x, y, 16, 16, "floor") + Rect(x, y, 16, 16, "open"), "reached once it opens");
+    if (options_.adventure) {
+      entries.push_back({[](int x, int y) { return SquareSwatch(x, y, "enemy"); }, "enemy"});
     }
+    entries.push_back({[](int x, int y) { return SvgRect(x + 1, y + 1, 14, 14, "gate"); },
+                       options_.adventure ? "gate (opens when the Queen falls)"
+                                          : "gate (opens when the hero enters a boss's area)"});
+    if (reach_ != nullptr) {
+      entries.push_back(
+          {[](int x, int y) { return SquareSwatch(x, y, "floor") + SquareSwatch(x, y, "shut"); },
+           "reached, gate shut"});
+      entries.push_back(
+          {[](int x, int y) { return SquareSwatch(x, y, "floor") + SquareSwatch(x, y, "open"); },
+           "reached once it opens"});
+    }
+    return entries;
+  }
+
+  // Puts the entries in rows that end before the right margin; draws them
+  // into `svg` when it is given. Answers the number of rows.
+  static int LayOutLegend(const std::vector<LegendEntry>& entries, std::string* svg) {
+    const int right = kPictureWidth - kMargin;
+    int x = kWorldLeft;
+    int row = 0;
+    for (const LegendEntry& entry : entries) {
+      const int width =
+          kSwatchSize + kSwatchGap + kLegendCharWidth * static_cast<int>(entry.label.size());
+      if (x > kWorldLeft && x + width > right) {
+        x = kWorldLeft;
+        ++row;
+      }
+      const int y = kLegendTop + row * kLegendRowHeight;
+      if (svg != nullptr) {
+        *svg += entry.swatch(x, y);
+        *svg += SvgText(x + kSwatchSize + kSwatchGap, y + kSwatchSize / 2, "legend", entry.label);
+      }
+      x += width + kEntryGap;
+    }
+    return row + 1;
   }
 
   const WorldFacts& facts_;
+  const MapOptions& options_;
   const HeroReach* reach_;
   Glyphs glyphs_;
   std::string svg_;
@@ -357,42 +385,41 @@ class Picture {
 
 }  // namespace
 
-std::string DrawWorldSvg(const WorldFacts& facts, const HeroReach* reach) {
-  return Picture(facts, reach).Draw();
+std::string DrawWorldSvg(const WorldFacts& facts, const MapOptions& options,
+                         const HeroReach* reach) {
+  return Picture(facts, options, reach).Draw();
 }
 
-int RunMap(const std::string& folder, bool reach, const std::string& output, std::string& out,
+int RunMap(const std::string& folder, const MapOptions& options, std::string& out,
            std::string& err) {
   Report report;
   WorldFacts facts;
-  if (!LoadWorld(folder, facts, report, err)) return kExitUsage;
-  HeroReach walked;
-  const bool rulesWalked = CheckWorldRules(facts, report, reach ? &walked : nullptr);
+  if (!LoadWorld({folder}, facts, report, err)) return kExitUsage;
+  WorldReach walked;
+  bool canWalk = CheckWorldRules(facts, report, &walked);
   if (report.Errors() > 0) {
     const int errors = report.Errors();
-    err += "kingsgate-world: " + folder + " has " + std::to_string(errors) +
-           (errors == 1 ? " error" : " errors") +
+    err += "kingsgate-world: " + folder + " has " + Counted(errors, "error") +
            " (see kingsgate-world check); it is drawn as the game would load it\n";
   }
-  const bool heroInside = gHero.x <= kAreaWidth - kHeroWidth && gHero.y < kAreaHeight;
-  const bool canWalk = facts.MapComplete() && heroInside;
-  if (reach && canWalk && !rulesWalked) WalkWorld(walked);
-  if (reach && !canWalk) {
+  if (options.reach && !canWalk) {
     err +=
         "kingsgate-world: the hero's walk needs all map files and a start inside the "
         "area; drawn without it\n";
   }
-  const std::string svg = DrawWorldSvg(facts, reach && canWalk ? &walked : nullptr);
-  if (output.empty() || output == "-") {
+  const HeroReach* reach = nullptr;
+  if (options.reach && canWalk) reach = options.adventure ? &walked.adventure : &walked.plain;
+  const std::string svg = DrawWorldSvg(facts, options, reach);
+  if (options.output.empty() || options.output == "-") {
     out += svg;
     return kExitClean;
   }
-  std::ofstream file(output, std::ios::binary | std::ios::trunc);
-  file << svg;
-  file.close();
-  if (!file) {
-    err += "kingsgate-world: cannot write " + output + "\n";
-    return kExitErrors;
+  // A new file renamed into place: a link at the path is replaced, not
+  // written through, and the old picture stays whole until the new one is.
+  char reason[kFileErrorSize];
+  if (!WriteFileAtomically(options.output.c_str(), svg.data(), svg.size(), reason)) {
+    err += "kingsgate-world: cannot write " + options.output + ": " + reason + "\n";
+    return kExitUsage;
   }
   return kExitClean;
 }

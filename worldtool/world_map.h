@@ -6,14 +6,22 @@
 #include "worldtool/reach.h"
 #include "worldtool/world_load.h"
 
+struct MapOptions {
+  bool reach = false;      // shade where the hero can go
+  bool adventure = false;  // the adventure's enemies, and its rule for the gate
+  std::string output;      // the file to write; empty or "-" for standard output
+};
+
 // The world in the game's state as an SVG document: walls and floor, each
 // character as text, the areas outlined and numbered, the hero's start, the
-// Queen, the King and the gate marked, and, with `reach`, the places the hero
-// reaches shaded by whether the gate must be open first.
-std::string DrawWorldSvg(const WorldFacts& facts, const HeroReach* reach);
+// Queen, the King and the gate marked, and a legend below. With `reach`, the
+// places the hero reaches are shaded by whether the gate must be open first;
+// for the adventure, its enemies stand at their homes.
+std::string DrawWorldSvg(const WorldFacts& facts, const MapOptions& options,
+                         const HeroReach* reach);
 
-// Loads the world in `folder` and writes its picture to `output`, or to `out`
-// when `output` is empty or "-". A world with errors is still drawn, with a
-// note on `err`. Answers the exit status.
-int RunMap(const std::string& folder, bool reach, const std::string& output, std::string& out,
+// Loads the world in `folder` and writes its picture as the options ask. A
+// world with errors is still drawn, with a note on `err`. Answers the exit
+// status.
+int RunMap(const std::string& folder, const MapOptions& options, std::string& out,
            std::string& err);

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/device.h"
 #include "console/shift_jis.h"
 #include "world/boss_markers.h"
 #include "world/world_grid.h"
+#include "worldtool/placement_check.h"
 #include "worldtool/reach.h"
 #include "worldtool/world_geometry.h"
 
@@ -35,12 +37,6 @@ uint8_t Cell(int area, int x, int y) {
   return WorldCell(AreaRowBase(k) + y, AreaColumnBase(k) + x);
 }
 
-// "line 5, column 21 of area 8"
-std::string Where(int area, int x, int y) {
-  return "line " + std::to_string(y + 1) + ", column " + std::to_string(x + 1) + " of area " +
-         std::to_string(area);
-}
-
 // "columns 11 to 20" or "column 11"
 std::string Span(const char* what, int first, int last) {
   if (first == last) return std::string(what) + " " + std::to_string(first);
@@ -49,11 +45,15 @@ std::string Span(const char* what, int first, int last) {
 
 class RuleChecker {
  public:
-  RuleChecker(const WorldFacts& facts, Report& report, HeroReach* walked)
-      : facts_(facts), report_(report), walked_(walked) {}
+  RuleChecker(const WorldFacts& facts, Report& report, WorldReach* walked)
+      : facts_(facts),
+        report_(report),
+        reach_(walked != nullptr ? *walked : own_),
+        bothWalks_(walked != nullptr) {}
 
   // Answers whether the hero's reach was walked (into `walked`, when given).
   bool Run() {
+    CheckShownTexts();
     CheckSymbols();
     const bool heroOk = CheckHero();
     const bool queenOk = CheckBoss("Queen", "her", gQueenPlacement, kQueen, kQueenFields);
@@ -66,15 +66,22 @@ class RuleChecker {
     }
     // Seams and the border are looked at as the hero finds them once the gate
     // has opened; a gate that opens into rock shows up as a seam open on one side.
-    if (!facts_.MapComplete()) return false;
-    const std::vector<uint8_t> loaded(gWorldGrid, gWorldGrid + kWorldCells);
-    if (gateOk) OpenGate();
-    CheckSeams();
-    CheckBorder();
-    std::copy(loaded.begin(), loaded.end(), gWorldGrid);
-    if (!heroOk) return false;
-    CheckReach(queenOk, kingOk);
-    return true;
+    bool walked = false;
+    if (facts_.MapComplete()) {
+      const std::vector<uint8_t> loaded(gWorldGrid, gWorldGrid + kWorldCells);
+      if (gateOk) OpenGate();
+      CheckSeams();
+      CheckBorder();
+      std::copy(loaded.begin(), loaded.end(), gWorldGrid);
+      if (heroOk) {
+        CheckReach(queenOk, kingOk);
+        walked = true;
+      }
+    }
+    if (facts_.HasPlacements()) {
+      CheckPlacements(facts_, report_, walked ? &reach_.adventure : nullptr);
+    }
+    return walked;
   }
 
  private:
@@ -93,6 +100,34 @@ class RuleChecker {
       if (!facts_.FieldRead(MapInfoFile(), firstField + i)) return false;
     }
     return true;
+  }
+
+  // Names and symbols reach the screen as the file has them, in the status
+  // rows, the battles and on the map: a control byte there is no character.
+  void CheckShownText(const WorldFile& file, int field, const char* text) {
+    if (!facts_.Of(file).opened || !facts_.FieldRead(file, field)) return;
+    for (size_t i = 0; text[i] != '\0'; ++i) {
+      const auto byte = static_cast<uint8_t>(text[i]);
+      if (!IsControlByte(byte)) continue;
+      const DataPosition at = facts_.FieldAt(file, field);
+      report_.Error(file.rank, facts_.Shown(file), at.line, at.column + static_cast<int>(i),
+                    "`" + FieldNames(file.kind)[field] + "` holds " + ControlName(byte) +
+                        ", which the screen cannot show: names and symbols are shown as they "
+                        "are");
+      return;
+    }
+  }
+
+  void CheckShownTexts() {
+    CheckShownText(HeroFile(), 0, gHero.name);
+    for (int kind = 0; kind < kEnemyKindCount; ++kind) {
+      CheckShownText(EnemyFile(kind), 0, gEnemyTemplates[kind].name);
+      CheckShownText(EnemyFile(kind), kEnemySymbolField, gEnemyTemplates[kind].symbol);
+    }
+    for (const WorldFile& file : WorldFiles()) {
+      if (file.kind == WorldFileKind::kAbility)
+        CheckShownText(file, 0, gAbilities[file.index].name);
+    }
   }
 
   // Every enemy is drawn two columns wide and erased with two blanks.
@@ -132,7 +167,7 @@ class RuleChecker {
       if (!Free(kStartArea, x + dx, y)) {
         AtField(file, kHeroXField, Severity::kError,
                 "the hero starts on a wall: " + DescribeCell(kStartArea, x + dx, y) + " at " +
-                    Where(kStartArea, x + dx, y));
+                    CellPlace(kStartArea, x + dx, y));
         return true;  // still a place to walk from
       }
     }
@@ -171,7 +206,7 @@ class RuleChecker {
       if (!Free(p.area, x, p.y - 1)) {
         AtField(info, firstField + 1, Severity::kError,
                 who + "marker stands on a wall: " + DescribeCell(p.area, x, p.y - 1) + " at " +
-                    Where(p.area, x, p.y - 1));
+                    CellPlace(p.area, x, p.y - 1));
         return false;
       }
     }
@@ -338,31 +373,49 @@ class RuleChecker {
     return false;
   }
 
+  // The plain game's reach gives warnings: a world may be made to be walked
+  // about in. A world with the adventure's placements must be won, so there a
+  // King the adventure cannot reach is an error.
   void CheckReach(bool queenOk, bool kingOk) {
-    HeroReach own;
-    HeroReach& reach = walked_ != nullptr ? *walked_ : own;
-    WalkWorld(reach);
-    if (queenOk && !BossReached(reach, gQueenPlacement, kQueen, kReachedShut)) {
+    WorldReach& reach = reach_;
+    const bool adventure = facts_.HasPlacements();
+    WalkWorld(reach.plain, adventure || bothWalks_ ? &reach.adventure : nullptr);
+    const HeroReach& plain = reach.plain;
+    if (queenOk && !BossReached(plain, gQueenPlacement, kQueen, kReachedShut)) {
       AtField(MapInfoFile(), kQueenFields, Severity::kWarning,
               "the hero cannot reach the Queen from the start with the gate shut");
     }
     if (kingOk) {
-      if (!BossReached(reach, gKingPlacement, kKing, kReachedOpen)) {
+      const bool unwinnable = adventure && !BossMet(reach.adventure, gKingPlacement);
+      if (unwinnable) {
+        AtField(MapInfoFile(), kKingFields, Severity::kError,
+                std::string("the adventure cannot be finished: the hero cannot reach the King") +
+                    (reach.adventure.gateOpens ? ", even once the Queen has fallen and the gate "
+                                                 "is open"
+                                               : ", and the gate never opens, since the Queen "
+                                                 "cannot be reached"));
+      } else if (!BossReached(plain, gKingPlacement, kKing, kReachedOpen)) {
         AtField(MapInfoFile(), kKingFields, Severity::kWarning,
-                reach.gateOpens ? "the hero cannot reach the King, even once the gate is open"
+                plain.gateOpens ? "the hero cannot reach the King, even once the gate is open"
                                 : "the hero cannot reach the King: the gate never opens");
-      } else if (BossReached(reach, gKingPlacement, kKing, kReachedShut)) {
+      } else if (BossReached(plain, gKingPlacement, kKing, kReachedShut)) {
         AtField(MapInfoFile(), kKingFields, Severity::kWarning,
                 "the hero can reach the King with the gate shut: the gate bars nothing");
       }
     }
     for (int area = 1; area <= kAreaCount; ++area) {
-      if (area == kStartArea || reach.entered[0][area] || reach.entered[1][area]) continue;
+      if (area == kStartArea || plain.entered[0][area] || plain.entered[1][area]) continue;
       if (HasStandingRoom(area)) {
         AtCell(area, 0, 0, Severity::kWarning,
                "the hero can never enter this area, even once the gate is open");
       }
     }
+  }
+
+  // In the adventure a boss stands whenever the hero is in its area, and a
+  // battle begins where their two-column figures overlap.
+  static bool BossMet(const HeroReach& reach, const Placement& p) {
+    return HeroMeets(reach, p.area, p.x - 1, p.y - 1, kReachedOpen);
   }
 
   static bool HasStandingRoom(int area) {
@@ -376,10 +429,17 @@ class RuleChecker {
 
   const WorldFacts& facts_;
   Report& report_;
-  HeroReach* walked_;
+  WorldReach own_;
+  WorldReach& reach_;
+  bool bothWalks_;  // the caller keeps the walks, and wants the adventure's too
 };
 
 }  // namespace
+
+std::string CellPlace(int area, int x, int y) {
+  return "line " + std::to_string(y + 1) + ", column " + std::to_string(x + 1) + " of area " +
+         std::to_string(area);
+}
 
 std::string DescribeCell(int area, int x, int y) {
   const uint8_t byte = Cell(area, x, y);
@@ -412,6 +472,6 @@ std::string DescribeCell(int area, int x, int y) {
   return "byte " + HexByte(byte);
 }
 
-bool CheckWorldRules(const WorldFacts& facts, Report& report, HeroReach* walked) {
+bool CheckWorldRules(const WorldFacts& facts, Report& report, WorldReach* walked) {
   return RuleChecker(facts, report, walked).Run();
 }

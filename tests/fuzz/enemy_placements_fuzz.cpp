@@ -1,7 +1,9 @@
 // Fuzzes the adventure's enemy placement loader: the input is the placement
 // file. Properties: nothing is read outside the file's buffer, and every
 // enemy placed is a lesser kind, one of at most seven of its kind each with
-// its own pool entry, standing on two free cells inside an area's window.
+// its own pool entry, standing on two free cells inside an area's window. A
+// watcher, as the world tool passes, changes nothing the game gets, and hears
+// of each enemy placed once, in order.
 #include <cstring>
 
 #include "adventure/adventure_state.h"
@@ -11,6 +13,18 @@
 
 namespace {
 constexpr int16_t kUntouched = 77;
+
+struct Heard {
+  int placed;
+  bool inOrder;
+};
+
+void Listen(const PlacementEntry& entry, void* context) {
+  auto* heard = static_cast<Heard*>(context);
+  if (entry.verdict != PlacementVerdict::kPlaced) return;
+  heard->inOrder = heard->inOrder && entry.placed == heard->placed;
+  ++heard->placed;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -47,5 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(e.walker.x == e.homeX && e.walker.y == e.homeY, "starting at home");
   }
   for (int count : perKind) fuzz::Check(count <= kHpPoolSize, "at most seven of a kind");
+
+  const AdventureState unwatched = gAdventure;
+  Heard heard = {0, true};
+  PlaceEnemies(Listen, &heard);
+  bool same = unwatched.enemyCount == gAdventure.enemyCount;
+  for (int i = 0; same && i < gAdventure.enemyCount; ++i) {
+    const PlacedEnemy& a = unwatched.enemies[i];
+    const PlacedEnemy& b = gAdventure.enemies[i];
+    same = a.kind == b.kind && a.slot == b.slot && a.area == b.area && a.homeX == b.homeX &&
+           a.homeY == b.homeY;
+  }
+  fuzz::Check(same, "a watcher changes nothing placed");
+  fuzz::Check(heard.inOrder && heard.placed == gAdventure.enemyCount,
+              "the watcher hears of each enemy placed, in order");
   return 0;
 }

@@ -26,7 +26,7 @@ class WorldBuildTest : public test::GameTest {
   static Result Build(const std::string& source, const std::string& target) {
     std::string out;
     std::string err;
-    const int status = RunBuild(source, target, out, err);
+    const int status = RunBuild(source, target, false, out, err);
     EXPECT_EQ(err, "");
     return {status, out};
   }
@@ -96,6 +96,9 @@ TEST_F(WorldBuildTest, SourceFaultIsNamedAndNothingIsWritten) {
   } cases[] = {
       {"character without a Shift_JIS form", [&] { SetLine(area, 3, "＃€"); },
        "src/map_form/map1/7.txt:3:3: error: '€' (U+20AC) has no Shift_JIS form"},
+      {"control character without a Shift_JIS form, named by its number alone",
+       [] { WriteFile("src/Abilities/SwordCut.txt", "SwordCut\xc2\x85\n0\n2\n4\n"); },
+       "src/Abilities/SwordCut.txt:1:9: error: (U+0085) has no Shift_JIS form"},
       {"bytes that are not UTF-8",
        [] { WriteFile("src/Enemy_Info/Pawn_Status_Info.txt", "\xff\xfe 1 P 0 0 1 1 1 1 1 1 0\n"); },
        "src/Enemy_Info/Pawn_Status_Info.txt:1:1: error: byte 0xFF is not UTF-8, which world "
@@ -129,24 +132,86 @@ TEST_F(WorldBuildTest, SourceFaultIsNamedAndNothingIsWritten) {
   }
 }
 
-// The built files are checked as the game reads them: a symbol that converts
-// but does not fit its field is written, and the build fails on it.
-TEST_F(WorldBuildTest, BuiltWorldIsChecked) {
+// The built files are checked as the game reads them, and each problem is
+// reported where the maker edits it: at the source's line and column (screen
+// columns, as in the built file). A symbol that converts but does not fit its
+// field is written, and the build fails on it.
+TEST_F(WorldBuildTest, BuiltWorldIsCheckedAgainstItsSources) {
   fs::copy(kSources, "src", fs::copy_options::recursive);
   WriteFile("src/Enemy_Info/King_Status_Info.txt", "キング 6 王様 0 0 200 24 18 12 6 12 0\n");
+  WriteFile("src/map_info/enemies1.txt", "# 竜は置けない\nDragon 5 21 10\n");
+  WriteFile("built/map_info/stale.txt", "left from before\n");
   const Result result = Build("src", "built");
   EXPECT_EQ(result.status, kExitErrors);
-  EXPECT_NE(result.out.find("built/Enemy_Info/King_Status_Info.txt:1:10: error: `symbol` is 4 "
+  EXPECT_NE(result.out.find("\nsrc/Enemy_Info/King_Status_Info.txt:1:10: error: `symbol` is 4 "
                             "bytes, but its field holds 3: the game cuts it\n"),
             std::string::npos)
       << result.out;
+  EXPECT_NE(result.out.find("\nsrc/map_info/enemies1.txt:2:1: error: `Dragon` names no kind"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\nbuilt: 2 errors, 0 warnings\n"), std::string::npos) << result.out;
+
+  // A file the sources do not hold is the built world's own.
+  fs::remove("src/map_info/enemies1.txt");
+  WriteFile("built/map_info/enemies1.txt", "Dragon 5 21 10\n");
+  EXPECT_NE(Build("src", "built").out.find("\nbuilt/map_info/enemies1.txt:1:1: error: `Dragon`"),
+            std::string::npos);
+}
+
+// The sources are UTF-8 and the world Shift_JIS: a build that would write
+// over a source, or put the world among the sources to be read as one the
+// next time, is refused before anything is written.
+TEST_F(WorldBuildTest, BuildOverTheSourcesIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    const char* target;
+    const char* why;
+  } cases[] = {
+      {"into the source folder", [] {}, "src",
+       "the world folder src is the source folder src or lies inside it"},
+      {"into the source folder by another name", [] {}, "./src/",
+       "the world folder ./src/ is the source folder src or lies inside it"},
+      {"into a folder inside the sources", [] {}, "src/out",
+       "the world folder src/out is the source folder src or lies inside it"},
+      {"through a link into the sources",
+       [] {
+         fs::create_directory("built");
+         fs::create_directory_symlink("../src/Abilities", "built/Abilities");
+       },
+       "built",
+       "building Abilities/SwordCut.txt would write over the source src/Abilities/SwordCut.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("src");
+    fs::remove_all("built");
+    fs::copy(kSources, "src", fs::copy_options::recursive);
+    c.prepare();
+    std::string out;
+    std::string err;
+    EXPECT_EQ(RunBuild("src", c.target, false, out, err), kExitUsage);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, std::string("kingsgate-world: ") + c.why +
+                       ": build into a folder outside the sources\n");
+    ExpectSameFiles("src", kSources);
+  }
+}
+
+TEST_F(WorldBuildTest, FileThatCannotBeWrittenSaysWhy) {
+  fs::create_directories("built/Abilities/Flame.txt");
+  std::string out;
+  std::string err;
+  EXPECT_EQ(RunBuild(kSources, "built", false, out, err), kExitUsage);
+  EXPECT_EQ(err, "kingsgate-world: cannot write built/Abilities/Flame.txt: Is a directory\n");
 }
 
 TEST_F(WorldBuildTest, MissingSourceFolderIsAUsageError) {
   std::string out;
   std::string err;
-  EXPECT_EQ(RunBuild("no-such-source", "built", out, err), kExitUsage);
-  EXPECT_EQ(err, "kingsgate-world: no source folder no-such-source\n");
+  EXPECT_EQ(RunBuild("no-such-source", "built", false, out, err), kExitUsage);
+  EXPECT_EQ(err, "kingsgate-world: no source folder no-such-source: No such file or directory\n");
   EXPECT_FALSE(fs::exists("built"));
 }
 

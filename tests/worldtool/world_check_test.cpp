@@ -52,10 +52,10 @@ class WorldCheckTest : public test::GameTest {
     std::string out;
   };
 
-  static Result Check(const std::string& folder) {
+  static Result Check(const std::string& folder, bool strict = false) {
     std::string out;
     std::string err;
-    const int status = RunCheck(folder, out, err);
+    const int status = RunCheck({folder}, strict, out, err);
     EXPECT_EQ(err, "");
     return {status, out};
   }
@@ -69,6 +69,7 @@ constexpr char kArea8[] = "map_form/map1/8.txt";
 constexpr char kArea9[] = "map_form/map1/9.txt";
 constexpr char kMapInfo[] = "map_info/map1.txt";
 constexpr char kHero[] = "Hero_Info/Hero_Status_Info.txt";
+constexpr char kPlacements[] = "map_info/enemies1.txt";
 constexpr int kHeroXLine = 26;
 
 const std::string kWall59(59, '#');
@@ -186,6 +187,77 @@ TEST_F(WorldCheckTest, EachFaultGivesItsDiagnosticLine) {
        "world/Enemy_Info/King_Status_Info.txt:1:1: error: the file is UTF-8, but the game reads "
        "Shift_JIS: convert it (kingsgate-world build converts UTF-8 sources)",
        kExitErrors},
+      {"control byte in a symbol",
+       [] { Set("Enemy_Info/Queen_Status_Info.txt", "Queen 5 Q\x1b 0 0 120 18 14 10 5 10 0\n"); },
+       "world/Enemy_Info/Queen_Status_Info.txt:1:10: error: `symbol` holds control byte 0x1B, "
+       "which the screen cannot show: names and symbols are shown as they are",
+       kExitErrors},
+      {"control byte in the hero's name", [] { SetLine(kHero, 1, "He\x7fro"); },
+       "world/Hero_Info/Hero_Status_Info.txt:1:3: error: `name` holds control byte 0x7F, which "
+       "the screen cannot show: names and symbols are shown as they are",
+       kExitErrors},
+      // The adventure's placements, as its loader reads them.
+      {"enemy of no kind", [] { Set(kPlacements, "# comment\nDragon 7 31 5\n"); },
+       "world/map_info/enemies1.txt:2:1: error: `Dragon` names no kind the adventure places "
+       "(Pawn, Knight, Bishop or Rook, written so): the entry is left out",
+       kExitErrors},
+      {"boss among the enemies", [] { Set(kPlacements, "Queen 7 31 5\n"); },
+       "world/map_info/enemies1.txt:1:1: error: the Queen stands where map_info/map1.txt puts "
+       "her; this file places Pawns, Knights, Bishops and Rooks: the entry is left out",
+       kExitErrors},
+      {"enemy in no area", [] { Set(kPlacements, "Pawn 12 31 5\n"); },
+       "world/map_info/enemies1.txt:1:6: error: the area is 12; areas are numbered 1 to 9: the "
+       "entry is left out",
+       kExitErrors},
+      {"enemy past the window's right edge", [] { Set(kPlacements, "Pawn  7 60 5\n"); },
+       "world/map_info/enemies1.txt:1:9: error: x is 60; a two-column enemy needs 1 to 59 "
+       "(counted from 1): the entry is left out",
+       kExitErrors},
+      {"enemy below the window", [] { Set(kPlacements, "Pawn 7 31 21\n"); },
+       "world/map_info/enemies1.txt:1:11: error: y is 21; rows are 1 to 20 (counted from 1): the "
+       "entry is left out",
+       kExitErrors},
+      {"enemy on a wall", [] { Set(kPlacements, "Pawn 8 30 5\n"); },
+       "world/map_info/enemies1.txt:1:8: error: the Pawn stands on a wall: '#' at line 5, column "
+       "31 of area 8: the entry is left out",
+       kExitErrors},
+      {"eighth enemy of a kind",
+       [] {
+         std::string pawns;
+         for (int y = 3; y <= 10; ++y) pawns += "Pawn 7 41 " + std::to_string(y) + "\n";
+         Set(kPlacements, pawns);
+       },
+       "world/map_info/enemies1.txt:8:1: error: an eighth Pawn: at most seven of a kind stand, "
+       "each with its own hit points: the entry is left out",
+       kExitErrors},
+      {"entry cut short", [] { Set(kPlacements, "Pawn 7 31 5\nRook 7 41"); },
+       "world/map_info/enemies1.txt:2:10: error: the file ends before the entry's `y`: the entry "
+       "is left out",
+       kExitErrors},
+      {"text where a number is due", [] { Set(kPlacements, "Pawn 7 thirty 5\nRook 7 41 5\n"); },
+       "world/map_info/enemies1.txt:1:8: error: `thirty` is not a number, where the entry's `x` "
+       "is due: reading stops here, and this entry and every one after it are left out",
+       kExitErrors},
+      {"enemy on the hero's start", [] { Set(kPlacements, "Pawn 7 12 11\n"); },
+       "world/map_info/enemies1.txt:1:8: warning: the Pawn stands on the hero's start: a battle "
+       "begins at the first key",
+       kExitClean},
+      {"enemy on a boss's marker", [] { Set(kPlacements, "Knight 8 42 11\n"); },
+       "world/map_info/enemies1.txt:1:10: warning: the Knight stands on the Queen's marker: the "
+       "hero meets it there first",
+       kExitClean},
+      {"two enemies in one place", [] { Set(kPlacements, "Pawn 7 31 5\nRook 7 32 5\n"); },
+       "world/map_info/enemies1.txt:2:8: warning: the Rook stands on the Pawn of line 1: the two "
+       "start as one",
+       kExitClean},
+      {"enemy the hero never meets",
+       [] {
+         Set(kArea9, Room());
+         Set(kPlacements, "Bishop 9 31 5\n");
+       },
+       "world/map_info/enemies1.txt:1:10: warning: the hero can never reach the place of the "
+       "Bishop, even once the gate is open",
+       kExitClean},
       // The hero's reach.
       {"Queen walled in",
        [] {
@@ -270,6 +342,43 @@ TEST_F(WorldCheckTest, EachFaultGivesItsDiagnosticLine) {
   }
 }
 
+// A world the adventure cannot be won in fails the check once it has the
+// adventure's placements; without them it is a world to walk about in, and
+// only --strict fails it.
+TEST_F(WorldCheckTest, AdventureThatCannotBeWonIsAnError) {
+  for (int line = 2; line <= 19; ++line) SetCell(kArea8, line, 31, '#');  // the Queen walled in
+  const std::string queen =
+      "world/map_info/map1.txt:1:1: warning: the hero cannot reach the Queen from the start with "
+      "the gate shut\n";
+  Result result = Check("world");
+  EXPECT_EQ(result.status, kExitClean);
+  EXPECT_EQ(result.out, queen + "world: 0 errors, 1 warning\n");
+  result = Check("world", true);
+  EXPECT_EQ(result.status, kExitErrors);
+  EXPECT_EQ(result.out, queen + "world: 0 errors, 1 warning, which --strict counts as errors\n");
+
+  Set(kPlacements, "Pawn 7 31 5\n");
+  result = Check("world");
+  EXPECT_EQ(result.status, kExitErrors);
+  EXPECT_EQ(result.out, queen +
+                            "world/map_info/map1.txt:2:1: error: the adventure cannot be finished: "
+                            "the hero cannot reach the King, and the gate never opens, since the "
+                            "Queen cannot be reached\n"
+                            "world: 1 error, 1 warning\n");
+
+  // The Queen met but the King walled in behind the gate.
+  fs::remove_all("world");
+  fs::copy(KINGSGATE_SOURCE_DIR "/docs/example-world", "world", fs::copy_options::recursive);
+  for (int line = 2; line <= 19; ++line) SetCell(kArea4, line, 36, '#');
+  Set(kPlacements, "Pawn 7 31 5\n");
+  result = Check("world");
+  EXPECT_EQ(result.status, kExitErrors);
+  EXPECT_EQ(result.out,
+            "world/map_info/map1.txt:2:1: error: the adventure cannot be finished: the hero cannot "
+            "reach the King, even once the Queen has fallen and the gate is open\n"
+            "world: 1 error, 0 warnings\n");
+}
+
 TEST_F(WorldCheckTest, FinishedWorldsCheckClean) {
   struct Case {
     const char* name;
@@ -282,7 +391,7 @@ TEST_F(WorldCheckTest, FinishedWorldsCheckClean) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Result result = Check(c.folder);
+    const Result result = Check(c.folder, true);
     EXPECT_EQ(result.status, kExitClean);
     EXPECT_EQ(result.out, c.folder + ": 0 errors, 0 warnings\n");
   }
@@ -337,9 +446,11 @@ TEST_F(WorldCheckTest, ReferencePageShowsTheExampleWorldAsItIs) {
 TEST_F(WorldCheckTest, FolderThatCannotBeEnteredIsAUsageError) {
   std::string out;
   std::string err;
-  EXPECT_EQ(RunCheck("no-such-world", out, err), kExitUsage);
+  EXPECT_EQ(RunCheck({"no-such-world"}, false, out, err), kExitUsage);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(err, "kingsgate-world: cannot enter the folder no-such-world\n");
+  EXPECT_EQ(err,
+            "kingsgate-world: cannot enter the folder no-such-world: No such file or "
+            "directory\n");
 }
 
 }  // namespace

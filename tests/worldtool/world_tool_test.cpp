@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "support/xml_check.h"
 #include "world/map_files.h"
 #include "worldtool/tool_device.h"
 #include "worldtool/world_check.h"
@@ -43,8 +44,16 @@ TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
       {{}, "no command given"},
       {{"frobnicate"}, "unknown command frobnicate"},
       {{"check", "a", "b"}, "check takes at most one folder"},
-      {{"check", "--strict"}, "unknown option --strict"},
+      {{"check", "--reach"}, "unknown option --reach"},
       {{"build", "src"}, "build takes a source folder and a world folder"},
+      {{"build", "src", "world", "--adventure"}, "unknown option --adventure"},
+      {{"try"}, "try takes a source folder"},
+      {{"try", "src", "--reach"}, "unknown option --reach"},
+      {{"map", "--strict"}, "unknown option --strict"},
+      {{"balance", "a", "b"}, "balance takes at most one folder"},
+      {{"balance", "--format=xml"}, "unknown option --format=xml"},
+      {{"balance", "--battles=0"}, "--battles takes a number from 1 to 1000000"},
+      {{"balance", "--battles=12x"}, "--battles takes a number from 1 to 1000000"},
       {{"map", "-o"}, "-o needs a file"},
       {{"map", "--zoom"}, "unknown option --zoom"},
       {{"map", "a", "b"}, "map takes at most one folder"},
@@ -63,7 +72,7 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   fs::copy(KINGSGATE_SOURCE_DIR "/docs/example-world", "world", fs::copy_options::recursive);
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, kExitClean);
-  EXPECT_EQ(help.out.rfind("usage: kingsgate-world check [DIR]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("usage: kingsgate-world check [DIR] [--strict]\n", 0), 0u);
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, kExitClean);
   EXPECT_TRUE(
@@ -80,9 +89,18 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   EXPECT_EQ(here.out, ".: 0 errors, 0 warnings\n");
   fs::current_path(scratch_);
 
-  const Result map = Run({"map", "--reach", "world", "-o", "world.svg"});
+  const Result strict = Run({"check", "--strict", KINGSGATE_SHIPPED_WORLD_DIR});
+  EXPECT_EQ(strict.status, kExitClean) << strict.out;
+
+  const Result map = Run({"map", "--reach", "world", "--adventure", "-o", "world.svg"});
   EXPECT_EQ(map.status, kExitClean);
-  EXPECT_NE(ReadFile("world.svg").find("class=\"open\""), std::string::npos);
+  EXPECT_TRUE(test::IsWellFormedXml(ReadFile("world.svg")));
+  EXPECT_NE(ReadFile("world.svg").find("class=\"enemy\""), std::string::npos);
+
+  const Result balance = Run({"balance", "--format=csv", "world", "--battles=10"});
+  EXPECT_EQ(balance.status, kExitClean);
+  EXPECT_EQ(balance.out.rfind("foe,level,strategy,", 0), 0u);
+  EXPECT_NE(balance.out.find("\nPawn,1,strongest,30,10,"), std::string::npos) << balance.out;
 
   const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
   EXPECT_EQ(build.status, kExitClean);
@@ -99,7 +117,8 @@ TEST(ToolDeviceDeathTest, AVanishedMapFileEndsTheToolWithTheReason) {
         InstallConsoleDevice(&device);
         LoadAreaFile("nowhere/", 1);
       },
-      testing::ExitedWithCode(1), "cannot open nowhere/1.txt in .*: No such file or directory");
+      testing::ExitedWithCode(kExitUsage),
+      "cannot open nowhere/1.txt in .*: No such file or directory");
 }
 
 }  // namespace

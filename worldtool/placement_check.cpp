@@ -1,0 +1,159 @@
+// Checking the adventure's enemy placements as its own loader read them.
+#include "worldtool/placement_check.h"
+
+#include <string>
+
+#include "adventure/adventure_state.h"
+#include "adventure/adventure_view.h"
+#include "characters/hero.h"
+#include "world/world_grid.h"
+#include "worldtool/world_rules.h"
+
+namespace {
+
+constexpr int kKindField = 0;
+constexpr int kAreaField = 1;
+constexpr int kXField = 2;
+constexpr int kYField = 3;
+// The last x, counted from 1, that keeps a two-column figure in the window.
+constexpr int kLastFigureX = kAreaWidth - 1;
+
+const char* kFieldNames[kPlacementFields] = {"kind", "area", "x", "y"};
+
+class PlacementChecker {
+ public:
+  PlacementChecker(const WorldFacts& facts, Report& report, const HeroReach* reach)
+      : facts_(facts), report_(report), reach_(reach) {}
+
+  void Run() {
+    for (const PlacementEntry& entry : facts_.placements) {
+      if (entry.verdict == PlacementVerdict::kPlaced) placed_[entry.placed] = &entry;
+    }
+    for (const PlacementEntry& entry : facts_.placements) {
+      if (entry.verdict == PlacementVerdict::kPlaced) {
+        CheckPlaced(entry);
+      } else {
+        LeftOut(entry);
+      }
+    }
+  }
+
+ private:
+  void At(const PlacementEntry& entry, int field, Severity severity, const std::string& message) {
+    const WorldFile& file = PlacementFile();
+    report_.Add(file.rank, facts_.Shown(file), entry.at[field].line, entry.at[field].column,
+                severity, message);
+  }
+
+  void LeftOut(const PlacementEntry& entry) {
+    const std::string out = ": the entry is left out";
+    const std::string kind = entry.kind;
+    switch (entry.verdict) {
+      case PlacementVerdict::kUnknownKind:
+        if (kind == "Queen" || kind == "King") {
+          At(entry, kKindField, Severity::kError,
+             "the " + kind + " stands where map_info/map1.txt puts " +
+                 (kind == "Queen" ? "her" : "him") +
+                 "; this file places Pawns, Knights, Bishops and Rooks" + out);
+        } else {
+          At(entry, kKindField, Severity::kError,
+             "`" + ShownText(kind) +
+                 "` names no kind the adventure places (Pawn, Knight, Bishop or Rook, written "
+                 "so)" +
+                 out);
+        }
+        return;
+      case PlacementVerdict::kNoArea:
+        At(entry, kAreaField, Severity::kError,
+           "the area is " + std::to_string(entry.area) + "; areas are numbered 1 to 9" + out);
+        return;
+      case PlacementVerdict::kOutsideWindow:
+        if (entry.x < 1 || entry.x > kLastFigureX) {
+          At(entry, kXField, Severity::kError,
+             "x is " + std::to_string(entry.x) + "; a two-column enemy needs 1 to " +
+                 std::to_string(kLastFigureX) + " (counted from 1)" + out);
+        } else {
+          At(entry, kYField, Severity::kError,
+             "y is " + std::to_string(entry.y) + "; rows are 1 to 20 (counted from 1)" + out);
+        }
+        return;
+      case PlacementVerdict::kOnWall: {
+        const int x = entry.x - 1;
+        const int y = entry.y - 1;
+        const auto area = static_cast<int16_t>(entry.area);
+        const int wall = IsFreeAreaCell(area, x, y) ? x + 1 : x;
+        At(entry, kXField, Severity::kError,
+           "the " + kind + " stands on a wall: " + DescribeCell(entry.area, wall, y) + " at " +
+               CellPlace(entry.area, wall, y) + out);
+        return;
+      }
+      case PlacementVerdict::kKindFull:
+        At(entry, kKindField, Severity::kError,
+           "an eighth " + kind + ": at most seven of a kind stand, each with its own hit points" +
+               out);
+        return;
+      case PlacementVerdict::kCut: {
+        const std::string due = std::string("the entry's `") + kFieldNames[entry.fields] + "`";
+        if (entry.fileEnded) {
+          At(entry, entry.fields, Severity::kError, "the file ends before " + due + out);
+        } else {
+          At(entry, entry.fields, Severity::kError,
+             "`" + ShownText(entry.stray) + "` is not a number, where " + due +
+                 " is due: reading stops here, and this entry and every one after it are left "
+                 "out");
+        }
+        return;
+      }
+      case PlacementVerdict::kPlaced:
+        return;
+    }
+  }
+
+  // A placed enemy where the hero meets it before a step, where a boss's
+  // marker or another enemy stands, or where the hero never comes.
+  void CheckPlaced(const PlacementEntry& entry) {
+    const PlacedEnemy& enemy = gAdventure.enemies[entry.placed];
+    const std::string who = std::string("the ") + entry.kind;
+    if (enemy.area == kStartArea && Overlaps(enemy.homeX, enemy.homeY, gHero.x, gHero.y)) {
+      At(entry, kXField, Severity::kWarning,
+         who + " stands on the hero's start: a battle begins at the first key");
+    }
+    const struct {
+      const char* name;
+      const Placement& place;
+    } bosses[] = {{"Queen", gQueenPlacement}, {"King", gKingPlacement}};
+    for (const auto& boss : bosses) {
+      if (boss.place.area == enemy.area &&
+          Overlaps(boss.place.x - 1, boss.place.y - 1, enemy.homeX, enemy.homeY)) {
+        At(entry, kXField, Severity::kWarning,
+           who + " stands on the " + boss.name + "'s marker: the hero meets it there first");
+      }
+    }
+    for (int i = 0; i < entry.placed; ++i) {
+      const PlacedEnemy& other = gAdventure.enemies[i];
+      if (other.area == enemy.area &&
+          Overlaps(other.homeX, other.homeY, enemy.homeX, enemy.homeY)) {
+        At(entry, kXField, Severity::kWarning,
+           who + " stands on the " + placed_[i]->kind + " of line " +
+               std::to_string(placed_[i]->at[kKindField].line) + ": the two start as one");
+        break;
+      }
+    }
+    if (reach_ != nullptr &&
+        !HeroMeets(*reach_, enemy.area, enemy.homeX, enemy.homeY, kReachedOpen)) {
+      At(entry, kXField, Severity::kWarning,
+         "the hero can never reach the place of " + who + ", even once the gate is open");
+    }
+  }
+
+  const WorldFacts& facts_;
+  Report& report_;
+  const HeroReach* reach_;
+  const PlacementEntry* placed_[kMaxPlacedEnemies] = {};  // by index in gAdventure.enemies
+};
+
+}  // namespace
+
+void CheckPlacements(const WorldFacts& facts, Report& report, const HeroReach* adventureReach) {
+  PlacementChecker(facts, report, adventureReach).Run();
+}

@@ -1,0 +1,13 @@
+// The try command: a world's sources played without touching them.
+#pragma once
+
+#include <string>
+
+// Builds the UTF-8 sources in `source` into a fresh private folder below the
+// system's temporary folder, checks the result, and, when it has no errors
+// (nor warnings, when `strict`), starts the game installed or built beside
+// the tool there, in the adventure when asked. Whatever the game saves stays
+// in that folder, which is removed once the game has ended. Answers the
+// game's exit status, or the build's when it stopped there.
+int RunTry(const std::string& source, bool adventure, bool strict, std::string& out,
+           std::string& err);
