@@ -28,7 +28,7 @@ struct Scene {
   explicit Scene(int64_t terminal) {
     OpenPresenter(*presenter);
     SetPresenterAbilities(*presenter,
-                          TerminalAbilitiesFor(terminal == 0 ? "dumb" : "xterm-256color", false));
+                          TerminalAbilitiesFor(terminal == 0 ? "unknown" : "xterm-256color"));
     ClearScreenBuffer(*screen);
     // A walled area: border walls, some tree clusters, mostly open ground.
     for (int y = 0; y < kAreaRows; ++y) {

@@ -1,13 +1,18 @@
 // What an area transition costs on the terminal: the bytes the presenter
 // writes for all its frames and the hero's redraw after them, in each of the
-// four directions, next to the bytes of the cells that changed.
+// four directions, next to the bytes of the cells that changed, for each
+// measured terminal with the sequences its terminfo entry gives (the name
+// table's where this machine has no entry).
 #include <benchmark/benchmark.h>
+
+#include <iterator>
 
 #include "console/console.h"
 #include "console/device.h"
 #include "console/screen_buffer.h"
 #include "protocol/presenter.h"
 #include "support/transition_crossings.h"
+#include "terminal/terminfo.h"
 
 namespace {
 
@@ -45,10 +50,12 @@ using test::kShippedWorld;
 using test::kTestWorld;
 using test::kUp;
 
-// Arguments: the world, then the direction.
+// Arguments: the world, the direction, then the terminal.
 void BM_TransitionBytes(benchmark::State& state) {
+  const char* term = test::kMeasuredTerminals[state.range(2)];
+  state.SetLabel(term);
   OpenPresenter(gPresenter);
-  SetPresenterAbilities(gPresenter, TerminalAbilitiesFor("xterm-256color", false));
+  SetPresenterAbilities(gPresenter, TerminalAbilitiesOf(term));
   size_t written = 0, changed = 0;
   int frames = 0;
   for (auto _ : state) {
@@ -76,8 +83,10 @@ void BM_TransitionBytes(benchmark::State& state) {
   state.counters["frames"] = Counter(frames, Counter::kAvgIterations);
 }
 BENCHMARK(BM_TransitionBytes)
-    ->ArgNames({"world", "direction"})
-    ->ArgsProduct({{kTestWorld, kShippedWorld, kRandomAsciiWorld}, {kRight, kLeft, kUp, kDown}})
+    ->ArgNames({"world", "direction", "term"})
+    ->ArgsProduct({{kTestWorld, kShippedWorld, kRandomAsciiWorld},
+                   {kRight, kLeft, kUp, kDown},
+                   benchmark::CreateDenseRange(0, std::size(test::kMeasuredTerminals) - 1, 1)})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(10);
 

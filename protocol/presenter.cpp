@@ -4,15 +4,17 @@
 // it; then it writes the changed cells with the shortest cursor moves, erasing
 // blank runs and rewriting short unchanged gaps where that is cheaper.
 //
-// Sequences used, by terminal (see TerminalAbilitiesFor):
-//   every terminal    CUP, SGR colours, ED, text; DECSTBM reset on a repaint
+// Sequences used, by what the terminal has (see TerminalAbilities):
+//   every terminal    CUP, SGR colours, ED, text
 //   relative moves    CR, BS, LF (output is raw, so LF only moves down), CUF,
-//                     CHA, VPA
-//   scroll region     DECSTBM; LF at its bottom margin, RI (ESC M) at its top
-//   SU/SD             CSI S, CSI T instead of the LF and RI forms
+//                     CHA, VPA, each where the terminal has it
+//   scroll region     DECSTBM, reset on a repaint; LF at its bottom margin,
+//                     RI (ESC M) at its top, or SU and SD from anywhere
 //   insert/delete     ICH, DCH
 //   colour erase      ECH, EL; scrolled-in and shifted-in cells are blanks in
 //                     the current background
+// Where a terminal spells CR, BS, LF, RI, ICH, DCH or EL its own way, its own
+// spelling is written.
 // Anything whose outcome a terminal may draw differently (half of a wide
 // glyph, a cell pulled in from beyond the tracked columns) is remembered as
 // unknown and drawn again.
@@ -79,15 +81,11 @@ void Append(Output& o, const char* text) { Append(o, text, std::strlen(text)); }
 
 void AppendByte(Output& o, char byte) { Append(o, &byte, 1); }
 
+void Append(Output& o, const ControlString& control) { Append(o, control.text); }
+
 void AppendNumber(Output& o, int value) {
-  char digits[12];
-  int n = 0;
-  unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  while (n > 0) AppendByte(o, digits[--n]);
+  char digits[kMaxDecimalDigits];
+  Append(o, digits, WriteDecimal(digits, value < 0 ? 0u : static_cast<unsigned>(value)));
 }
 
 // CSI with one numeric parameter, left out where it is the default 1.
@@ -276,12 +274,14 @@ void ForgetBrokenNeighbours(ScreenCell* row, int x, int width) {
 // ---------------------------------------------------------------------------
 //
 // The cursor is followed across rows and frames. Each move is the shortest of
-// CUP and, on terminals with relative moves, a vertical part (none, LFs or
-// VPA) followed by a horizontal one (none, CUF, BSs, CR, CR and CUF, or CHA).
-// LF never crosses a scroll region's margin: at the bottom one it scrolls.
+// CUP and, of what the terminal has, a vertical part (none, LFs or VPA)
+// followed by a horizontal one (none, CUF, BSs, CR, CR and CUF, or CHA). LF
+// never crosses a scroll region's margin: at the bottom one it scrolls.
 
-constexpr size_t kMoveCapacity = 32;
 constexpr int kMaxRepeatedMoves = 4;  // LF or BS written out at most this many times
+// Room for a vertical part and a horizontal one, each at its longest; a move
+// chosen is never longer than CUP.
+constexpr size_t kMoveCapacity = 2 * kMaxRepeatedMoves * kControlStringSize + 32;
 
 struct ShortestMove {
   char bytes[kMoveCapacity];
@@ -302,7 +302,8 @@ bool LineFeedMoves(const Presenter& p, int y) {
 }
 
 // The horizontal part of a move on the cursor's row, from `pen`'s column.
-void OfferColumnMoves(ShortestMove& best, const Output& prefix, const TerminalPen& pen, int x) {
+void OfferColumnMoves(ShortestMove& best, const TerminalAbilities& a, const Output& prefix,
+                      const TerminalPen& pen, int x) {
   char buffer[kMoveCapacity];
   auto start = [&]() {
     Output o{buffer, 0, sizeof buffer};
@@ -313,21 +314,25 @@ void OfferColumnMoves(ShortestMove& best, const Output& prefix, const TerminalPe
     best.Offer(start());
     return;
   }
-  Output cha = start();
-  AppendCsi(cha, x + 1, 'G');
-  best.Offer(cha);
-  Output cr = start();
-  AppendByte(cr, '\r');
-  if (x > 0) AppendCsi(cr, x, 'C');
-  best.Offer(cr);
+  if (a.columnAddress) {
+    Output cha = start();
+    AppendCsi(cha, x + 1, kColumnAddressFinal);
+    best.Offer(cha);
+  }
+  if (a.carriageReturn.Has() && (x == 0 || a.cursorForward)) {
+    Output cr = start();
+    Append(cr, a.carriageReturn);
+    if (x > 0) AppendCsi(cr, x, kCursorForwardFinal);
+    best.Offer(cr);
+  }
   if (!pen.columnKnown) return;
-  if (x > pen.x) {
+  if (x > pen.x && a.cursorForward) {
     Output forward = start();
-    AppendCsi(forward, x - pen.x, 'C');
+    AppendCsi(forward, x - pen.x, kCursorForwardFinal);
     best.Offer(forward);
-  } else if (pen.x - x <= kMaxRepeatedMoves) {
+  } else if (x < pen.x && pen.x - x <= kMaxRepeatedMoves && a.cursorLeft.Has()) {
     Output back = start();
-    for (int i = x; i < pen.x; ++i) AppendByte(back, '\b');
+    for (int i = x; i < pen.x; ++i) Append(back, a.cursorLeft);
     best.Offer(back);
   }
 }
@@ -335,28 +340,29 @@ void OfferColumnMoves(ShortestMove& best, const Output& prefix, const TerminalPe
 // Appends the shortest move to (x, y) and updates the pen.
 void MoveTo(const Presenter& p, Output& o, TerminalPen& pen, int x, int y) {
   if (pen.rowKnown && pen.columnKnown && pen.x == x && pen.y == y) return;
+  const TerminalAbilities& a = p.abilities;
   ShortestMove best;
   char buffer[kMoveCapacity];
   Output cup{buffer, 0, sizeof buffer};
   AppendCursorPosition(cup, x, y);
   best.Offer(cup);
-  if (p.abilities.relativeMoves) {
-    char prefixBuffer[kMoveCapacity];
-    if (pen.rowKnown && pen.y == y) {
-      OfferColumnMoves(best, Output{prefixBuffer, 0, sizeof prefixBuffer}, pen, x);
+  char prefixBuffer[kMoveCapacity];
+  if (pen.rowKnown && pen.y == y) {
+    OfferColumnMoves(best, a, Output{prefixBuffer, 0, sizeof prefixBuffer}, pen, x);
+  }
+  if (a.cursorDown.Has() && pen.rowKnown && y > pen.y && y - pen.y <= kMaxRepeatedMoves) {
+    Output feeds{prefixBuffer, 0, sizeof prefixBuffer};
+    bool allowed = true;
+    for (int row = pen.y; row < y && allowed; ++row) {
+      allowed = LineFeedMoves(p, row);
+      Append(feeds, a.cursorDown);
     }
-    if (pen.rowKnown && y > pen.y && y - pen.y <= kMaxRepeatedMoves) {
-      Output feeds{prefixBuffer, 0, sizeof prefixBuffer};
-      bool allowed = true;
-      for (int row = pen.y; row < y && allowed; ++row) {
-        allowed = LineFeedMoves(p, row);
-        AppendByte(feeds, '\n');
-      }
-      if (allowed) OfferColumnMoves(best, feeds, pen, x);
-    }
+    if (allowed) OfferColumnMoves(best, a, feeds, pen, x);
+  }
+  if (a.rowAddress) {
     Output vpa{prefixBuffer, 0, sizeof prefixBuffer};
-    AppendCsi(vpa, y + 1, 'd');
-    OfferColumnMoves(best, vpa, pen, x);
+    AppendCsi(vpa, y + 1, kRowAddressFinal);
+    OfferColumnMoves(best, a, vpa, pen, x);
   }
   Append(o, best.bytes, best.length);
   pen.rowKnown = pen.columnKnown = true;
@@ -460,7 +466,6 @@ bool IsPaddedGlyph(Presenter& p, const ScreenCell* row, int x) {
 // run of blanks may be erased with ECH, and a blank rest of the line with EL.
 
 constexpr int kMinEraseCells = 4;  // ECH of fewer cells never beats writing blanks
-constexpr size_t kEraseToEndBytes = 3;
 
 // Takes the cursor to glyph x of row y, rewriting the unchanged glyphs between
 // the cursor and x when that is shorter than a move.
@@ -498,11 +503,15 @@ size_t ColumnMoveBytes(const Presenter& p, int from, int to) {
   if (from == to) return 0;
   char buffer[kMoveCapacity];
   Output o{buffer, 0, sizeof buffer};
-  if (!p.abilities.relativeMoves) {
-    AppendCursorPosition(o, to, 1);
+  if (!p.abilities.cursorForward) {
+    if (p.abilities.columnAddress) {
+      AppendCsi(o, to + 1, kColumnAddressFinal);
+    } else {
+      AppendCursorPosition(o, to, 1);
+    }
     return o.length;
   }
-  AppendCsi(o, to - from, 'C');
+  AppendCsi(o, to - from, kCursorForwardFinal);
   size_t forward = o.length;
   size_t rewrite = static_cast<size_t>(to - from);
   return forward < rewrite ? forward : rewrite;
@@ -512,7 +521,8 @@ size_t ColumnMoveBytes(const Presenter& p, int from, int to) {
 // them. Returns the column to go on from, or -1 when nothing was erased.
 int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell* want,
              ScreenCell* shown, const bool* starts, int x, int columns) {
-  if (!p.abilities.eraseInColour || !IsBlankCell(want[x]) || shown[x].kind == kCellTrail) return -1;
+  const TerminalAbilities& a = p.abilities;
+  if (!a.backgroundErase || !IsBlankCell(want[x]) || shown[x].kind == kCellTrail) return -1;
   uint16_t attribute = want[x].attribute;
   int end = x;
   while (end < columns && IsBlankCell(want[end]) && want[end].attribute == attribute) ++end;
@@ -532,20 +542,20 @@ int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell*
   // EL clears to the terminal's edge: beyond the tracked columns the screen
   // must be black, as the clear left it.
   bool toEdgeBlank = end == columns && (columns == p.columns || HasBlackBackground(attribute));
-  if (toEdgeBlank && kEraseToEndBytes < writeBytes) {
+  if (toEdgeBlank && a.eraseLine.Has() && std::strlen(a.eraseLine.text) < writeBytes) {
     ReachGlyph(p, o, pen, y, want, shown, starts, x);
     PenColours(p, o, pen, attribute);
-    Append(o, "\x1b[K");
+    Append(o, a.eraseLine);
     for (int i = x; i < columns; ++i) shown[i] = Blank(pen.colours);
     return columns;
   }
   int count = lastChanged - x + 1;
-  if (count < kMinEraseCells) return -1;
+  if (!a.eraseCharacters || count < kMinEraseCells) return -1;
   if (lastChanged + 1 < kScreenColumns && shown[lastChanged].kind == kCellLead) return -1;
   int next = NextChangedGlyph(shown, want, lastChanged + 1, columns);
   char buffer[kMoveCapacity];
   Output ech{buffer, 0, sizeof buffer};
-  AppendCsi(ech, count, 'X');
+  AppendCsi(ech, count, kEraseCharactersFinal);
   size_t eraseCost = ech.length + (next < columns ? ColumnMoveBytes(p, x, next) : 0);
   size_t writeCost =
       static_cast<size_t>(count) + (next < columns ? ColumnMoveBytes(p, lastChanged + 1, next) : 0);
@@ -590,7 +600,12 @@ enum class Shift { kNone, kDelete, kInsert };
 // The cell a shift brings in: a blank in the current colours where the
 // terminal erases in colour, unknown elsewhere.
 ScreenCell ShiftedInCell(const Presenter& p, const TerminalPen& pen) {
-  return p.abilities.eraseInColour && pen.colours >= 0 ? Blank(pen.colours) : kUnknownCell;
+  return p.abilities.backgroundErase && pen.colours >= 0 ? Blank(pen.colours) : kUnknownCell;
+}
+
+// The terminal's control for `shift`; empty when it has none.
+const ControlString& ShiftControl(const Presenter& p, Shift shift) {
+  return shift == Shift::kDelete ? p.abilities.deleteCharacter : p.abilities.insertCharacter;
 }
 
 // Shifts row y at column x on the terminal and in `row`; false when that
@@ -598,10 +613,11 @@ ScreenCell ShiftedInCell(const Presenter& p, const TerminalPen& pen) {
 bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row, Shift shift,
               int x) {
   int columns = TrackedColumns(p);
+  if (!ShiftControl(p, shift).Has()) return false;
   if (row[x].kind == kCellTrail) return false;  // never split a two-column glyph
   bool wider = columns < p.columns;             // the terminal has columns the game does not use
   if (shift == Shift::kInsert && wider &&
-      !(p.abilities.eraseInColour && IsBlankCell(row[columns - 1]) &&
+      !(p.abilities.backgroundErase && IsBlankCell(row[columns - 1]) &&
         HasBlackBackground(row[columns - 1].attribute))) {
     return false;  // would push the game's cells into the unused columns
   }
@@ -619,12 +635,11 @@ bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row,
     row[x] = Blank(pen.colours);
     row[x + 1] = kUnknownCell;
   }
+  Append(o, ShiftControl(p, shift));
   if (shift == Shift::kDelete) {
-    AppendCsi(o, 1, 'P');
     std::memmove(row + x, row + x + 1, sizeof(ScreenCell) * static_cast<size_t>(columns - 1 - x));
     row[columns - 1] = wider ? kUnknownCell : ShiftedInCell(p, pen);
   } else {
-    AppendCsi(o, 1, '@');
     std::memmove(row + x + 1, row + x, sizeof(ScreenCell) * static_cast<size_t>(columns - 1 - x));
     row[x] = ShiftedInCell(p, pen);
   }
@@ -639,7 +654,7 @@ void PresentRow(Presenter& p, Output& o, int y, const ScreenCell* want) {
   int columns = TrackedColumns(p);
   int first = NextChangedGlyph(shown, want, 0, columns);
   if (first >= columns) return;
-  if (!p.abilities.insertDelete) {
+  if (!p.abilities.insertCharacter.Has() && !p.abilities.deleteCharacter.Has()) {
     WriteRow(p, o, p.pen, y, want, shown);
     return;
   }
@@ -700,8 +715,10 @@ struct ScrollPlan {
 // or those left after a one-column shift where the terminal can shift.
 int RowCost(const Presenter& p, const ScreenCell* shown, const ScreenCell* want, int columns) {
   int cost = DifferingCells(shown, want, columns);
-  if (!p.abilities.insertDelete || cost == 0) return cost;
+  if (cost == 0) return cost;
   for (int offset : {-1, 1}) {
+    // Moved left by a deletion, right by an insertion.
+    if (!ShiftControl(p, offset < 0 ? Shift::kDelete : Shift::kInsert).Has()) continue;
     int shifted = DifferingCellsMoved(shown, want, offset, columns) + kScrollBytes;
     if (shifted < cost) cost = shifted;
   }
@@ -722,7 +739,7 @@ ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillCo
     up[y] = y + 1 < rows ? RowCost(p, p.shown[y + 1], screen.cells[y], columns) : columns;
     down[y] = y > 0 ? RowCost(p, p.shown[y - 1], screen.cells[y], columns) : columns;
     fresh[y] =
-        p.abilities.eraseInColour ? DifferingCells(blankRow, screen.cells[y], columns) : columns;
+        p.abilities.backgroundErase ? DifferingCells(blankRow, screen.cells[y], columns) : columns;
   }
   // Cells saved by moving rows up (or down) into row y, summed from the top.
   int savedUpBefore[kScreenRows + 1] = {};
@@ -731,14 +748,16 @@ ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillCo
     savedUpBefore[y + 1] = savedUpBefore[y] + stay[y] - up[y];
     savedDownBefore[y + 1] = savedDownBefore[y] + stay[y] - down[y];
   }
+  const bool canUp = p.abilities.scrollUpDown || p.abilities.scrollForward.Has();
+  const bool canDown = p.abilities.scrollUpDown || p.abilities.scrollReverse.Has();
   for (int top = 0; top < rows; ++top) {
     for (int bottom = top + 1; bottom < rows; ++bottom) {
       int cost = kScrollBytes + (top == p.regionTop && bottom == p.regionBottom ? 0 : kRegionBytes);
       int gainUp = savedUpBefore[bottom] - savedUpBefore[top] + stay[bottom] - fresh[bottom] - cost;
       int gainDown =
           savedDownBefore[bottom + 1] - savedDownBefore[top + 1] + stay[top] - fresh[top] - cost;
-      if (gainUp > plan.gain) plan = {Scroll::kUp, top, bottom, gainUp};
-      if (gainDown > plan.gain) plan = {Scroll::kDown, top, bottom, gainDown};
+      if (canUp && gainUp > plan.gain) plan = {Scroll::kUp, top, bottom, gainUp};
+      if (canDown && gainDown > plan.gain) plan = {Scroll::kDown, top, bottom, gainDown};
     }
   }
   return plan;
@@ -762,12 +781,8 @@ void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
   if (plan.direction == Scroll::kNone) return;
   PenColours(p, o, pen, static_cast<uint16_t>(fill));
   if (plan.top != p.regionTop || plan.bottom != p.regionBottom) {
-    AppendByte(o, kEscape);
-    AppendByte(o, '[');
-    AppendNumber(o, plan.top + 1);
-    AppendByte(o, ';');
-    AppendNumber(o, plan.bottom + 1);
-    AppendByte(o, 'r');
+    char region[kCsiCapacity];
+    Append(o, region, WriteCsi(region, kScrollRegionFinal, plan.top + 1, plan.bottom + 1));
     p.regionTop = plan.top;
     p.regionBottom = plan.bottom;
     // DECSTBM takes the cursor home.
@@ -778,27 +793,27 @@ void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
   int enters;
   if (plan.direction == Scroll::kUp) {
     if (p.abilities.scrollUpDown) {
-      AppendCsi(o, 1, 'S');
+      AppendCsi(o, 1, kScrollUpFinal);
     } else {
       MoveTo(p, o, pen, pen.columnKnown ? pen.x : 0, plan.bottom);
-      AppendByte(o, '\n');  // at the bottom margin: scrolls the region up
+      Append(o, p.abilities.scrollForward);  // at the bottom margin: scrolls the region up
     }
     std::memmove(p.shown[plan.top], p.shown[plan.top + 1],
                  rowBytes * static_cast<size_t>(plan.bottom - plan.top));
     enters = plan.bottom;
   } else {
     if (p.abilities.scrollUpDown) {
-      AppendCsi(o, 1, 'T');
+      AppendCsi(o, 1, kScrollDownFinal);
     } else {
       MoveTo(p, o, pen, pen.columnKnown ? pen.x : 0, plan.top);
-      Append(o, "\x1bM");  // RI at the top margin: scrolls the region down
+      Append(o, p.abilities.scrollReverse);  // at the top margin: scrolls the region down
     }
     std::memmove(p.shown[plan.top + 1], p.shown[plan.top],
                  rowBytes * static_cast<size_t>(plan.bottom - plan.top));
     enters = plan.top;
   }
   for (ScreenCell& c : p.shown[enters]) {
-    c = p.abilities.eraseInColour ? Blank(pen.colours) : kUnknownCell;
+    c = p.abilities.backgroundErase ? Blank(pen.colours) : kUnknownCell;
   }
 }
 
@@ -823,7 +838,7 @@ void ClearTerminal(Presenter& p, Output& o) {
   }
   p.regionTop = p.regionBottom = -1;
   Append(o, p.monochrome ? kClearScreenMonochrome : kClearScreen);
-  if (p.abilities.eraseInColour) {
+  if (p.abilities.backgroundErase) {
     for (auto& row : p.shown) {
       for (auto& cell : row) cell = Blank(kClearAttribute);
     }
@@ -863,36 +878,11 @@ void DrawNote(Presenter& p, Output& o) {
   ForgetShown(p);
 }
 
-bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Interface
 // ---------------------------------------------------------------------------
-
-TerminalAbilities TerminalAbilitiesFor(const char* term, bool insideTmux) {
-  constexpr TerminalAbilities kNone{};
-  constexpr TerminalAbilities kAll{true, true, true, true, true};
-  if (term == nullptr) return kNone;
-  // xterm and the terminals that answer to its name (VTE, Windows Terminal,
-  // PuTTY, ...) and tmux have them all.
-  if (StartsWith(term, "xterm") || StartsWith(term, "vte") || StartsWith(term, "tmux")) {
-    return kAll;
-  }
-  // tmux also runs as "screen"; GNU screen erases in the default colours
-  // unless told otherwise, and scrolls here with LF and RI.
-  if (StartsWith(term, "screen")) {
-    return insideTmux ? kAll : TerminalAbilities{true, true, false, true, false};
-  }
-  // The Linux console has no SU and SD.
-  if (std::strcmp(term, "linux") == 0 || StartsWith(term, "linux-")) {
-    return TerminalAbilities{true, true, false, true, true};
-  }
-  return kNone;
-}
 
 void OpenPresenter(Presenter& p) {
   SetPresenterEncoder(p, nullptr, nullptr);

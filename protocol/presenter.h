@@ -13,6 +13,7 @@
 #include "console/device.h"
 #include "console/screen_buffer.h"
 #include "console/shift_jis.h"
+#include "protocol/terminal_abilities.h"
 
 // The most bytes one character of the terminal's encoding can take.
 constexpr int kMaxGlyphBytes = 6;
@@ -43,28 +44,6 @@ struct GlyphEntry {
   uint8_t length;
   char bytes[kMaxGlyphBytes];
 };
-
-// What a terminal understands beyond absolute cursor moves (CUP), colours and
-// text. Each flag lets the presenter use more sequences; with none set it
-// sends a plain cell difference, which any ANSI terminal shows.
-struct TerminalAbilities {
-  // CR, BS, CUF, CHA, VPA, and LF moving straight down (output is not
-  // post-processed, so LF is not turned into CR LF).
-  bool relativeMoves;
-  // DECSTBM, with LF at the region's bottom margin and RI (ESC M) at its top
-  // scrolling the region by one line.
-  bool scrollRegion;
-  bool scrollUpDown;  // SU and SD scroll the region
-  bool insertDelete;  // ICH and DCH
-  // ECH and EL, and the lines a scroll or DCH brings in, are blank in the
-  // current background colour (background colour erase).
-  bool eraseInColour;
-};
-
-// The sequences to use on a terminal named `term` (the TERM variable; null
-// when unset); `insideTmux` tells tmux from GNU screen, which share the
-// "screen" names. Unknown names get none.
-TerminalAbilities TerminalAbilitiesFor(const char* term, bool insideTmux);
 
 // Where the terminal's cursor stands and which colours it writes with, as far
 // as the presenter knows.

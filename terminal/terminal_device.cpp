@@ -27,6 +27,7 @@
 #include "protocol/key_decoder.h"
 #include "protocol/presenter.h"
 #include "terminal/terminal_codeset.h"
+#include "terminal/terminfo.h"
 
 namespace {
 
@@ -616,12 +617,9 @@ bool StartConsoleDevice() {
   // A terminal that refuses raw mode still shows the game; keys then echo and
   // wait for Enter, which is all that can be done. Its output may turn LF
   // into CR LF, so the presenter then keeps to absolute moves and plain text.
-  // Otherwise TERM names the sequences to use; TMUX, set by tmux for what
-  // runs inside it, tells tmux from GNU screen under the "screen" names.
-  if (EnterRawMode()) {
-    SetPresenterAbilities(
-        t.presenter, TerminalAbilitiesFor(std::getenv("TERM"), std::getenv("TMUX") != nullptr));
-  }
+  // Otherwise the terminal's terminfo entry, found by TERM, tells the
+  // sequences it has.
+  if (EnterRawMode()) SetPresenterAbilities(t.presenter, TerminalAbilitiesOf(std::getenv("TERM")));
   WriteAll(STDOUT_FILENO, t.enterModes, t.enterLength);
   t.lastFrameMs = 0;  // long ago: the first frame waits for nothing
   InstallConsoleDevice(&gDevice);

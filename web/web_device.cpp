@@ -249,7 +249,7 @@ bool StartConsoleDevice() {
   // xterm.js speaks UTF-8 and answers to xterm's name: the page ships it, so
   // what it understands is known.
   OpenPresenter(b.presenter);
-  SetPresenterAbilities(b.presenter, TerminalAbilitiesFor("xterm", false));
+  SetPresenterAbilities(b.presenter, TerminalAbilitiesFor("xterm"));
   b.presenter.monochrome = NoColourAsked();
   ResetKeyDecoder(b.decoder);
   SizeTerminal(kMinScreenColumns, kMinScreenRows);

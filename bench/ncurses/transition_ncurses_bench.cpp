@@ -1,7 +1,8 @@
 // The same transitions drawn by ncurses, for comparison with the presenter:
-// every frame of the emulated buffer is put on an ncurses screen of type
-// xterm-256color, 80 x 25, with line insert and delete allowed (idlok), and
-// the bytes ncurses writes are counted. Built only where ncursesw is found.
+// every frame of the emulated buffer is put on an ncurses screen of each
+// measured terminal's type, 80 x 25, with line insert and delete allowed
+// (idlok), and the bytes ncurses writes are counted. Built only where
+// ncursesw is found.
 #include <benchmark/benchmark.h>
 #include <curses.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "console/device.h"
 #include "console/screen_buffer.h"
@@ -21,22 +23,26 @@ Presenter gConverter;  // only for its Shift_JIS to UTF-8 conversion
 
 class CursesDevice final : public ConsoleDevice {
  public:
-  CursesDevice() {
+  explicit CursesDevice(const char* term) {
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
     out_ = std::tmpfile();
     in_ = std::fopen("/dev/null", "r");
-    screen_ = newterm("xterm-256color", out_, in_);
-    if (screen_ == nullptr) std::abort();
+    screen_ = newterm(term, out_, in_);
+    if (screen_ == nullptr) return;
     start_color();
     idlok(stdscr, TRUE);
   }
   ~CursesDevice() override {
-    endwin();
-    delscreen(screen_);
+    if (screen_ != nullptr) {
+      endwin();
+      delscreen(screen_);
+    }
     std::fclose(out_);
     std::fclose(in_);
   }
+  // Whether ncurses took the terminal.
+  bool Opened() const { return screen_ != nullptr; }
   void SleepMilliseconds(int) override { Show(); }
   void EndFrame(int) override { Show(); }
 
@@ -90,13 +96,20 @@ class CursesDevice final : public ConsoleDevice {
   bool made_[257] = {};
 };
 
-// Arguments: the world, then the direction (as in the presenter's benchmark).
+// Arguments: the world, the direction, then the terminal (as in the
+// presenter's benchmark).
 void BM_NcursesTransitionBytes(benchmark::State& state) {
+  const char* term = test::kMeasuredTerminals[state.range(2)];
+  state.SetLabel(term);
   std::setlocale(LC_ALL, "C.UTF-8");
   OpenPresenter(gConverter);
   size_t written = 0;
   for (auto _ : state) {
-    CursesDevice device;
+    CursesDevice device(term);
+    if (!device.Opened()) {
+      state.SkipWithError("ncurses refuses the terminal");
+      break;
+    }
     InstallConsoleDevice(&device);
     test::SetUpCrossing(state.range(0), state.range(1));
     device.Show();
@@ -110,9 +123,10 @@ void BM_NcursesTransitionBytes(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_NcursesTransitionBytes)
-    ->ArgNames({"world", "direction"})
+    ->ArgNames({"world", "direction", "term"})
     ->ArgsProduct({{test::kTestWorld, test::kShippedWorld, test::kRandomAsciiWorld},
-                   {test::kRight, test::kLeft, test::kUp, test::kDown}})
+                   {test::kRight, test::kLeft, test::kUp, test::kDown},
+                   benchmark::CreateDenseRange(0, std::size(test::kMeasuredTerminals) - 1, 1)})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -14,6 +14,7 @@ deb=${debs[0]}
 [[ "$(dpkg-deb --field "$deb" Package)" == kingsgate ]] || fail "package name"
 [[ "$(dpkg-deb --field "$deb" Section)" == games ]] || fail "section"
 dpkg-deb --field "$deb" Depends | grep -q 'libc6' || fail "no dependency on the C library"
+dpkg-deb --field "$deb" Depends | grep -q 'libtinfo6' || fail "no dependency on the terminfo library"
 contents=$(dpkg-deb --contents "$deb")
 for file in ./usr/bin/kingsgate ./usr/share/kingsgate/world/map_form/map1/1.txt \
   ./usr/share/man/man6/kingsgate.6 ./usr/share/doc/kingsgate/README.md; do

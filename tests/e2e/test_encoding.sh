@@ -22,3 +22,13 @@ cmp -s "$WORK/modes-before" "$WORK/modes-after" || fail "the terminal's modes ch
 localedef -i en_US -f UTF-8 "$LOCALES/en_US.UTF-8" >/dev/null 2>&1 || fail "no UTF-8 locale"
 keys "clear; LOCPATH=$LOCALES LC_ALL=en_US.UTF-8 $GAME; echo EXIT=\$?" Enter
 wait_for 'AREA7' || fail "the game did not start in a UTF-8 locale"
+
+# Reached without locale settings a terminal is UTF-8 almost everywhere, so
+# under LANG=C, with no locale variable at all, or with a locale this machine
+# lacks, the game takes the terminal to be UTF-8 and plays.
+for settings in "LANG=C" "" "LANG=xx_XX.UTF-8"; do
+  keys C-c
+  eventually test -z "$(game_pid)" || fail "the game did not end before the case '$settings'"
+  keys "clear; env -u LC_ALL -u LC_CTYPE -u LANG $settings $GAME; echo EXIT=\$?" Enter
+  wait_for 'AREA7' || fail "the game did not start with '$settings'"
+done

@@ -1,4 +1,4 @@
-# Transitions under GNU screen's name: scrolls with LF and RI, shifts with ICH
-# and DCH, and no erase in colour.
+# Transitions under GNU screen's name, whose terminfo entry has SU and SD, ICH
+# and DCH, but no ECH and no colour erase.
 source "$(dirname "$0")/transition_screens.sh"
 check_transition_screens screen-256color

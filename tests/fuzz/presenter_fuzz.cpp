@@ -1,9 +1,9 @@
 // Fuzzes the presenter with screens, terminal kinds and sizes, and updates.
 // Properties: its output holds only its own escape sequences (no other byte
-// below 0x20, no DEL, no C1 or bidirectional controls, valid UTF-8 in UTF-8)
-// and reads only its own tables, whatever the buffer holds; and on a UTF-8
-// terminal a model terminal replaying it shows the buffer's cells in their
-// colours.
+// below 0x20, no DEL, no C1 or bidirectional controls, valid UTF-8 in UTF-8),
+// of them only those the terminal has, and it reads only its own tables,
+// whatever the buffer holds; and on a UTF-8 terminal a model terminal
+// replaying it shows the buffer's cells in their colours.
 //
 // Input: a header of four bytes (the terminal: its kind, whether ambiguous
 // glyphs take two columns, UTF-8 or EUC-JP; synchronized output; columns;
@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "console/screen_buffer.h"
 #include "fuzz/fuzz_support.h"
@@ -29,16 +31,27 @@ namespace {
 using test::ModelEncoding;
 using test::ModelTerminal;
 
-// The kinds of terminal the presenter tells apart, by the TERM that names them.
+// Kinds of terminal that differ in what they have, by a name the table knows.
 struct TerminalKind {
   const char* term;
-  bool insideTmux;
   bool colourErase;  // how the model terminal erases
 };
 constexpr TerminalKind kKinds[] = {
-    {"xterm-256color", false, true}, {"screen-256color", true, true}, {"screen", false, false},
-    {"linux", false, true},          {"dumb", false, false},
+    {"xterm-256color", true}, {"tmux-256color", false}, {"linux", true},
+    {"vt100", false},         {"ansi", false},          {"unknown", false},
 };
+
+// The controls each kind may be sent, worked out once.
+const std::set<std::string>& AllowedFor(const TerminalKind& kind) {
+  static const auto* allowed = [] {
+    auto* sets = new std::vector<std::set<std::string>>();
+    for (const TerminalKind& k : kKinds) {
+      sets->push_back(test::AllowedControls(TerminalAbilitiesFor(k.term)));
+    }
+    return sets;
+  }();
+  return (*allowed)[static_cast<size_t>(&kind - kKinds)];
+}
 
 Presenter& PresenterFor(bool utf8) {
   // Opened once each: a run then starts from the same presenter whatever ran
@@ -68,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool utf8 = ((terminal >> 4) & 1) == 0;
   const ModelEncoding encoding = utf8 ? ModelEncoding::kUtf8 : ModelEncoding::kLegacy;
   Presenter& p = PresenterFor(utf8);
-  SetPresenterAbilities(p, TerminalAbilitiesFor(kind.term, kind.insideTmux));
+  SetPresenterAbilities(p, TerminalAbilitiesFor(kind.term));
   p.syncOutput = in.Byte() & 1;
   int columns = Columns(in.Byte());
   int rows = Rows(in.Byte());
@@ -87,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string fault = model->Feed(std::string(p.out, n));
     if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
     fuzz::Check(fault.empty(), "only the presenter's own sequences and characters");
+    fuzz::Check(test::ControlsBeyond(model->used, AllowedFor(kind)).empty(),
+                "only the sequences the terminal has");
     if (!utf8 || PresenterTooSmall(p)) return;
     const auto mismatches = test::PictureMismatches(*model, *screen, 1);
     if (!mismatches.empty()) std::fprintf(stderr, "%s\n", mismatches[0].c_str());

@@ -224,7 +224,7 @@ TEST_P(AdventureScrollTest, FramesShowOnlyWholeGlyphsOfTheTwoAreasAndTheHero) {
 
   auto presenter = std::make_unique<Presenter>();
   OpenPresenter(*presenter);
-  SetPresenterAbilities(*presenter, TerminalAbilitiesFor(GetParam().term, false));
+  SetPresenterAbilities(*presenter, TerminalAbilitiesFor(GetParam().term));
   test::ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam().ambiguousWide);
   ModelDevice device(*presenter, terminal);
   for (int area = 1; area <= kAreaCount; ++area) device.pictures[area] = RestingPicture(area);
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, AdventureScrollTest,
                          ::testing::Values(TerminalCase{"Xterm", "xterm-256color", false},
                                            TerminalCase{"XtermAmbiguousWide", "xterm-256color",
                                                         true},
-                                           TerminalCase{"Unknown", "dumb", false}),
+                                           TerminalCase{"Unknown", "unknown", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

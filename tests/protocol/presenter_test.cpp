@@ -2,23 +2,25 @@
 // terminal (one that draws ambiguous-width glyphs one column wide, and one that
 // draws them two wide) and checked against the emulated buffer, frame by frame:
 // repaints, small changes, the four area transitions on two worlds, and
-// fuzzed pairs of pictures, for each kind of terminal the presenter knows.
+// fuzzed pairs of pictures, for kinds of terminal from the name table that
+// differ in what they have; and that table's lookups.
 #include "protocol/presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "console/screen_buffer.h"
-#include "exploration/area_transitions.h"
 #include "support/model_terminal.h"
 #include "support/test_support.h"
-#include "support/transition_crossings.h"
+#include "support/transition_replay.h"
 
 namespace {
 
@@ -46,18 +48,21 @@ constexpr Glyph kWall{"\x81\x94", "\uFF03"};    // ＃ fullwidth
 constexpr Glyph kKana{"\x82\xA0", "\u3042"};    // あ wide
 constexpr Glyph kHalfKana{"\xB1", "\uFF71"};    // ｱ one column
 
-// The kinds of terminal the presenter tells apart, by the TERM that names them.
+// Kinds of terminal that differ in what they have, by a name the table knows.
 struct TerminalKind {
   const char* name;
   const char* term;
-  bool insideTmux;
   bool colourErase;  // how the model terminal erases
 };
 constexpr TerminalKind kTerminalKinds[] = {
-    {"Xterm", "xterm-256color", false, true},  // xterm, VTE, Windows Terminal
-    {"Tmux", "screen-256color", true, true},  {"GnuScreen", "screen", false, false},
-    {"LinuxConsole", "linux", false, true},   {"Unknown", "dumb", false, false},
+    {"Xterm", "xterm-256color", true},  // everything
+    {"Tmux", "tmux-256color", false},   // no ECH, no colour erase
+    {"LinuxConsole", "linux", true},    // scrolls with LF and RI
+    {"Vt100", "vt100", false},          // no CHA, VPA, ICH or DCH
+    {"Ansi", "ansi", false},            // no scroll region; CUB and CUD for BS and LF
+    {"Unknown", "unknown", false},      // plain cursor positions only
 };
+void PrintTo(const TerminalKind& kind, std::ostream* out) { *out << kind.term; }
 
 class PresenterTest : public ::testing::Test {
  protected:
@@ -70,8 +75,8 @@ class PresenterTest : public ::testing::Test {
   // A fresh presenter and screen, for the next row of a table.
   void Restart() { SetUp(); }
 
-  void UseTerminal(const char* term, bool insideTmux = false) {
-    SetPresenterAbilities(*presenter, TerminalAbilitiesFor(term, insideTmux));
+  void UseTerminal(const char* term) {
+    SetPresenterAbilities(*presenter, TerminalAbilitiesFor(term));
   }
   void Write(int x, int y, const char* text, uint16_t attribute = 7) {
     MoveScreenCursor(*screen, x, y);
@@ -108,7 +113,7 @@ TEST_P(PresenterLayoutTest, RepaintAndChangesShowTheBufferOnEveryKindOfTerminal)
   for (const TerminalKind& kind : kTerminalKinds) {
     SCOPED_TRACE(kind.name);
     Restart();
-    UseTerminal(kind.term, kind.insideTmux);
+    UseTerminal(kind.term);
     DrawMixed();
     ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
     terminal.colourErase = kind.colourErase;
@@ -230,7 +235,7 @@ TEST_F(PresenterTest, DataBytesNeverReachTheTerminalAsControls) {
   ++screen->changeCount;
   for (const TerminalKind& kind : kTerminalKinds) {
     SCOPED_TRACE(kind.name);
-    UseTerminal(kind.term, kind.insideTmux);
+    UseTerminal(kind.term);
     ForgetTerminalContent(*presenter);
     std::string out = Render();
     ModelTerminal terminal(kScreenColumns, kScreenRows, false);
@@ -361,33 +366,58 @@ TEST_F(PresenterTest, FarewellTextIsConvertedAndDefused) {
 // Knowing the terminal
 // ---------------------------------------------------------------------------
 
-TEST(TerminalAbilitiesTest, NamesDecideTheSequences) {
+// The rows themselves are held to the terminfo entries by the POSIX backend's tests.
+TEST(TerminalAbilitiesTest, NamesFindTheirRowOrTheirBaseNamesRow) {
+  const TerminalAbilities none{};
   struct Case {
     const char* term;
-    bool insideTmux;
-    TerminalAbilities want;  // relative, region, SU/SD, ICH/DCH, colour erase
+    const char* row;  // the known name whose row it takes; null for none
   };
   const Case cases[] = {
-      {"xterm-256color", false, {true, true, true, true, true}},
-      {"xterm", false, {true, true, true, true, true}},
-      {"tmux-256color", false, {true, true, true, true, true}},
-      {"screen-256color", true, {true, true, true, true, true}},
-      {"screen", false, {true, true, false, true, false}},
-      {"linux", false, {true, true, false, true, true}},
-      {"vt100", false, {}},
-      {"dumb", false, {}},
-      {"", false, {}},
-      {nullptr, false, {}},
+      {"xterm-256color", "xterm-256color"},
+      {"xterm-ghostty", "xterm"},
+      {"xterm-kitty", "xterm-kitty"},
+      {"xterm-kitty-extra", "xterm-kitty"},
+      {"tmux-direct", "tmux"},
+      {"linux-16color", "linux"},
+      {"xtermish", nullptr},
+      {"screen.xterm-256color", nullptr},
+      {"unknown", nullptr},
+      {"", nullptr},
+      {nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term == nullptr ? "(unset)" : c.term);
-    TerminalAbilities got = TerminalAbilitiesFor(c.term, c.insideTmux);
-    EXPECT_EQ(got.relativeMoves, c.want.relativeMoves);
-    EXPECT_EQ(got.scrollRegion, c.want.scrollRegion);
-    EXPECT_EQ(got.scrollUpDown, c.want.scrollUpDown);
-    EXPECT_EQ(got.insertDelete, c.want.insertDelete);
-    EXPECT_EQ(got.eraseInColour, c.want.eraseInColour);
+    EXPECT_TRUE(TerminalAbilitiesFor(c.term) ==
+                (c.row == nullptr ? none : TerminalAbilitiesFor(c.row)));
   }
+  EXPECT_FALSE(TerminalAbilitiesFor("xterm-kitty") == TerminalAbilitiesFor("xterm"));
+  EXPECT_TRUE(TerminalAbilitiesFor("xterm").backgroundErase);
+  EXPECT_FALSE(TerminalAbilitiesFor("dumb").cursorLeft.Has());
+  EXPECT_STREQ(TerminalAbilitiesFor("dumb").cursorDown.text, "\n");
+}
+
+TEST(TerminalAbilitiesTest, ControlStringsLoseOnlyDefaultParameters) {
+  struct Case {
+    const char* text;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"\x1b[1P", "\x1b[P"},  {"\x1b[1@", "\x1b[@"},    {"\x1b[1S", "\x1b[S"},
+      {"\x1b[0K", "\x1b[K"},  {"\x1b[1K", "\x1b[1K"},  // EL 1 erases the line's start
+      {"\x1b[2P", "\x1b[2P"}, {"\x1b[10P", "\x1b[10P"}, {"\x1b[1;1H", "\x1b[1;1H"},
+      {"\x1b[1m", "\x1b[1m"}, {"\x1bM", "\x1bM"},       {"\r", "\r"},
+      {"\x1b[P", "\x1b[P"},   {"0123456789ab", ""},  // longer than the record holds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(std::string(MakeControlString(c.text).text), c.want);
+  }
+  char out[kCsiCapacity];
+  EXPECT_EQ(WriteCsi(out, 'r', 1, 25), 7u);
+  EXPECT_STREQ(out, "\x1b[1;25r");
+  EXPECT_EQ(WriteCsi(out, 'C', 1), 4u);
+  EXPECT_STREQ(out, "\x1b[1C") << "every number written out";
 }
 
 // ---------------------------------------------------------------------------
@@ -398,26 +428,36 @@ TEST(TerminalAbilitiesTest, NamesDecideTheSequences) {
 // (toX, toY) costs the shortest move there and the cell.
 TEST_F(PresenterTest, MovesAreTheShortestTheTerminalUnderstands) {
   struct Case {
+    const char* term;
     const char* name;
     int fromX, fromY, toX, toY;
     const char* move;
   };
   const Case cases[] = {
-      {"next cell", 10, 5, 11, 5, ""},
-      {"forward on the row", 10, 5, 20, 5, "\x1b[9C"},
-      {"back a little", 10, 5, 8, 5, "\b\b\b"},
-      {"back far", 30, 5, 2, 5, "\x1b[3G"},
-      {"start of the next row", 30, 5, 0, 6, "\n\r"},
-      {"same column below", 10, 5, 11, 7, "\n\n"},
-      {"far below", 10, 2, 11, 20, "\x1b[21d"},
-      {"above", 10, 9, 40, 3, "\x1b[4;41H"},
-      {"start of a row above", 10, 9, 0, 3, "\x1b[4H"},
+      {"xterm-256color", "next cell", 10, 5, 11, 5, ""},
+      {"xterm-256color", "forward on the row", 10, 5, 20, 5, "\x1b[9C"},
+      {"xterm-256color", "back a little", 10, 5, 8, 5, "\b\b\b"},
+      {"xterm-256color", "back far", 30, 5, 2, 5, "\x1b[3G"},
+      {"xterm-256color", "start of the next row", 30, 5, 0, 6, "\n\r"},
+      {"xterm-256color", "same column below", 10, 5, 11, 7, "\n\n"},
+      {"xterm-256color", "far below", 10, 2, 11, 20, "\x1b[21d"},
+      {"xterm-256color", "above", 10, 9, 40, 3, "\x1b[4;41H"},
+      {"xterm-256color", "start of a row above", 10, 9, 0, 3, "\x1b[4H"},
+      // No CHA or VPA.
+      {"vt100", "back far", 30, 5, 2, 5, "\r\x1b[2C"},
+      {"vt100", "far below", 10, 2, 11, 20, "\x1b[21;12H"},
+      // The terminal's own BS and LF, where they are the shortest.
+      {"ansi", "back one", 10, 5, 10, 5, "\x1b[D"},
+      {"ansi", "back a little", 10, 5, 8, 5, "\x1b[9G"},
+      {"ansi", "the row below", 10, 5, 11, 6, "\x1b[B"},
+      {"dumb", "start of the next row", 30, 5, 0, 6, "\n\r"},
+      {"dumb", "forward on the row", 10, 5, 20, 5, "\x1b[6;21H"},
+      {"unknown", "start of the next row", 30, 5, 0, 6, "\x1b[7H"},
   };
-  UseTerminal("xterm-256color");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.term) + " " + c.name);
     Restart();
-    UseTerminal("xterm-256color");
+    UseTerminal(c.term);
     Render();
     Write(c.fromX, c.fromY, "a");
     Render();
@@ -472,6 +512,9 @@ TEST_F(PresenterTest, RowsMovedByOneLineScrollInARegion) {
       {"xterm", -1, "\x1b[T"},
       {"linux", 1, "\n"},
       {"linux", -1, "\x1bM"},
+      {"vt220", 1,
+       "\x1b"
+       "D"},  // its own spelling: IND
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.term) + (c.shift > 0 ? " up" : " down"));
@@ -539,7 +582,7 @@ TEST_P(PresenterLayoutTest, ShiftingAtAWideGlyphNeverSplitsIt) {
   for (const TerminalKind& kind : kTerminalKinds) {
     SCOPED_TRACE(kind.name);
     Restart();
-    UseTerminal(kind.term, kind.insideTmux);
+    UseTerminal(kind.term);
     ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
     terminal.colourErase = kind.colourErase;
     for (int y = 0; y < 2; ++y) Write(4, y, rows[y]);
@@ -565,54 +608,18 @@ TEST_P(PresenterLayoutTest, ShiftingAtAWideGlyphNeverSplitsIt) {
 // Transitions and fuzzed pictures on the model terminal
 // ---------------------------------------------------------------------------
 
-// Shows every frame of the game through the presenter on a model terminal and
-// checks the model against the buffer each time.
-class ModelDevice final : public ConsoleDevice {
- public:
-  ModelDevice(Presenter& presenter, ModelTerminal& terminal)
-      : presenter_(presenter), terminal_(terminal) {}
-  void SleepMilliseconds(int) override { Show(); }
-  void EndFrame(int) override { Show(); }
-  void Show() {
-    size_t n = RenderScreen(presenter_, EmulatedScreen());
-    terminal_.Feed(std::string(presenter_.out, n));
-    ++frames;
-    ExpectShows(terminal_, EmulatedScreen());
-  }
-  int frames = 0;
-
- private:
-  Presenter& presenter_;
-  ModelTerminal& terminal_;
-};
-
 class PresenterTransitionTest : public test::GameTest,
                                 public ::testing::WithParamInterface<TerminalKind> {};
 
 TEST_P(PresenterTransitionTest, EveryFrameOfEveryTransitionShowsTheBuffer) {
   auto presenter = std::make_unique<Presenter>();
   OpenPresenter(*presenter);
-  SetPresenterAbilities(*presenter, TerminalAbilitiesFor(GetParam().term, GetParam().insideTmux));
-  for (bool ambiguousWide : {false, true}) {
-    for (const test::World world : {test::kShippedWorld, test::kRandomAsciiWorld}) {
-      for (const test::Direction direction : {test::kRight, test::kLeft, test::kUp, test::kDown}) {
-        const test::Crossing& crossing = test::kCrossings[direction];
-        SCOPED_TRACE(std::string(world == test::kShippedWorld ? "shipped" : "ascii walls") + " " +
-                     crossing.name + (ambiguousWide ? " wide" : " narrow"));
-        ModelTerminal terminal(kScreenColumns, kScreenRows, ambiguousWide);
-        terminal.colourErase = GetParam().colourErase;
-        ModelDevice device(*presenter, terminal);
-        InstallConsoleDevice(&device);
-        test::SetUpCrossing(world, direction);
-        ForgetTerminalContent(*presenter);
-        device.Show();
-        crossing.enter();
-        device.Show();
-        EXPECT_EQ(device.frames,
-                  crossing.enter == EnterAreaRight || crossing.enter == EnterAreaLeft ? 62 : 22);
-        InstallConsoleDevice(&console_);
-      }
-    }
+  SetPresenterAbilities(*presenter, TerminalAbilitiesFor(GetParam().term));
+  const test::TransitionControls controls =
+      test::ReplayEveryTransition(*presenter, GetParam().colourErase, &console_);
+  const std::set<std::string> allowed = test::AllowedControls(presenter->abilities);
+  for (const std::set<std::string>& used : controls.used) {
+    EXPECT_EQ(test::ControlsBeyond(used, allowed), "");
   }
 }
 
@@ -655,7 +662,8 @@ class PresenterFuzzTest : public PresenterTest, public ::testing::WithParamInter
 };
 
 TEST_P(PresenterFuzzTest, RandomPicturePairsShowTheBuffer) {
-  UseTerminal(GetParam().term, GetParam().insideTmux);
+  UseTerminal(GetParam().term);
+  const std::set<std::string> allowed = test::AllowedControls(presenter->abilities);
   struct Size {
     int columns, rows;
   };
@@ -709,12 +717,7 @@ TEST_P(PresenterFuzzTest, RandomPicturePairsShowTheBuffer) {
         std::string out = Render();
         terminal.Feed(out);
         ExpectShows(terminal);
-        if (!presenter->abilities.relativeMoves) {
-          // An unknown terminal gets the plain cell difference.
-          for (char f : terminal.finals) {
-            EXPECT_NE(std::strchr("HmJhl", f), nullptr) << "sequence " << f;
-          }
-        }
+        EXPECT_EQ(test::ControlsBeyond(terminal.used, allowed), "");
       }
     }
   }

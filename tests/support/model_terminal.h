@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen_buffer.h"
 #include "console/shift_jis.h"
+#include "protocol/terminal_abilities.h"
 
 namespace test {
 
@@ -49,11 +52,11 @@ inline bool IsBidiControl(uint32_t cp) {
 }
 
 // A terminal with autowrap off that understands what a presenter may send:
-// cursor moves (CUP, CHA, VPA, CUF, CR, LF, BS), colours, erase (ED, ECH,
-// EL), a scroll region with SU, SD, LF at its bottom and RI at its top,
-// ICH and DCH, synchronized-output brackets and text. Wide glyphs behave as
-// in tmux: deleting at the left half deletes both columns, and writing or
-// erasing over one half blanks the other.
+// cursor moves (CUP, CHA, VPA, CUF, CUB, CUD, CR, LF, BS), colours, erase
+// (ED, ECH, EL), a scroll region with SU, SD, LF or IND at its bottom and RI
+// at its top, ICH and DCH, synchronized-output brackets and text. Wide glyphs
+// behave as in tmux: deleting at the left half deletes both columns, and
+// writing or erasing over one half blanks the other.
 struct ModelTerminal {
   struct Cell {
     std::string glyph = " ";
@@ -74,8 +77,8 @@ struct ModelTerminal {
   int bg = kDefaultBackground;
   int top = 0;
   int bottom;
-  bool colourErase = true;  // erased cells take the current background
-  std::string finals;       // every control sequence final and control byte received
+  bool colourErase = true;     // erased cells take the current background
+  std::set<std::string> used;  // the name of every control received (CUP, LF, RI, ...)
 
   ModelTerminal(int c, int r, bool wide, ModelEncoding e = ModelEncoding::kUtf8)
       : columns(c), rows(r), ambiguousWide(wide), encoding(e), bottom(r - 1) {
@@ -134,6 +137,17 @@ struct ModelTerminal {
     }
   }
 
+  // LF and IND: down a row, scrolling the region at its bottom margin.
+  std::string Index() {
+    if (y == bottom) {
+      ScrollRegion(1);
+    } else {
+      if (y + 1 >= rows) return "a line feed on the last row";
+      ++y;
+    }
+    return "";
+  }
+
   void Erase(int from, int count) {
     BreakGlyphAt(from, y);
     BreakGlyphAt(from + count - 1, y);
@@ -149,13 +163,20 @@ struct ModelTerminal {
       const std::string at = " at " + std::to_string(i);
       if (b == 0x1B) {
         if (i + 1 >= out.size()) return "ESC at the end" + at;
-        if (out[i + 1] == 'M') {  // RI
-          finals += 'M';
+        if (out[i + 1] == 'M') {
+          used.insert("RI");
           if (y == top) {
             ScrollRegion(-1);
           } else if (y > 0) {
             --y;
           }
+          i += 2;
+          continue;
+        }
+        if (out[i + 1] == 'D') {
+          used.insert("IND");
+          std::string fault = Index();
+          if (!fault.empty()) return fault + at;
           i += 2;
           continue;
         }
@@ -172,16 +193,12 @@ struct ModelTerminal {
         continue;
       }
       if (b == '\r' || b == '\n' || b == '\b') {
-        finals += static_cast<char>(b);
+        used.insert(b == '\r' ? "CR" : b == '\n' ? "LF" : "BS");
         if (b == '\r') x = 0;
         if (b == '\b' && x > 0) --x;
         if (b == '\n') {
-          if (y == bottom) {
-            ScrollRegion(1);
-          } else {
-            if (y + 1 >= rows) return "LF on the last row" + at;
-            ++y;
-          }
+          std::string fault = Index();
+          if (!fault.empty()) return fault + at;
         }
         ++i;
         continue;
@@ -213,8 +230,20 @@ struct ModelTerminal {
     return "";
   }
 
+  // The name of a control sequence by its final byte.
+  static std::string ControlName(char final) {
+    static const std::pair<char, const char*> kNames[] = {
+        {'H', "CUP"}, {'G', "CHA"}, {'d', "VPA"}, {'C', "CUF"}, {'D', "CUB"},     {'B', "CUD"},
+        {'m', "SGR"}, {'J', "ED"},  {'K', "EL"},  {'X', "ECH"}, {'r', "DECSTBM"}, {'S', "SU"},
+        {'T', "SD"},  {'P', "DCH"}, {'@', "ICH"}, {'h', "SM"},  {'l', "RM"}};
+    for (const auto& [f, name] : kNames) {
+      if (f == final) return name;
+    }
+    return std::string("CSI ") + final;
+  }
+
   std::string Control(const std::string& params, char final) {
-    finals += final;
+    used.insert(ControlName(final));
     std::vector<int> n;
     int value = 0;
     bool any = false;
@@ -251,6 +280,12 @@ struct ModelTerminal {
         return "";
       case 'C':
         x = std::min(x + count, columns - 1);
+        return "";
+      case 'D':
+        x = std::max(x - count, 0);
+        return "";
+      case 'B':  // stops at the bottom margin from inside the region
+        y = std::min(y + count, y <= bottom ? bottom : rows - 1);
         return "";
       case 'm':
         for (int v : n) {
@@ -316,6 +351,51 @@ struct ModelTerminal {
     }
   }
 };
+
+// The names of the controls a presenter may send to a terminal with
+// `abilities`: those every terminal has, and those the record grants, where
+// they can be of use (an erase only with background colour erase, a scroll
+// only in a region); each of the terminal's own spellings is named as the
+// model reads it.
+inline std::set<std::string> AllowedControls(const TerminalAbilities& a) {
+  std::set<std::string> allowed = {"CUP", "SGR", "ED", "SM", "RM"};
+  const auto add = [&allowed](const ControlString& control) {
+    ModelTerminal probe(kScreenColumns, kScreenRows, false);
+    probe.y = kScreenRows / 2;
+    probe.Feed(control.text);
+    allowed.insert(probe.used.begin(), probe.used.end());
+  };
+  add(a.carriageReturn);
+  add(a.cursorLeft);
+  add(a.cursorDown);
+  if (a.cursorForward) allowed.insert("CUF");
+  if (a.columnAddress) allowed.insert("CHA");
+  if (a.rowAddress) allowed.insert("VPA");
+  if (a.scrollRegion) {
+    allowed.insert("DECSTBM");
+    add(a.scrollForward);
+    add(a.scrollReverse);
+    if (a.scrollUpDown) allowed.insert({"SU", "SD"});
+  }
+  add(a.insertCharacter);
+  add(a.deleteCharacter);
+  if (a.backgroundErase) {
+    if (a.eraseCharacters) allowed.insert("ECH");
+    add(a.eraseLine);
+  }
+  return allowed;
+}
+
+// The controls of `used` that `allowed` lacks, separated by blanks; empty
+// when there are none.
+inline std::string ControlsBeyond(const std::set<std::string>& used,
+                                  const std::set<std::string>& allowed) {
+  std::string beyond;
+  for (const std::string& name : used) {
+    if (allowed.count(name) == 0) beyond += (beyond.empty() ? "" : " ") + name;
+  }
+  return beyond;
+}
 
 // The code page 932 text of a buffer cell or pair as UTF-8; empty when iconv
 // has no form for it.

@@ -18,6 +18,15 @@
 namespace test {
 
 enum World : int64_t { kTestWorld = 0, kShippedWorld = 1, kRandomAsciiWorld = 2 };
+
+// The terminals the transition benchmarks measure, by TERM: the terminal
+// programs most used, the multiplexers, the Linux console and the oldest
+// names.
+inline const char* const kMeasuredTerminals[] = {
+    "xterm-256color", "alacritty",   "st-256color",   "rxvt-unicode-256color",
+    "foot",           "xterm-kitty", "tmux-256color", "screen-256color",
+    "linux",          "vt100",       "dumb",
+};
 enum Direction : int64_t { kRight = 0, kLeft = 1, kUp = 2, kDown = 3 };
 
 struct Crossing {
