@@ -119,10 +119,9 @@ bool ReadName(const char* at, size_t length, char (&name)[kHeroNameSize]) {
   if (length == 0 || length >= sizeof name) return false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(at);
   for (size_t i = 0; i < length; ++i) {
-    if (IsShiftJisLead(bytes[i])) {
-      if (i + 1 >= length || !IsShiftJisTrail(bytes[i + 1])) return false;
+    if (IsShiftJisPairAt(bytes, length, i)) {
       ++i;
-    } else if (bytes[i] <= ' ' || bytes[i] == 0x7f) {
+    } else if (IsShiftJisLead(bytes[i]) || bytes[i] <= ' ' || bytes[i] == 0x7f) {
       return false;
     }
   }

@@ -34,12 +34,6 @@ constexpr mode_t kPermissionBits = 0777;
 // Folders the game makes are the user's alone, as the base directory rules ask.
 constexpr mode_t kFolderMode = 0700;
 
-// Copies a path into out; false when it does not fit.
-bool CopyPath(char* out, size_t size, const char* first, const char* second = "") {
-  int needed = std::snprintf(out, size, "%s%s", first, second);
-  return needed >= 0 && static_cast<size_t>(needed) < size;
-}
-
 constexpr char kNotRegularFile[] = "Not a regular file";
 
 void SetReason(char (&reason)[kFileErrorSize], const char* text) {
@@ -75,6 +69,11 @@ int CreateTemporary(const char* path, mode_t mode, char (&temporary)[kPathCapaci
 }
 
 }  // namespace
+
+bool CopyPath(char* out, size_t size, const char* first, const char* second) {
+  int needed = std::snprintf(out, size, "%s%s", first, second);
+  return needed >= 0 && static_cast<size_t>(needed) < size;
+}
 
 bool FolderOf(const char* path, char* folder, size_t size) {
   const char* slash = std::strrchr(path, '/');

@@ -13,6 +13,10 @@
 // path already holds the new content, so nothing is reported.
 void KeepReplacedFile(const char* path);
 
+// Copies `first` then `second` into out as one path; false when it does not
+// fit in `size` bytes.
+bool CopyPath(char* out, size_t size, const char* first, const char* second = "");
+
 // The folder of `path` ("." for a bare name, "/" for a file at the root);
 // false when it does not fit in `size` bytes.
 bool FolderOf(const char* path, char* folder, size_t size);

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "console/key_codes.h"
+#include "console/utf8.h"
 #include "protocol/cp932.h"
-#include "protocol/utf8.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 
 #include "console/code_points.h"
 #include "console/shift_jis.h"
+#include "console/utf8.h"
 #include "protocol/cp932.h"
-#include "protocol/utf8.h"
 
 namespace {
 

@@ -21,12 +21,6 @@ constexpr char kOwnExecutableLink[] = "/proc/self/exe";
 constexpr char kDefaultDataBelowHome[] = "/.local/share";
 constexpr char kDefaultStateBelowHome[] = "/.local/state";
 
-// Copies a path into out; false when it does not fit.
-bool CopyPath(char* out, size_t size, const char* first, const char* second = "") {
-  int needed = std::snprintf(out, size, "%s%s", first, second);
-  return needed >= 0 && static_cast<size_t>(needed) < size;
-}
-
 // The home folder: $HOME, else the password database's entry for this user.
 const char* HomeFolder() {
   const char* home = std::getenv("HOME");

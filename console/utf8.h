@@ -1,5 +1,6 @@
-// UTF-8, the encoding a terminal emulator is spoken to in: a code point to its
-// bytes, and a whole character's bytes back to its code point.
+// UTF-8, the encoding a terminal emulator is spoken to in and world sources
+// are written in: a code point to its bytes, and a whole character's bytes
+// back to its code point.
 #pragma once
 
 #include <cstdint>
