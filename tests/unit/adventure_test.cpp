@@ -679,34 +679,63 @@ TEST_F(AdventureTest, NothingMovesWhileTheScreenIsTooSmall) {
   EXPECT_TRUE(StartsWith(LogLine(Pauses()[0], 3), "Pawn appears!"));
 }
 
-// The Pawn's chase ends on the hero just as the screen turns too small: the
-// battle waits for the screen, the key typed meanwhile kept for it.
+// The Pawn's chase ends on the hero just as the screen turns too small (in
+// the last pass of its wait): the battle waits for the screen, the key typed
+// meanwhile kept for it.
 TEST_F(AdventureTest, ABattleWaitsForTheScreenToFit) {
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 13 11\r\n");
   console_.PushKeys({'x'});
   struct Watch {
     ScriptedConsole* console;
     AdventureTest* test;
-    bool shrunk = false;
+    int passes = 0;
     int curtainFramesAtTheKeyWait = -1;
   } watch{&console_, this};
   console_.hookContext = &watch;
   console_.onSleep = [](void* context, int ms) {
     auto* w = static_cast<Watch*>(context);
     AdventureTest::Record(w->test, ms);
-    if (ms == kPursuitPassMs && !w->shrunk) w->console->screenFits = false;
-    w->shrunk = true;
+    if (ms == kPursuitPassMs && ++w->passes == kPursuitWaitPasses) w->console->screenFits = false;
   };
   console_.onKeyWait = [](void* context) {
     auto* w = static_cast<Watch*>(context);
     if (w->curtainFramesAtTheKeyWait >= 0) return;
     w->curtainFramesAtTheKeyWait = w->test->CountSleeps(kCurtainFrameMs);
     w->console->screenFits = true;
-    w->console->PushKey(kKeyEnter);
+    w->console->PushKeys({kKeyEnter, kKeyEnter});  // the first ability
   };
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(watch.curtainFramesAtTheKeyWait, 0) << "the battle had not begun";
   EXPECT_EQ(CountSleeps(kCurtainFrameMs), kCurtainFrames) << "then it did";
+  const std::vector<Shot> pauses = Pauses();
+  ASSERT_GE(pauses.size(), 2u);
+  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 2), "Hero uses Sword Cut!")) << "with the keys kept";
+}
+
+// The hero steps onto the Pawn during its wait: the chase ends there, with no
+// more waiting, and the keys typed after the step stay for the battle.
+TEST_F(AdventureTest, AFoeMetDuringAChaseEndsItAtOnce) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 13 11\r\n");
+  // 'x' wakes the Pawn; the arrow comes in its wait's first two passes.
+  console_.PushKeys({'x', kPrefix, kKeyRight});
+  console_.PushKeys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});  // twice the first ability
+  size_t pendingAtTheBattle = 0;
+  struct Watch {
+    AdventureTest* test;
+    size_t* pending;
+  } watch{this, &pendingAtTheBattle};
+  console_.hookContext = &watch;
+  console_.onSleep = [](void* context, int ms) {
+    auto* w = static_cast<Watch*>(context);
+    AdventureTest::Record(w->test, ms);
+    if (ms == kBattlePauseMs && w->test->Pauses().size() == 1) {
+      *w->pending = w->test->console_.PendingKeys();
+    }
+  };
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(CountSleeps(kPursuitPassMs), 1) << "the pass after the prefix, and no more";
+  EXPECT_EQ(pendingAtTheBattle, 4u) << "the Enters still in the device's queue";
+  EXPECT_EQ(gHero.exp, 44u) << "and the battle was won with them";
 }
 
 struct PauseCase {
