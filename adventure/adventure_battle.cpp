@@ -27,7 +27,7 @@ namespace {
 // square in every other row, which its pattern never reaches; the battle
 // screen is drawn over it whole: two panels framed by squares, the foe and
 // the log above, the commands below. The effects' labels fall at the left of
-// the lower panel, where their own operations draw them.
+// the lower panel, drawn there as the rules book and release them.
 
 constexpr int kUpperPanelX = 4;
 constexpr int kUpperPanelWidth = 52;
@@ -280,6 +280,11 @@ void Heard(void* /*context*/, const BattleEvent& event) {
       ShowFoeStrike(event);
       break;
     case BattleEventKind::Raised:
+      if (event.stat == kStatAttack) {
+        DrawAttackUpLabel(event.row);
+      } else {
+        DrawDefenseUpLabel(event.row);
+      }
       DrawTurns(event.row, event.turns);
       LogFormatted(event.stat == kStatAttack ? Texts().attackRose : Texts().defenseRose,
                    {gHero.name});
@@ -296,8 +301,11 @@ void Heard(void* /*context*/, const BattleEvent& event) {
       Log(event.amount != 0 ? Texts().escaped : Texts().cutOff);
       Pause();
       break;
-    case BattleEventKind::TurnsCounted:
     case BattleEventKind::EffectEnded:
+      BlankStatusLabel(event.row);
+      DrawTurns(event.row, event.turns);
+      break;
+    case BattleEventKind::TurnsCounted:
       DrawTurns(event.row, event.turns);
       break;
     case BattleEventKind::EffectsBack:
