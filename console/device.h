@@ -4,7 +4,10 @@
 //
 // The console device is an object installed at run time that shows the
 // emulated screen buffer and supplies keys, time and the process's end; the
-// backend linked into the game starts its own device. The file operations are
+// backend linked into the game starts its own device. What the backends'
+// devices share (the key queue and its rules, the waits, the pace of frames)
+// is written once in queued_device.h: a backend's device derives from it and
+// brings only its input and its writer. The file operations are
 // free functions each platform's backend defines once at link time.
 #pragma once
 
