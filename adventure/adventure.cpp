@@ -85,11 +85,28 @@ bool RunFitsWorld(const RunRecord& run) {
   return free(run.hero.x, run.hero.y) && free(run.hero.x + 1, run.hero.y);
 }
 
+// One line on standard error, after the game, for a save that failed: the
+// file and the system's reason. The screen says only that it failed.
+void NoteSaveFailure(const char* reason) {
+  char note[kSavePathSize + kFileErrorSize + 48];
+  if (gSavePlace.known) {
+    std::snprintf(note, sizeof note, "kingsgate: %s: could not save: %s\n", gSavePlace.file,
+                  reason);
+  } else {
+    std::snprintf(note, sizeof note, "kingsgate: could not save: %s\n", reason);
+  }
+  LeaveErrorNote(note);
+}
+
 // Saves the run as it stands; it is also where a defeat goes back to, saved
 // or not.
 bool SaveProgress() {
   CaptureRun(gAdventure.restartPoint);
-  return !gAdventure.savesOff && SaveRun(gSavePlace, gAdventure.restartPoint);
+  if (gAdventure.savesOff) return false;
+  char reason[kFileErrorSize];
+  if (SaveRun(gSavePlace, gAdventure.restartPoint, reason)) return true;
+  NoteSaveFailure(reason);
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -381,13 +381,19 @@ SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal) {
   return SaveLoad::Refused;
 }
 
-bool SaveRun(const SavePlace& place, const RunRecord& run) {
-  if (!place.known) return false;
-  char reason[kFileErrorSize];
+bool SaveRun(const SavePlace& place, const RunRecord& run, char (&reason)[kFileErrorSize]) {
+  if (!place.known) {
+    std::snprintf(reason, sizeof reason, "no folder for saves is known");
+    return false;
+  }
   if (!MakeFolders(place.folder, reason)) return false;
   char text[kSaveTextSize];
   const size_t length = WriteRunText(run, place.world, text, sizeof text);
-  return length > 0 && WriteFileAtomically(place.file, text, length);
+  if (length == 0) {
+    std::snprintf(reason, sizeof reason, "the run does not fit in a save");
+    return false;
+  }
+  return WriteFileAtomically(place.file, text, length, reason);
 }
 
 bool SetSaveAside(const SavePlace& place, char (&aside)[kSavePathSize]) {

@@ -82,8 +82,9 @@ enum class SaveLoad : int8_t { None, Loaded, Refused };
 // reason when it cannot be played.
 SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal);
 // Writes the save whole or not at all (WriteFileAtomically), making its
-// folder first; false leaves the earlier save as it was.
-bool SaveRun(const SavePlace& place, const RunRecord& run);
+// folder first; false leaves the earlier save as it was, with the reason in
+// `reason`: the system's, or that no place for saves is known.
+bool SaveRun(const SavePlace& place, const RunRecord& run, char (&reason)[kFileErrorSize]);
 // Renames a save that cannot be played beside itself, as file.refused-N with
 // the first N free, so it is never played nor saved over; `aside` gets the
 // new name. False when it cannot be renamed.

@@ -185,16 +185,18 @@ void CloseFileForReading(FileHandle file);
 // the rename is made durable in the folder. A link at the path is replaced,
 // never written through; a folder, FIFO or device there is not replaced.
 // True when the new content is in place; false leaves the old file byte for
-// byte and no new file behind. The new file is named path + ".new-" + the
-// process's id + "-" + a number; a process killed midway leaves it behind
-// (RemoveLeftoverFiles).
-bool WriteFileAtomically(const char* path, const void* bytes, size_t length);
-// The same, leaving the reason in `reason` when it answers false, as
-// OpenFileForReading does: the system's own words where it has them ("No
+// byte and no new file behind, with the reason in `reason` as
+// OpenFileForReading gives it: the system's own words where it has them ("No
 // space left on device", "Is a directory"), "Not a regular file" otherwise.
-// Only a backend the world tool is built with defines it (the POSIX one).
+// The new file is named path + ".new-" + the process's id + "-" + a number; a
+// process killed midway leaves it behind (RemoveLeftoverFiles).
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length,
                          char (&reason)[kFileErrorSize]);
+// The same, for a caller that has no use for the reason.
+inline bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
+  char reason[kFileErrorSize];
+  return WriteFileAtomically(path, bytes, length, reason);
+}
 
 // Called by the adventure when it starts, for its save. Removes what
 // WriteFileAtomically(path) left behind when its process was killed midway:

@@ -129,11 +129,6 @@ void CloseFileForReading(FileHandle file) {
 // Replacing a file
 // ---------------------------------------------------------------------------
 
-bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
-  char reason[kFileErrorSize];
-  return WriteFileAtomically(path, bytes, length, reason);
-}
-
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length,
                          char (&reason)[kFileErrorSize]) {
   // The old file's permission bits go to the new one; a path that holds a

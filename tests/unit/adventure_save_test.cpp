@@ -185,7 +185,8 @@ TEST_F(SavePlaceTest, SavingMakesTheFolderAndReadsBack) {
   SaveRefusal refusal;
   EXPECT_EQ(LoadRun(place, read, refusal), SaveLoad::None);
   const RunRecord run = SampleRun();
-  ASSERT_TRUE(SaveRun(place, run));
+  char reason[kFileErrorSize] = "";
+  ASSERT_TRUE(SaveRun(place, run, reason)) << reason;
   ASSERT_EQ(LoadRun(place, read, refusal), SaveLoad::Loaded) << refusal.detail;
   EXPECT_EQ(read.hero.exp, run.hero.exp);
 
@@ -193,7 +194,7 @@ TEST_F(SavePlaceTest, SavingMakesTheFolderAndReadsBack) {
   ASSERT_TRUE(SetSaveAside(place, aside));
   EXPECT_EQ(std::string(aside), std::string(place.file) + ".refused-1");
   EXPECT_EQ(LoadRun(place, read, refusal), SaveLoad::None);
-  ASSERT_TRUE(SaveRun(place, run));
+  ASSERT_TRUE(SaveRun(place, run, reason)) << reason;
   ASSERT_TRUE(SetSaveAside(place, aside));
   EXPECT_EQ(std::string(aside), std::string(place.file) + ".refused-2") << "never over the first";
 }

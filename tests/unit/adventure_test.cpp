@@ -5,6 +5,8 @@
 #include "adventure/adventure.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -599,6 +601,36 @@ TEST_F(AdventureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(ReadFile(kHeroPath), savedHero);
   EXPECT_FALSE(std::filesystem::exists(SaveFile()));
   EXPECT_EQ(gHero.x, 14) << "the game ended at the second answer, before the last arrow";
+  // Standard error says why, once for each save: after the battle, at the quit.
+  const std::string line =
+      "kingsgate: " + SaveFile() + ": could not save: " + std::strerror(EFBIG) + "\n";
+  EXPECT_EQ(std::string(console_.errorNote), line + line);
+}
+
+// The save's folder cannot be made (the state folder is a link to a folder
+// whose parent is not there): the screen keeps its short line, standard
+// error names the file and the system's reason.
+TEST_F(AdventureTest, ASaveWhoseFolderCannotBeMadeSaysWhy) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  std::error_code error;
+  std::filesystem::create_directory_symlink(scratch_ / "nowhere" / "state", scratch_ / "link",
+                                            error);
+  if (error) GTEST_SKIP() << "no link to be made here: " << error.message();
+  SetSaveFolder((scratch_ / "link").string().c_str());
+  console_.PushKeys({'q', 'y'});  // the save fails...
+  std::string message;
+  console_.hookContext = &message;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    *static_cast<std::string*>(context) = ScreenText(kMessageRow);
+  };
+  ASSERT_EQ(Run(), 0);  // ...and input ends at the question whether to quit without it
+  EXPECT_TRUE(StartsWith(message, "Could not save. Stop without saving?")) << message;
+  const std::string note = console_.errorNote;
+  const std::string start = "kingsgate: " + SaveFile() + ": could not save: ";
+  ASSERT_TRUE(StartsWith(note, start)) << note;
+  const std::string reason = note.substr(start.size());
+  EXPECT_TRUE(reason == "Not a directory\n" || reason == std::string(kNoSuchFile) + "\n") << reason;
 }
 
 struct QuitCase {
@@ -868,7 +900,8 @@ class SaveTest : public AdventureTest {
   static void PlantSave(const RunRecord& run) {
     SavePlace place;
     FindSavePlace(place);
-    ASSERT_TRUE(SaveRun(place, run));
+    char reason[kFileErrorSize] = "";
+    ASSERT_TRUE(SaveRun(place, run, reason)) << reason;
   }
 
   // Whether a row of the title (the first screen that waited for a key)
