@@ -1,4 +1,5 @@
-// The text conversions of the platform contract on POSIX, through iconv.
+// The world tool's text conversions (worldtool/tool_platform.h) on POSIX,
+// through iconv.
 #include <iconv.h>
 
 #include "console/device.h"

@@ -7,6 +7,7 @@
 
 #include "console/device.h"
 #include "console/shift_jis.h"
+#include "worldtool/tool_platform.h"
 
 std::string Counted(int n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");

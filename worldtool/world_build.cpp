@@ -14,6 +14,7 @@
 #include "console/device.h"
 #include "console/shift_jis.h"
 #include "worldtool/report.h"
+#include "worldtool/tool_platform.h"
 #include "worldtool/utf8_text.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_files.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "worldtool/tool_platform.h"
 #include "worldtool/world_build.h"
 #include "worldtool/world_check.h"
 
