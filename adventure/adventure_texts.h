@@ -128,7 +128,6 @@ extern const AdventureTexts kJapaneseTexts;
 // The texts of the language set last; English until one is set.
 const AdventureTexts& Texts();
 void SetAdventureLanguage(Language language);
-Language AdventureLanguage();
 
 // The language a code names ("en", "ja": a table's code); false for a code
 // no table has.

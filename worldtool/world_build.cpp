@@ -30,6 +30,13 @@ constexpr uint8_t kBlank = ' ';
 constexpr uint8_t kFirstVisible = 0x21;
 constexpr uint8_t kDelete = 0x7F;
 
+// ---------------------------------------------------------------------------
+// The sources
+// ---------------------------------------------------------------------------
+//
+// Every file a world's folder holds, found and split into lines before
+// anything is converted.
+
 // How a source becomes its file: an area is padded to the grid, the hero's
 // file ends as the game saves it, any other text keeps its own ending.
 enum class SourceForm { kArea, kHero, kText };
@@ -99,6 +106,13 @@ SourceLines SplitLines(std::string text) {
   }
   return source;
 }
+
+// ---------------------------------------------------------------------------
+// Converting
+// ---------------------------------------------------------------------------
+//
+// Each source line becomes Shift_JIS on its own, so an error names the
+// line and column of the character that has no form.
 
 // Why the UTF-8 text at `at` did not convert: the character there has no
 // Shift_JIS form, or no valid UTF-8 character starts there.
@@ -219,6 +233,13 @@ class SourceBuilder {
   std::string shown_;
 };
 
+// ---------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------
+//
+// A built file is written only where its bytes differ from what the world
+// folder holds, and never over the sources.
+
 bool SameContent(const fs::path& path, const std::string& bytes) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;  // reading a folder would throw
@@ -267,6 +288,10 @@ std::string OverwritesSources(const std::string& source, const std::string& targ
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
 
 int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
              std::string& err) {

@@ -19,6 +19,12 @@
 
 namespace {
 
+// ---------------------------------------------------------------------------
+// Cells
+// ---------------------------------------------------------------------------
+//
+// What the hero can stand on, read from the grid the game loaded.
+
 constexpr int kLastGateX = kAreaWidth - kGateColumns + 1;
 
 bool Free(int area, int x, int y) { return IsFreeAreaCell(static_cast<int16_t>(area), x, y); }
@@ -43,6 +49,14 @@ std::string Span(const char* what, int first, int last) {
   if (first == last) return std::string(what) + " " + std::to_string(first);
   return std::string(what) + "s " + std::to_string(first) + " to " + std::to_string(last);
 }
+
+// ---------------------------------------------------------------------------
+// The checker
+// ---------------------------------------------------------------------------
+//
+// One pass over the loaded world: what is shown, the hero, the bosses and
+// the gate, then the seams and the border with the gate open as the hero
+// finds them, the hero's reach, and the adventure's placements.
 
 class RuleChecker {
  public:
@@ -86,6 +100,10 @@ class RuleChecker {
   }
 
  private:
+  // -------------------------------------------------------------------------
+  // Where a finding goes: the file, line and column it is about
+  // -------------------------------------------------------------------------
+
   void AtField(const WorldFile& file, int field, Severity severity, const std::string& message) {
     const DataPosition at = facts_.FieldAt(file, field);
     report_.Add(file.rank, facts_.Shown(file), at.line, at.column, severity, message);
@@ -102,6 +120,10 @@ class RuleChecker {
     }
     return true;
   }
+
+  // -------------------------------------------------------------------------
+  // What the screen shows
+  // -------------------------------------------------------------------------
 
   // Names and symbols reach the screen as the file has them, in the status
   // rows, the battles and on the map: a control byte there is no character.
@@ -144,6 +166,10 @@ class RuleChecker {
       }
     }
   }
+
+  // -------------------------------------------------------------------------
+  // The hero, the bosses and the gate
+  // -------------------------------------------------------------------------
 
   bool CheckHero() {
     const WorldFile& file = HeroFile();
@@ -263,6 +289,10 @@ class RuleChecker {
     return true;
   }
 
+  // -------------------------------------------------------------------------
+  // Seams and the border
+  // -------------------------------------------------------------------------
+
   // One warning per run of rows or columns where the seam is open on one
   // side only, given on the open side.
   template <typename OpenAt>
@@ -364,6 +394,10 @@ class RuleChecker {
     }
   }
 
+  // -------------------------------------------------------------------------
+  // The hero's reach
+  // -------------------------------------------------------------------------
+
   bool BossReached(const HeroReach& reach, const Placement& p, int kind, uint8_t phase) const {
     bool entered = reach.entered[0][p.area] || (phase == kReachedOpen && reach.entered[1][p.area]);
     if (!entered) return false;
@@ -436,6 +470,10 @@ class RuleChecker {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
 
 std::string CellPlace(int area, int x, int y) {
   return "line " + std::to_string(y + 1) + ", column " + std::to_string(x + 1) + " of area " +
