@@ -29,7 +29,7 @@ class QueuedDevice : public ConsoleDevice {
  protected:
   // ---- The device's own part
 
-  // Takes what input has come into the queue (QueueCode), never waiting;
+  // Takes what input has come into the queue (QueueKeyCode), never waiting;
   // sets inputEnded once no more input can come.
   virtual void ReadInput() = 0;
   // Blocks without using the processor until input may have come, the
@@ -48,10 +48,9 @@ class QueuedDevice : public ConsoleDevice {
   // A clock of milliseconds that never goes back.
   virtual int64_t NowMs() = 0;
 
-  void QueueCode(int code) { QueueKeyCode(keys, code); }
-  // Asks for the whole screen to be drawn anew at the next present.
-  bool TakeRepaintRequest() { return ::TakeRepaintRequest(keys); }
-
+  // The queue the device's input goes to (QueueKeyCode) and its repaint
+  // request (TakeRepaintRequest); the hooks use it directly, never calling
+  // back into the shared part.
   KeyQueue keys{};
   bool inputEnded = false;
 

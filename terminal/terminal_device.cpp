@@ -481,12 +481,12 @@ class TerminalDevice final : public QueuedDevice {
   // Ctrl-L asks for what a resize or a continue does: the size read afresh
   // and everything drawn anew.
   void Present() override {
-    if (TakeRepaintRequest()) gTerminal.screenStale = 1;
+    if (TakeRepaintRequest(keys)) gTerminal.screenStale = 1;
     ShowScreen();
   }
 
   bool ScreenFits() override { return !PresenterTooSmall(gTerminal.presenter); }
-  bool RepaintDue() override { return QueuedDevice::RepaintDue() || RepaintPending(); }
+  bool RepaintDue() override { return keys.repaintAsked || RepaintPending(); }
   int64_t NowMs() override { return ::NowMs(); }
 
  private:
@@ -494,7 +494,7 @@ class TerminalDevice final : public QueuedDevice {
   int RoomForBytes() const { return KeyQueueRoom(keys) / kMaxKeysPerByte; }
 
   void QueueCodes(const int* codes, int count) {
-    for (int i = 0; i < count; ++i) QueueCode(codes[i]);
+    for (int i = 0; i < count; ++i) QueueKeyCode(keys, codes[i]);
   }
 };
 

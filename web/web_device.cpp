@@ -179,7 +179,7 @@ class BrowserDevice final : public QueuedDevice {
     }
   }
 
-  void Present() override { ShowScreen(TakeRepaintRequest()); }
+  void Present() override { ShowScreen(TakeRepaintRequest(keys)); }
   int64_t NowMs() override { return ::NowMs(); }
 
  private:
@@ -190,7 +190,7 @@ class BrowserDevice final : public QueuedDevice {
   void QueueCodes(const int* codes, int count) {
     for (int i = 0; i < count; ++i) {
       if (codes[i] == kCtrlC) ExitGame(kInterruptedStatus);
-      QueueCode(codes[i]);
+      QueueKeyCode(keys, codes[i]);
     }
   }
 };

@@ -509,10 +509,10 @@ class WindowsConsoleDevice final : public QueuedDevice {
     if (WaitForSingleObject(gConsole.input, wait) == WAIT_FAILED) inputEnded = true;
   }
 
-  void Present() override { ShowScreen(TakeRepaintRequest()); }
+  void Present() override { ShowScreen(TakeRepaintRequest(keys)); }
   bool ScreenFits() override { return !ConsoleTooSmall(gConsole.painter); }
   // A size change read with the input forgets what the console shows.
-  bool RepaintDue() override { return QueuedDevice::RepaintDue() || !gConsole.presentedOnce; }
+  bool RepaintDue() override { return keys.repaintAsked || !gConsole.presentedOnce; }
   int64_t NowMs() override { return ::NowMs(); }
 
  private:
@@ -526,7 +526,7 @@ class WindowsConsoleDevice final : public QueuedDevice {
     int count = MapKeyEvent(record.Event.KeyEvent, gConsole.consoleIsTerminal, codes);
     // A held key may come as one event with a repeat count.
     for (WORD r = 0; r < record.Event.KeyEvent.wRepeatCount; ++r) {
-      for (int i = 0; i < count; ++i) QueueCode(codes[i]);
+      for (int i = 0; i < count; ++i) QueueKeyCode(keys, codes[i]);
     }
   }
 };

@@ -38,7 +38,7 @@ class ScriptedInputDevice final : public QueuedDevice {
       if (code == kTooSmall || code == kFits) {
         fits = code == kFits;
       } else {
-        QueueCode(code);
+        QueueKeyCode(keys, code);
       }
     }
   }
@@ -55,7 +55,7 @@ class ScriptedInputDevice final : public QueuedDevice {
   }
   void Present() override {
     presents.push_back(now);
-    if (TakeRepaintRequest()) repaints.push_back(now);
+    if (TakeRepaintRequest(keys)) repaints.push_back(now);
   }
   bool ScreenFits() override { return fits; }
   int64_t NowMs() override { return now; }
