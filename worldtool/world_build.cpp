@@ -361,8 +361,8 @@ std::string OverwritesSources(const std::string& source, const std::string& targ
 
 }  // namespace
 
-int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
-             std::string& err) {
+int BuildWorld(const std::string& source, const std::string& target, ShownFolders& shown,
+               std::string& out, std::string& err) {
   std::error_code ec;
   const fs::file_status status = fs::status(source, ec);
   char reason[kFileErrorSize] = "";
@@ -430,10 +430,18 @@ int RunBuild(const std::string& source, const std::string& target, bool strict, 
       return CannotWrite(err, target, b->relative, refusal);
     }
   }
-  ShownFolders shown = {target, source, {}};
+  shown = {target, source, {}};
   for (const Built& b : built) shown.fromSource.insert(b.relative);
   out += ShowText(target) + ": " + std::to_string(built.size()) + " files built from " +
          ShowText(source) + ", " + std::to_string(changed.size()) + " rewritten\n";
+  return kExitClean;
+}
+
+int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
+             std::string& err) {
+  ShownFolders shown;
+  const int status = BuildWorld(source, target, shown, out, err);
+  if (status != kExitClean) return status;
   // Problems of the built world are shown where the maker edits: at the
   // source each file came from, whose lines and columns are the built file's.
   return RunCheck(shown, strict, out, err);

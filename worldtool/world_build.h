@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "worldtool/world_load.h"
+
 // Converts every world file of `source` into `target` (made if missing) and
 // runs the check on `target`, reporting each problem at the source it was
 // built from. The sources are read without following a link out of
@@ -19,3 +21,9 @@
 // written or said. Answers the exit status.
 int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
              std::string& err);
+
+// What RunBuild does before its check: the sources converted and written,
+// the line that says so in `out`. kExitClean with `shown` set for the check,
+// else the status, with what went wrong said.
+int BuildWorld(const std::string& source, const std::string& target, ShownFolders& shown,
+               std::string& out, std::string& err);
