@@ -1,13 +1,15 @@
 // Fuzzes the world tool's reading of a world: the input's first byte picks
 // one of the shipped world's files, in the order of their paths, the rest
 // is that file, in any bytes. The check's readers load the world with the
-// game's loaders and look at each file (the rules over the whole world,
-// which quote no file's bytes, are left out: they take a tenth of a second
-// an input here). Property: nothing the tool says on standard output or
-// error holds a byte a terminal acts on, whatever the file held.
+// game's loaders, look at each file and at each entry of the adventure's
+// placements (the rules over the whole world are left out: they take a
+// tenth of a second an input here). Property: nothing the tool says on
+// standard output or error holds a byte a terminal acts on, whatever the
+// file held.
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "worldtool/placement_check.h"
 #include "worldtool/report.h"
 #include "worldtool/tool_device.h"
 #include "worldtool/world_load.h"
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WorldFacts facts;
   std::string err;
   fuzz::Check(LoadWorld({gWorld.folder}, facts, report, err), "the world's folder is entered");
+  CheckPlacements(facts, report, nullptr);
   fuzz::Check(fuzz::OnlyText(report.Lines() + report.Summary(gWorld.folder)),
               "no byte of the report is one a terminal acts on");
   fuzz::Check(fuzz::OnlyText(err), "no byte of an error is one a terminal acts on");
