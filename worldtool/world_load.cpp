@@ -98,8 +98,9 @@ bool LoadFile(const WorldFile& file, LoadedFile& loaded) {
 
 // Looks at the file before a loader opens it, as the loader will: a link
 // out of the world's folder, in a loop or to nothing is refused and said
-// (once for a linked folder several files are read through), and so is
-// anything but a regular file, which the loader is then never let open.
+// (once for a linked folder several files are read through). Anything but a
+// regular file (a FIFO, a device) never reaches the loader, which would open
+// it; it is reported as a file that cannot be opened.
 enum class Probe { kLoad, kNoFile, kRefusedLink };
 
 Probe LookAt(FolderHandle folder, const WorldFile& file, WorldFacts& facts, Report& report) {
