@@ -1,8 +1,9 @@
-// The world tool's text conversions (worldtool/tool_platform.h) on POSIX,
+// The world tool's text conversions (worldtool/tool_text.h) on POSIX,
 // through iconv.
 #include <iconv.h>
 
 #include "console/device.h"
+#include "worldtool/tool_text.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "world/world_grid.h"
 #include "worldtool/placement_check.h"
 #include "worldtool/reach.h"
-#include "worldtool/tool_platform.h"
+#include "worldtool/tool_text.h"
 #include "worldtool/world_geometry.h"
 
 namespace {

@@ -10,7 +10,7 @@ fresh_copy() {
   cp "$SOURCE/tools/check-layers" "$SOURCE/tools/layers.txt" "$WORK/copy/tools/"
   cp "$SOURCE/docs/development.md" "$WORK/copy/docs/"
   local folder
-  for folder in $(awk '/^[a-z]/ && $1 != "kept" {print $1}' "$SOURCE/tools/layers.txt"); do
+  for folder in $(awk '/^[a-z]/ && $1 != "kept" && $1 != "contract" {print $1}' "$SOURCE/tools/layers.txt"); do
     mkdir -p "$WORK/copy/$folder"
     cp "$SOURCE/$folder"/*.h "$SOURCE/$folder"/*.cpp "$WORK/copy/$folder/" 2>/dev/null || true
   done
@@ -48,6 +48,10 @@ refuses "a struct of a lower layer carries a callback a higher one fills in" \
 refuses "a game layer includes a backend" \
   '^frame/main.cpp:[0-9]+: includes terminal/, which frame/ may not include \(a backend is linked in' \
   'sed -i "0,/^#include \"frame/s//#include \"terminal\/terminfo.h\"\n&/" frame/main.cpp'
+
+refuses "a backend includes more of a higher layer than the contract it defines" \
+  '^terminal/posix_text.cpp:[0-9]+: includes worldtool/, which terminal/ may not include' \
+  'sed -i "s|#include \"worldtool/tool_text.h\"|&\n#include \"worldtool/world_check.h\"|" terminal/posix_text.cpp'
 
 refuses "a game layer includes a platform header" \
   '^world/world_grid.cpp:[0-9]+: <unistd.h> belongs in the posix folders only' \
