@@ -532,7 +532,7 @@ if (typeof WebAssembly !== 'object' || !fetches) {
   }
   createKingsgate({
     page,
-    arguments: adventure ? ['--adventure', '--lang', language, WORLD_FOLDER] : [WORLD_FOLDER],
+    arguments: [...(adventure ? ['--adventure'] : []), '--lang', language, WORLD_FOLDER],
     instantiateWasm: instantiateProgram,
     print: (text) => console.log(text),
     printErr: (text) => page.note(`${text}\n`),
