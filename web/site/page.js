@@ -154,6 +154,8 @@ function inTerminal(element) {
   return screenElement.contains(element);
 }
 
+// Space goes to the game from its keydown, which is stopped there: left to
+// the browser, it would also scroll the page.
 terminal.attachCustomKeyEventHandler((event) => {
   if (isTab(event)) return false;  // the browser moves the focus on
   if (isFocusKey(event)) {
@@ -163,13 +165,19 @@ terminal.attachCustomKeyEventHandler((event) => {
     }
     return false;
   }
+  if (event.key === ' ' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    if (event.type === 'keydown') {
+      event.preventDefault();
+      terminal.input(' ', true);
+    }
+    return false;
+  }
   return true;
 });
 
 // Keys meant for the game never move the page: outside the terminal (but on
 // a control, whose own keys they are) they bring the focus back to it
-// instead of scrolling. Space in the terminal goes to the game and nowhere
-// else: unstopped, a browser would also scroll the page with it.
+// instead of scrolling.
 const NAVIGATION_KEYS = new Set([
   'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown', 'Home', 'End',
 ]);
@@ -182,11 +190,7 @@ document.addEventListener('keydown', (event) => {
     terminal.focus();
     return;
   }
-  if (!NAVIGATION_KEYS.has(event.key)) return;
-  if (inTerminal(target)) {
-    if (event.key === ' ') event.preventDefault();
-    return;
-  }
+  if (!NAVIGATION_KEYS.has(event.key) || inTerminal(target)) return;
   if (target && target.closest(CONTROLS)) return;
   event.preventDefault();
   terminal.focus();
