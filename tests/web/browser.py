@@ -111,7 +111,11 @@ def start_display():
 def start_webkit(profile, window="1000,800"):
     """WebKitGTK's MiniBrowser under WebKitWebDriver, on the private display,
     its data kept in the folder `profile`."""
+    import warnings
     from selenium.webdriver.webkitgtk.options import Options
+    # Debian's Selenium builds its WebKitGTK driver with arguments it calls
+    # deprecated itself.
+    warnings.filterwarnings("ignore", category=DeprecationWarning, module="selenium")
     os.environ["DISPLAY"] = start_display()
     os.environ["XDG_DATA_HOME"] = str(profile)
     os.environ["XDG_CACHE_HOME"] = str(profile)
@@ -178,6 +182,8 @@ class FirefoxEngine:
         except RuntimeError:
             pass  # it has gone with the browser, as asked
         self.process.wait(timeout=DEADLINE_SECONDS)
+        self.process.stdin.close()
+        self.process.stdout.close()
 
 
 def eventually(check, what, deadline=DEADLINE_SECONDS):

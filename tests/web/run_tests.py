@@ -13,13 +13,18 @@ accessibility tree, the network cut, the manifest, layout shifts, blocked
 storage) is tested there. Screenshots of the first screen and of a battle
 are left in the artifacts folder for a person to look at.
 
+With --jobs N the test classes run in up to N processes at once, each test
+having its own server, browser profile, tmux server and display anyway.
+
 Usage: tests/web/run_tests.py --site build-web --posix-game build/kingsgate
-                              [--engines chromium,webkit,firefox]
+                              [--engines chromium,webkit,firefox] [--jobs N]
                               [--artifacts DIR] [unittest arguments]
 """
 import argparse
+import concurrent.futures
 import json
 import os
+import re
 import pathlib
 import shutil
 import subprocess
@@ -715,6 +720,39 @@ class JapaneseAdventureTest(BrowserTest):
         self.assertEqual(self.page.script("return document.documentElement.lang"), "ja")
 
 
+def test_classes():
+    """The names of the test classes, in the order unittest runs them."""
+    names = []
+    for suite in unittest.TestLoader().loadTestsFromModule(sys.modules[__name__]):
+        for test in suite:
+            if type(test).__name__ not in names:
+                names.append(type(test).__name__)
+    return names
+
+
+def run_in_parallel(jobs, argv):
+    """Each test class in a process of its own, up to `jobs` at once; prints
+    each one's report as it ends and a count at the end. Answers the status."""
+    def run(name):
+        return name, subprocess.run([sys.executable, __file__, *argv, name],
+                                    capture_output=True, text=True)
+    passed = failed = skipped = 0
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        for name, result in pool.map(run, test_classes()):
+            print(f"--- {name}\n{result.stderr.strip()}", flush=True)
+            ran = re.search(r"^Ran (\d+) tests?", result.stderr, re.MULTILINE)
+            total = int(ran.group(1)) if ran else 0
+            bad = sum(int(n) for n in re.findall(r"(?:failures|errors)=(\d+)", result.stderr))
+            if result.returncode != 0 and bad == 0:
+                bad = max(total, 1)
+            skip = sum(int(n) for n in re.findall(r"skipped=(\d+)", result.stderr))
+            failed += bad
+            skipped += skip
+            passed += total - bad - skip
+    print(f"{passed} passed, {failed} failed, {skipped} skipped")
+    return 1 if failed else 0
+
+
 def main():
     global OPTIONS
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -724,7 +762,12 @@ def main():
                         help="where the screenshots go")
     parser.add_argument("--engines", default=",".join(ENGINES),
                         help="the engines to test in, of " + ", ".join(ENGINES))
+    parser.add_argument("--jobs", type=int, default=1, help="test classes run at once")
     OPTIONS, rest = parser.parse_known_args()
+    if OPTIONS.jobs > 1 and not rest:
+        argv = ["--site", OPTIONS.site, "--posix-game", OPTIONS.posix_game,
+                "--artifacts", OPTIONS.artifacts, "--engines", OPTIONS.engines]
+        sys.exit(run_in_parallel(OPTIONS.jobs, argv))
     OPTIONS.engines = OPTIONS.engines.split(",")
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
