@@ -199,15 +199,23 @@ def eventually(check, what, deadline=DEADLINE_SECONDS):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    delays = {}  # seconds to wait before answering, by file name
+
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        time.sleep(self.delays.get(self.path.lstrip("/").split("?")[0], 0))
+        super().do_GET()
+
 
 class Server:
-    """A static server of one folder on a free local port, in a thread."""
+    """A static server of one folder on a free local port, in a thread; the
+    files named in `delays` are answered that many seconds late."""
 
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=str(folder))
+    def __init__(self, folder, delays=None):
+        handler_class = type("Handler", (QuietHandler,), {"delays": dict(delays or {})})
+        handler = functools.partial(handler_class, directory=str(folder))
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

@@ -485,7 +485,7 @@ new PerformanceObserver((list) => {
 class PhoneTest(BrowserTest):
     window = "390,844"
 
-    def on_a_touch_screen(self, query=""):
+    def on_a_touch_screen(self, query="", url=None):
         """A phone: a touch screen and a small one, the page loaded afresh."""
         driver = self.page.driver
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
@@ -493,7 +493,7 @@ class PhoneTest(BrowserTest):
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LAYOUT_SHIFTS})
-        driver.get(self.server.url + query)
+        driver.get((url or self.server.url) + query)
 
     def test_a_phone_plays_with_touch_keys_and_ctrl_c_ends_the_game(self):
         self.on_a_touch_screen()
@@ -515,13 +515,16 @@ class PhoneTest(BrowserTest):
         self.assertEqual(self.errors(), [], "the page logged errors")
 
     def test_the_layout_stays_put_in_both_modes(self):
+        # The page's script comes late, as on a phone's network: the page is
+        # painted long before it runs, and what it then adds must not move.
+        late = Server(self.site, delays={"page.js": 1.0})
+        self.addCleanup(late.close)
         for query in ("", "?mode=adventure"):
             with self.subTest(query or "the walking game"):
-                self.on_a_touch_screen(query)
+                self.on_a_touch_screen(query, late.url)
                 self.page.wait_for_text("AREA7")
                 time.sleep(1)  # whatever the first screen moves, it has moved
-                shifts = self.page.script("return window.__shifts")
-                self.assertLess(shifts, 0.1)
+                self.assertLess(self.page.script("return window.__shifts"), 0.1)
 
     def test_the_adventure_has_a_touch_key_for_every_key_it_names(self):
         self.world = "adventure_world"
