@@ -39,8 +39,8 @@ sys.dont_write_bytecode = True  # no cache files left in the source tree
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-from browser import (DEADLINE_SECONDS, FirefoxEngine, SeleniumEngine, Server,  # noqa: E402
-                     eventually, start_chromium, start_webkit)
+from browser import (DEADLINE_SECONDS, ROWS_SCRIPT, FirefoxEngine, SeleniumEngine,  # noqa: E402
+                     Server, eventually, start_chromium, start_webkit)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 FIXTURES = ROOT / "tests" / "fixtures"
@@ -72,18 +72,6 @@ def make_site(work, world, remove=()):
 # ---------------------------------------------------------------------------
 # The page
 # ---------------------------------------------------------------------------
-
-# The rows of the page's terminal as text, blanks at their ends left out.
-ROWS_SCRIPT = """
-const terminal = window.kingsgate && window.kingsgate.terminal;
-if (!terminal) return [];
-const buffer = terminal.buffer.active;
-const rows = [];
-for (let y = 0; y < terminal.rows; ++y) {
-  rows.push(buffer.getLine(buffer.viewportY + y).translateToString(true));
-}
-return rows;
-"""
 
 # The glyphs the page's terminal shows: {(column, row): text} for every cell
 # that starts a glyph other than a blank.
