@@ -636,6 +636,9 @@ class AdventureTest(BrowserTest):
         self.page.press(Keys.ENTER)
         self.page.press(Keys.ENTER)
         self.page.wait_for_text("Saved.")
+        if self.page.driver:
+            self.assertNotIn("CJK", " ".join(self.fonts_drawing("Saved.")),
+                             "English is drawn with a Japanese font")
         self.page.wait_for_text("カイト  Lv 2")
         self.page.wait_for_text("Arrows: walk")
         place = self.page.hero()
@@ -645,6 +648,21 @@ class AdventureTest(BrowserTest):
         self.page.press(Keys.ENTER)
         self.page.wait_for_text("カイト  Lv 2")
         eventually(lambda: self.page.hero() == place, f"the hero back at {place}")
+
+
+    def fonts_drawing(self, text):
+        """The fonts Chromium draws the terminal's element holding `text` with."""
+        self.page.script("""
+            const holder = [...document.querySelectorAll('.xterm-rows span, .xterm-rows > div')]
+              .find((e) => e.textContent.trim() === arguments[0]);
+            holder.id = 'font-probe';""", text)
+        driver = self.page.driver
+        root = driver.execute_cdp_cmd("DOM.getDocument", {})["root"]["nodeId"]
+        node = driver.execute_cdp_cmd("DOM.querySelector",
+                                      {"nodeId": root, "selector": "#font-probe"})["nodeId"]
+        driver.execute_cdp_cmd("CSS.enable", {})
+        fonts = driver.execute_cdp_cmd("CSS.getPlatformFontsForNode", {"nodeId": node})["fonts"]
+        return [font["familyName"] for font in fonts]
 
 
 class WebKitAdventureTest(AdventureTest):
