@@ -132,7 +132,7 @@ def start_webkit(profile, window="1000,800"):
 # Selenium's names of keys as puppeteer names them.
 PUPPETEER_KEYS = {Keys.ARROW_UP: "ArrowUp", Keys.ARROW_DOWN: "ArrowDown",
                   Keys.ARROW_LEFT: "ArrowLeft", Keys.ARROW_RIGHT: "ArrowRight",
-                  Keys.ENTER: "Enter", Keys.TAB: "Tab", Keys.ESCAPE: "Escape", " ": "Space"}
+                  Keys.ENTER: "Enter", Keys.TAB: "Tab", Keys.ESCAPE: "Escape"}
 
 
 class FirefoxEngine:
@@ -171,7 +171,7 @@ class FirefoxEngine:
         self.command(keys=[PUPPETEER_KEYS.get(key, key) for key in keys])
 
     def press_with_ctrl(self, key):
-        raise NotImplementedError("no test presses Ctrl in Firefox")
+        self.command(chord=["Control", key])
 
     def screenshot(self, path):
         self.command(screenshot=str(path))

@@ -3,7 +3,8 @@
 // own. One JSON command a line on standard input, one JSON answer a line on
 // standard output:
 //   {"goto": URL}  {"reload": true}  {"eval": BODY, "args": [...]}
-//   {"keys": [NAME, ...]}  {"screenshot": PATH}  {"quit": true}
+//   {"keys": [NAME, ...]}  {"chord": [MODIFIER, NAME]}  {"screenshot": PATH}
+//   {"quit": true}
 // BODY is a function body as WebDriver's execute_script takes it (`return`
 // gives the answer); NAME a key as puppeteer names it ("ArrowRight", "a").
 // Usage: node firefox_driver.mjs NODE_MODULES PROFILE WIDTH HEIGHT LANGUAGE
@@ -46,6 +47,11 @@ async function run(command) {
     return page.evaluate((body, args) => new Function(body)(...args), command.eval, command.args || []);
   } else if ('keys' in command) {
     for (const key of command.keys) await page.keyboard.press(key);
+  } else if ('chord' in command) {
+    const [modifier, key] = command.chord;
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    await page.keyboard.up(modifier);
   } else if ('screenshot' in command) await page.screenshot({ path: command.screenshot });
   else if ('quit' in command) {
     await browser.close();

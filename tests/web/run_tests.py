@@ -351,6 +351,14 @@ class FocusTest(BrowserTest):
         self.assertIn("AREA7", self.page.text(), "the keys reached the game")
 
 
+class WebKitFocusTest(FocusTest):
+    engine = "webkit"
+
+
+class FirefoxFocusTest(FocusTest):
+    engine = "firefox"
+
+
 class ScreenReaderTest(BrowserTest):
     """The screen-reader mode: xterm.js's rows in the accessibility tree, the
     game's announcements in the page's live region, remembered."""
@@ -683,6 +691,14 @@ class SpaceTest(BrowserTest):
         self.page.press(" ")
         self.page.wait_for_text("Paused.")
         self.assertEqual(self.page.script("return window.scrollY"), 0, "Space scrolled the page")
+
+
+class WebKitSpaceTest(SpaceTest):
+    engine = "webkit"
+
+
+class FirefoxSpaceTest(SpaceTest):
+    engine = "firefox"
 
 
 class StorageBlockedTest(BrowserTest):
