@@ -367,10 +367,17 @@ class ScreenReaderTest(BrowserTest):
         nodes = self.page.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
         return "\n".join(str(node.get("name", {}).get("value", "")) for node in nodes)
 
+    def echo(self):
+        """xterm.js's own live region: whether it speaks, and what it holds."""
+        return self.page.script(
+            "const e = document.querySelector('.xterm-accessibility .live-region');"
+            "return e && [e.getAttribute('aria-live'), e.textContent]")
+
     def turn_on(self):
         self.page.wait_for_text("AREA7")
         self.assertNotIn("AREA7", self.accessibility_tree_text(), "the screen is read without the mode")
         self.page.driver.find_element("id", "screen-reader").click()
+        self.assertEqual(self.echo(), ["off", ""], "xterm.js reads out what the game draws")
         self.page.refresh()  # remembered
         self.page.wait_for_text("AREA7")
 
@@ -389,10 +396,7 @@ class ScreenReaderTest(BrowserTest):
         self.page.press("l")
         eventually(lambda: any(line.startswith("Right: ") for line in self.page.announced()),
                    "what lies around the hero")
-        echo = self.page.script(
-            "const e = document.querySelector('.xterm-accessibility .live-region');"
-            "return [e.getAttribute('aria-live'), e.textContent]")
-        self.assertEqual(echo, ["off", ""], "xterm.js reads out what the game draws")
+        self.assertEqual(self.echo(), ["off", ""], "xterm.js reads out what the game draws")
 
 
 class AdventureScreenReaderTest(ScreenReaderTest):

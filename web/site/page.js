@@ -106,11 +106,15 @@ await document.fonts.load(`${FONT_SIZE}px ${LATIN_FONT}`, 'W').catch(() => {});
 terminal.open(screenElement);
 terminal.focus();
 
-// The moment the game's first screen is drawn, for tools/measure-web.
+// The moment the game's first screen is drawn, for tools/measure-web and
+// for what waits until the game has started.
+let firstScreenDrawn;
+const firstScreenShown = new Promise((resolve) => { firstScreenDrawn = resolve; });
 const firstScreen = terminal.onRender(() => {
   if (terminal.buffer.active.getLine(0).translateToString(true) === '') return;
   performance.mark('kingsgate-first-screen');
   firstScreen.dispose();
+  firstScreenDrawn();
 });
 
 // -------------------------------------------------------------------------
@@ -491,6 +495,20 @@ async function prepareFiles(world) {
 
 window.kingsgate = { terminal };
 
+// The service worker that keeps the site for offline play, registered once
+// the first screen is drawn: its first copy of the site would otherwise share
+// the network with the game's own start. A new version taking over is said.
+function keepForOffline() {
+  const workers = navigator.serviceWorker;
+  if (!workers) return;  // not a secure page (plain http beyond this machine): nothing is kept
+  if (workers.controller) {
+    workers.addEventListener('controllerchange', () => page.note(`${texts.newVersion}\n`));
+  }
+  const register = () => workers.register('service-worker.js', { updateViaCache: 'none' })
+    .catch(() => {});  // refused (storage blocked): the page plays online only
+  firstScreenShown.then(register);
+}
+
 // A sentence in place of the game, which cannot start.
 function cannotStart(sentence) {
   frame.hidden = true;
@@ -529,11 +547,7 @@ if (typeof WebAssembly !== 'object' || !fetches) {
 } else {
   const world = fetchWorld(fetches.world);
   world.catch((error) => cannotStart(error.message));
-  navigator.serviceWorker?.register('service-worker.js', { updateViaCache: 'none' })
-    .catch(() => {});  // served without one (a file:// page): nothing is kept offline
-  if (navigator.serviceWorker?.controller) {
-    navigator.serviceWorker.addEventListener('controllerchange', () => page.note(`${texts.newVersion}\n`));
-  }
+  keepForOffline();
   createKingsgate({
     page,
     arguments: [...(adventure ? ['--adventure'] : []), '--lang', language, WORLD_FOLDER],
