@@ -452,6 +452,8 @@ class OfflineTest(BrowserTest):
         self.page.refresh()  # served by the old version; the new one installs
         eventually(lambda: self.page.script("return caches.keys().then((k) => k.join(' '))")
                    .startswith("kingsgate-next-"), "the new version's files alone")
+        eventually(lambda: "A new version of the game is ready" in self.page.notes(),
+                   "the player told of it")
         self.page.refresh()
         eventually(lambda: self.page.script("return document.title") == "Kingsgate, again",
                    "the new version's page")
