@@ -15,6 +15,7 @@
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
+#include "adventure/announcements.h"
 #include "adventure/battle_rules.h"
 #include "adventure/enemy_placements.h"
 #include "adventure/scroll_frames.h"
@@ -118,6 +119,8 @@ void ReportMissing(const char* folder) {
   FetchConsoleHandle();
   DrawField(0, 0, kViewWidth, line.bytes);
   DrawField(0, 1, kViewWidth, Texts().waitKey);
+  Announce(line.bytes);
+  Announce(Texts().waitKey);
   LeaveFarewellText(line.bytes);
   LeaveFarewellText("\n");
   NextKey();
@@ -236,6 +239,8 @@ WalkEvent TakeTurn(int code, int& prefix) {
 // also clears what a chase went on drawing as the hero left.
 void ShowNewArea() {
   BringOutEnemies();
+  AnnounceArea();
+  AnnounceEnemyCount();
   DrawView();
 }
 
@@ -413,6 +418,8 @@ Outcome AskQuit() {
 Outcome PauseUntilAKey() {
   DrawField(0, kMessageRow, kViewWidth, Texts().paused);
   DrawHelp(Texts().pausedHelp);
+  Announce(Texts().paused);
+  Announce(Texts().pausedHelp);
   const bool ended = ReadMenuKey() == MenuKey::Ended;
   DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
   DrawHelp(Texts().walkHelp);
@@ -452,6 +459,9 @@ Outcome Resolve(WalkEvent event) {
       return PauseUntilAKey();
     case WalkEventKind::HelpAsked:
       return ShowHelpUntilAKey();
+    case WalkEventKind::LookAsked:
+      AnnounceSurroundings();  // for a screen reader: nothing is drawn
+      return Outcome::GoOn;
     default:
       return Outcome::GoOn;
   }

@@ -144,6 +144,8 @@ WalkEvent PlayWalkCommand(const WalkCommand& command) {
       return Event(WalkEventKind::PauseAsked, StandingStill());
     case WalkCommandKind::Help:
       return Event(WalkEventKind::HelpAsked, StandingStill());
+    case WalkCommandKind::Look:
+      return Event(WalkEventKind::LookAsked, StandingStill());
     case WalkCommandKind::Move:
       break;
     default:

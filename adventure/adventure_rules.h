@@ -50,6 +50,7 @@ enum class WalkEventKind : int8_t {
   QuitAsked,
   PauseAsked,
   HelpAsked,
+  LookAsked,
 };
 
 struct WalkEvent {

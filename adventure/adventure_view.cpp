@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "adventure/adventure_texts.h"
+#include "adventure/announcements.h"
 #include "characters/hero.h"
 #include "console/console.h"
 #include "console/key_codes.h"
@@ -101,11 +102,13 @@ void DrawStatusRow() {
        Number(gHero.stats[kStatMaxHp]).digits,
        Number(gHero.exp < gHero.nextLevelExp ? gHero.nextLevelExp - gHero.exp : 0).digits});
   DrawField(0, kStatusRow, kViewWidth, line.bytes);
+  AnnounceChange(gAdventureView.announcedStatus, line.bytes);
 }
 
 void ShowMessage(const char* text) {
   std::snprintf(gAdventureView.message, sizeof gAdventureView.message, "%s", text);
   DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
+  Announce(gAdventureView.message);
 }
 
 void DrawHelp(const char* text) { DrawField(0, kHelpRow, kViewWidth, text); }
@@ -215,6 +218,7 @@ MenuKey ReadMenuKey() {
 Choice AskYesNo(const char* question) {
   DrawField(0, kMessageRow, kViewWidth, question);
   DrawHelp(Texts().yesNoHelp);
+  Announce(question);
   Choice answer = Choice::No;
   for (;;) {
     const MenuKey key = ReadMenuKey();

@@ -28,10 +28,15 @@ constexpr int kAdventureTextSize = 128;
 constexpr int kBattleLogLines = 4;
 
 // What the view shows beyond the run: the message row, the battle's log and
-// its foe, and where the battle menu's cursor stays between the turns of a
-// battle. Reset with the rest of the game.
+// its foe, where the battle menu's cursor stays between the turns of a
+// battle, and what was last announced of the rows a screen reader is told.
+// Reset with the rest of the game.
 struct AdventureView {
   char message[kAdventureTextSize];
+  // The status row and the foe's line as last announced: a row redrawn
+  // unchanged is not announced again.
+  char announcedStatus[kAdventureTextSize];
+  char announcedFoeLine[kAdventureTextSize];
   char log[kBattleLogLines][kAdventureTextSize];
   Foe foe;
   int menuCommand;

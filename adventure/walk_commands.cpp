@@ -13,6 +13,8 @@ WalkCommand Of(WalkCommandKind kind) { return WalkCommand{kind, 0}; }
 
 }  // namespace
 
+bool IsLookKey(int code) { return code == 'l' || code == 'L'; }
+
 WalkCommand DecodeWalkKey(int prefix, int code) {
   if (IsDirection(code)) return WalkCommand{WalkCommandKind::Move, static_cast<int16_t>(code)};
   if (prefix != kNoPrefix) {
@@ -33,6 +35,6 @@ WalkCommand DecodeWalkKey(int prefix, int code) {
     case '?':
       return Of(WalkCommandKind::Help);
     default:
-      return Of(WalkCommandKind::Nothing);
+      return Of(IsLookKey(code) ? WalkCommandKind::Look : WalkCommandKind::Nothing);
   }
 }

@@ -12,6 +12,7 @@ enum class WalkCommandKind : int8_t {
   Quit,
   Pause,
   Help,
+  Look,  // what lies around the hero, told a screen reader; nothing is drawn
 };
 
 struct WalkCommand {
@@ -22,9 +23,14 @@ struct WalkCommand {
 // No prefix came before the code.
 constexpr int kNoPrefix = -1;
 
+// The key that asks what lies around the hero: L, either case; in the plain
+// game's walk too.
+bool IsLookKey(int code);
+
 // The command of `code`, read after `prefix` (224 or 0), or after none
 // (kNoPrefix). The arrows' second codes move, as do the capital letters
 // that share them (H, K, M, P); Q, q and Esc quit; Space and a small p pause;
-// ? and F1 ask for the help. After a prefix a code only moves, F1 excepted,
-// so Page Down, whose second code is that of Q, never quits.
+// ? and F1 ask for the help; L looks around. After a prefix a code only
+// moves, F1 excepted, so Page Down, whose second code is that of Q, never
+// quits.
 WalkCommand DecodeWalkKey(int prefix, int code);
