@@ -1,12 +1,15 @@
-// The adventure's run and its turn: start-up with the world's save; the loop
-// that reads each key, decodes it, plays it through the walking rules and
-// shows what they answer, and lets the enemies of the hero's area chase him
-// (around walls when they must) with waits of its own; the events that
-// follow (a new area, a foe met, a quit, the pause or the help asked for);
-// the battles, played through the battle rules; and what follows a battle.
+// The adventure's run and its turn: start-up with the world's save and the
+// title; the loop that reads each key, decodes it, plays it through the
+// walking rules and shows what they answer, and lets the enemies of the
+// hero's area chase him (around walls when they must), in time with waits of
+// its own or a step for each of his; the events that follow (a new area, a
+// herb, a foe met, a quit, the pause, the help or the messages asked for);
+// the battles, played through the battle rules; and what follows a battle,
+// the ending and its records among them.
 #include "adventure/adventure.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "adventure/adventure_battle.h"
 #include "adventure/adventure_rules.h"
@@ -17,7 +20,9 @@
 #include "adventure/adventure_view.h"
 #include "adventure/announcements.h"
 #include "adventure/battle_rules.h"
+#include "adventure/best_runs.h"
 #include "adventure/enemy_placements.h"
+#include "adventure/run_chance.h"
 #include "adventure/scroll_frames.h"
 #include "adventure/walk_commands.h"
 #include "characters/abilities.h"
@@ -43,19 +48,42 @@ enum class Outcome { GoOn, Restart, Quit, Ended };
 // ---------------------------------------------------------------------------
 //
 // The world's folder is never written: the run is saved whole (the hero, his
-// place, the fallen bosses and the gate) in the user's state folder, after
-// every won battle, when the player stops and at the ending. The last save,
-// or the run's start, is also kept in memory: a defeat goes back to it.
+// place, the fallen bosses and the gate, the beaten foes and the herbs, the
+// run's settings and tally) in the user's state folder, after every won
+// battle and every defeat, when the player stops and at the ending. The last
+// save, or the run's start, is also kept in memory: a defeat goes back to it.
 
 // Where this world's save lives; found once when the adventure starts.
 SavePlace gSavePlace;
 
+// The time played counts up to now.
+void CountTime() {
+  const int64_t now = WallClockSeconds();
+  if (now > gAdventure.clockMark) {
+    const int64_t total = gAdventure.tally.seconds + (now - gAdventure.clockMark);
+    gAdventure.tally.seconds = static_cast<uint32_t>(total < UINT32_MAX ? total : UINT32_MAX);
+  }
+  gAdventure.clockMark = now;
+}
+
 void CaptureRun(RunRecord& run) {
+  CountTime();
+  const AdventureState& a = gAdventure;
   run = RunRecord{};
   run.hero = gHero;
-  run.queenFallen = gAdventure.bossFallen[0];
-  run.kingFallen = gAdventure.bossFallen[1];
+  run.queenFallen = a.bossFallen[0];
+  run.kingFallen = a.bossFallen[1];
   run.gateOpen = !gGateSealed;
+  run.settings = a.settings;
+  run.tally = a.tally;
+  for (int i = 0; i < a.enemyCount; ++i) {
+    if (a.enemies[i].defeated && !a.settings.foesComeBack) run.beaten |= 1u << i;
+  }
+  for (int i = 0; i < a.herbPlaceCount; ++i) {
+    if (a.herbPlaces[i].taken) run.herbsTaken |= 1u << i;
+  }
+  run.herbs = a.herbs;
+  run.chance = a.chance;
 }
 
 void OpenTheGate() {
@@ -126,16 +154,38 @@ void ReportMissing(const char* folder) {
   NextKey();
 }
 
+// The beaten foes, the herbs picked up and carried, the tally and the
+// chance of a run put into the placements just made.
+void ApplyProgress(const RunRecord& run) {
+  AdventureState& a = gAdventure;
+  for (int i = 0; i < a.enemyCount; ++i) {
+    a.enemies[i].defeated = !a.settings.foesComeBack && (run.beaten & (1u << i)) != 0;
+  }
+  for (int i = 0; i < a.herbPlaceCount; ++i) {
+    a.herbPlaces[i].taken = (run.herbsTaken & (1u << i)) != 0;
+  }
+  a.herbs = run.herbs;
+  a.tally = run.tally;
+  a.chance = run.chance;
+}
+
 // Loads the world afresh (the map with its gate shut, the world's hero, the
 // enemies and abilities) and puts the run in it: the one given, else the
-// world's new game. What the adventure keeps across runs stays.
-bool StartRun(const RunRecord* run) {
+// world's new game with the settings given. What the adventure keeps across
+// runs stays, the run's messages with it.
+bool StartRun(const RunRecord* run, const RunSettings& settings) {
   const RunRecord restartPoint = gAdventure.restartPoint;
   const bool savesOff = gAdventure.savesOff;
+  AdventureView view = gAdventureView;
   ResetAdventure();
   ResetAdventureView();
   gAdventure.restartPoint = restartPoint;
   gAdventure.savesOff = savesOff;
+  std::memcpy(gAdventureView.remembered, view.remembered, sizeof view.remembered);
+  gAdventureView.rememberedFirst = view.rememberedFirst;
+  gAdventureView.rememberedCount = view.rememberedCount;
+  gAdventureView.lastAbility = view.lastAbility;
+  gAdventure.settings = run != nullptr ? run->settings : settings;
   // The gate opens when the Queen falls, not when her area is entered.
   gGateSealed = true;
   LoadMap(kFirstMap);
@@ -155,10 +205,18 @@ bool StartRun(const RunRecord* run) {
   HealFully();
   if (run != nullptr) ApplyRun(*run);
   for (int boss = 0; boss < kBossCount; ++boss) {
-    gAdventure.bossHp[boss] = gEnemyTemplates[kQueen + boss].stats[kStatMaxHp];
+    gAdventure.bossHp[boss] =
+        FoeMaxHp(gEnemyTemplates[kQueen + boss], kQueen + boss, gAdventure.settings.difficulty);
   }
   PlaceEnemies();
-  ShowMessage(Texts().start);
+  VaryPlacements(gAdventure.settings.seed);
+  if (run != nullptr) {
+    ApplyProgress(*run);
+  } else {
+    gAdventure.chance = ChanceStart(gAdventure.settings.seed, kChanceChoices);
+  }
+  gAdventure.clockMark = WallClockSeconds();
+  ShowMessage(gAdventure.bossFallen[0] ? Texts().startGateOpen : Texts().start);
   return true;
 }
 
@@ -170,16 +228,27 @@ void NoteRefusal(const SaveRefusal& refusal, const char* aside) {
   LeaveErrorNote(note);
 }
 
-// The first run: the world's save, when there is one, is offered to be
-// continued on the title; one that cannot be played is set aside and said
-// so. Answers whether to play on.
+// The first run: the title offers the world's save, when there is one, to
+// be continued, and a new game with its difficulty, each with the chase; one
+// that cannot be played is set aside and said so. Answers whether to play on.
 enum class Opening { Play, Quit, Ended, Missing };
 
-Opening OpenAdventure() {
+// The world's best runs, read when the adventure starts.
+BestRuns gBestRuns;
+
+Opening OpenAdventure(const AdventureOptions& options) {
   FindSavePlace(gSavePlace);
   RemoveSaveLeftovers(gSavePlace);
-  if (!StartRun(nullptr)) return Opening::Missing;
-  CaptureRun(gAdventure.restartPoint);
+  RunSettings settings{options.seed, Difficulty::Normal, options.chase, false};
+  if (!options.seedGiven) {
+    const char* salt = gSavePlace.known ? gSavePlace.file : "";
+    uint64_t hash = 1469598103934665603ull;
+    for (const char* c = salt; *c != '\0'; ++c)
+      hash = (hash ^ static_cast<uint8_t>(*c)) * 1099511628211ull;
+    settings.seed = DrawSeed(WallClockSeconds(), hash);
+  }
+  if (!StartRun(nullptr, settings)) return Opening::Missing;
+  gBestRuns = LoadBestRuns(gSavePlace);
 
   RunRecord saved;
   SaveRefusal refusal;
@@ -188,9 +257,10 @@ Opening OpenAdventure() {
     load = SaveLoad::Refused;
     refusal = SaveRefusal{SaveProblem::DoesNotFit, 0, "the hero would stand on a wall"};
   }
-  if (load == SaveLoad::None) return Opening::Play;
 
   TitleInfo title{};
+  title.newSeed = settings.seed;
+  title.best = &gBestRuns;
   char aside[kSavePathSize];
   if (load == SaveLoad::Refused) {
     title.problem = refusal.problem;
@@ -198,16 +268,24 @@ Opening OpenAdventure() {
     title.file = title.setAside ? aside : gSavePlace.file;
     gAdventure.savesOff = !title.setAside;
     NoteRefusal(refusal, title.setAside ? aside : nullptr);
-  } else {
+  } else if (load == SaveLoad::Loaded) {
     title.saved = &saved;
     title.ended = saved.kingFallen;
+    // The title starts on the saved run's chase, unless the command line
+    // names one.
+    if (!options.chaseGiven) settings.chase = saved.settings.chase;
   }
-  switch (ShowTitle(title)) {
+  const TitleChoice choice = ShowTitle(title, settings);
+  ForgetMessages();
+  switch (choice) {
     case TitleChoice::Continue:
-      if (!StartRun(&saved)) return Opening::Missing;
+      saved.settings.chase = settings.chase;
+      if (!StartRun(&saved, settings)) return Opening::Missing;
       gAdventure.restartPoint = saved;
       return Opening::Play;
     case TitleChoice::NewGame:
+      if (!StartRun(nullptr, settings)) return Opening::Missing;
+      CaptureRun(gAdventure.restartPoint);
       return Opening::Play;
     case TitleChoice::Quit:
       return Opening::Quit;
@@ -225,12 +303,27 @@ Opening OpenAdventure() {
 // the walking rules, what they answer to the view. A code after a prefix is
 // read in the prefix's light, so the loop keeps the last code's prefix.
 
+// What became of a herb where the hero stepped, on the message row.
+void ShowHerbFind(HerbFind find) {
+  if (find == HerbFind::None) return;
+  TextLine line;
+  ClearText(line);
+  if (find == HerbFind::Taken) {
+    AddFormatted(line, Texts().herbTaken,
+                 {Number(gAdventure.herbs).digits, Number(kMostHerbsCarried).digits});
+  } else {
+    AddFormatted(line, Texts().herbsFull, {Number(kMostHerbsCarried).digits});
+  }
+  ShowMessage(line.bytes);
+}
+
 // One key code's turn while walking.
 WalkEvent TakeTurn(int code, int& prefix) {
   const WalkCommand command = DecodeWalkKey(prefix, code);
   prefix = command.kind == WalkCommandKind::Prefix ? code : kNoPrefix;
   const WalkEvent event = PlayWalkCommand(command);
   ShowHeroStep(event.step);
+  ShowHerbFind(event.herb);
   if (event.kind == WalkEventKind::EnteredArea) EnterArea(event.step.exit, DrawScrollFrame);
   return event;
 }
@@ -281,7 +374,7 @@ WalkEvent Detour(PlacedEnemy& enemy, int& prefix) {
   for (int step = 0; step < kStepsPerChase && enemy.detouring; ++step) {
     event = ChaseWait(prefix);
     if (!ChaseGoesOn(event)) return event;
-    ShowEnemyStep(enemy.walker, DetourTowardHero(enemy));
+    ShowEnemyStep(DetourTowardHero(enemy));
     event = MeetingAtHero();
     if (event.kind != WalkEventKind::Nothing) return event;  // met: the battle comes first
   }
@@ -299,12 +392,34 @@ WalkEvent Chase(PlacedEnemy& enemy, int& prefix) {
     WalkEvent event = ChaseWait(prefix);
     if (!ChaseGoesOn(event)) return event;
     const PursuitPhase& phase = plan.phases[i];
-    ShowEnemyStep(walker, StepTowardHero(walker, phase.key, phase.fallbackKey));
+    ShowEnemyStep(StepTowardHero(walker, phase.key, phase.fallbackKey));
     event = MeetingAtHero();
     if (event.kind != WalkEventKind::Nothing) return event;
   }
   NoteChase(enemy, x, y);
   return NoWalkEvent();
+}
+
+// The chase by turns: after the hero's step (or his wait) every enemy out in
+// his area that can chase takes one step, in their order, until one meets
+// him.
+WalkEvent ChaseByTurns() {
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    PlacedEnemy& enemy = gAdventure.enemies[i];
+    if (!IsOut(enemy) || enemy.resting) continue;
+    ShowEnemyStep(StepOnceTowardHero(enemy));
+    const WalkEvent event = MeetingAtHero();
+    if (event.kind != WalkEventKind::Nothing) return event;
+  }
+  return NoWalkEvent();
+}
+
+// Whether a turn's event is a turn the enemies answer in the chase by
+// turns: a step within the area, or a wait.
+bool HeroTookATurn(const WalkEvent& event) {
+  if (event.kind == WalkEventKind::Waited) return true;
+  return event.kind == WalkEventKind::Nothing && event.step.result != MoveResult::Blocked &&
+         event.step.exit == AreaExit::None;
 }
 
 // ---------------------------------------------------------------------------
@@ -316,26 +431,35 @@ enum class BattleOutcome { Won, Escaped, Lost, InputEnded };
 // The battle screen over the closed curtain, and the fight turn by turn with
 // the battle rules, the player choosing each command and the screen showing
 // what they signal. On a win the award, the level-ups and the healing are
-// done and shown. Every status effect has ended when it returns; the curtain
-// is still closed.
+// done and shown; the herbs the battle used count in the run's tally, unless
+// it was lost (the run goes back to before it). Every status effect has
+// ended when it returns; the curtain is still closed.
 BattleOutcome PlayBattle(const Foe& foe) {
   ShowBattleScreen(foe);
   BattleState battle;
-  BeginBattle(battle, foe.kind, FoeHp(foe), &kBattleScreenListener);
+  const BattleSetup setup{gAdventure.settings.difficulty, &gAdventure.chance, &gAdventure.herbs};
+  BeginBattle(battle, foe.kind, FoeHp(foe), &kBattleScreenListener, &setup);
   for (;;) {
     const BattleAction action = ChooseAction();
     if (action.ended) {
       AbandonBattle(battle);
       return BattleOutcome::InputEnded;
     }
-    switch (PlayTurn(battle, action.command, action.ability)) {
+    const TurnOutcome outcome = PlayTurn(battle, action.command, action.ability);
+    if (outcome == TurnOutcome::Won || outcome == TurnOutcome::Escaped) {
+      gAdventure.tally.herbsUsed =
+          static_cast<uint16_t>(gAdventure.tally.herbsUsed + battle.herbsUsed);
+    }
+    switch (outcome) {
       case TurnOutcome::Refused:
       case TurnOutcome::GoesOn:
         break;
       case TurnOutcome::Won:
+        ++gAdventure.tally.won;
         AwardVictory(battle);
         return BattleOutcome::Won;
       case TurnOutcome::Escaped:
+        ++gAdventure.tally.fled;
         return BattleOutcome::Escaped;
       case TurnOutcome::Lost:
         return BattleOutcome::Lost;
@@ -352,7 +476,16 @@ void BackToTheArea() {
   DrawView();
 }
 
+// A defeat goes back to the last save (or the run's start), whose time
+// played and defeats it brings up to now and saves at once, whether the
+// player tries again or not.
 Outcome GameOver() {
+  CountTime();
+  RunRecord& back = gAdventure.restartPoint;
+  back.tally.seconds = gAdventure.tally.seconds;
+  back.tally.defeats = static_cast<uint16_t>(gAdventure.tally.defeats + 1);
+  char reason[kFileErrorSize];
+  if (!gAdventure.savesOff && !SaveRun(gSavePlace, back, reason)) NoteSaveFailure(reason);
   switch (AskStartAgain()) {
     case Choice::Yes:
       OpenCurtain();
@@ -380,7 +513,15 @@ Outcome Fight(const Foe& foe) {
   }
   if (foe.kind == kKing) {
     gAdventure.bossFallen[1] = true;
-    ShowEnding(foe, SaveProgress());
+    const bool saved = SaveProgress();
+    const RunRecord& ended = gAdventure.restartPoint;
+    const NewBests bests = RecordEndedRun(gBestRuns, ended);
+    char reason[kFileErrorSize];
+    if ((bests.fastest || bests.fewestDefeats) && !gAdventure.savesOff &&
+        !SaveBestRuns(gSavePlace, gBestRuns, reason)) {
+      NoteSaveFailure(reason);
+    }
+    ShowEnding(foe, ended, bests, saved);
     return Outcome::Quit;
   }
   TextLine line;
@@ -422,7 +563,13 @@ Outcome PauseUntilAKey() {
   Announce(Texts().pausedHelp);
   const bool ended = ReadMenuKey() == MenuKey::Ended;
   DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
-  DrawHelp(Texts().walkHelp);
+  DrawHelp(WalkHelp());
+  return ended ? Outcome::Ended : Outcome::GoOn;
+}
+
+Outcome ShowLogUntilDone() {
+  const bool ended = !ShowMessageLog();
+  DrawView();
   return ended ? Outcome::Ended : Outcome::GoOn;
 }
 
@@ -459,6 +606,8 @@ Outcome Resolve(WalkEvent event) {
       return PauseUntilAKey();
     case WalkEventKind::HelpAsked:
       return ShowHelpUntilAKey();
+    case WalkEventKind::LogAsked:
+      return ShowLogUntilDone();
     case WalkEventKind::LookAsked:
       AnnounceSurroundings();  // for a screen reader: nothing is drawn
       return Outcome::GoOn;
@@ -467,10 +616,12 @@ Outcome Resolve(WalkEvent event) {
   }
 }
 
-// The loop of one run: a chase when an enemy of the hero's area can chase
-// (its waits serve the keys), else a wait for a key; then what either led
-// to. Enemies wait for the player's first key after the area is shown, and
-// again for a key whenever the screen is too small to show the game.
+// The loop of one run: in the chase in time, a chase when an enemy of the
+// hero's area can chase (its waits serve the keys), else a wait for a key;
+// in the chase by turns, a key, then a step of every enemy for the hero's;
+// then what either led to. Enemies wait for the player's first key after the
+// area is shown, and again for a key whenever the screen is too small to
+// show the game.
 Outcome PlayRun() {
   AdventureState& a = gAdventure;
   int prefix = kNoPrefix;
@@ -485,13 +636,15 @@ Outcome PlayRun() {
       event = MeetingAtHero();
     }
     if (!ScreenFitsGame()) a.awake = false;
-    if (const int chaser = a.awake ? NextChaser() : -1; chaser >= 0) {
+    const bool inTime = a.settings.chase == ChaseMode::Time;
+    if (const int chaser = a.awake && inTime ? NextChaser() : -1; chaser >= 0) {
       event = Chase(a.enemies[chaser], prefix);
     } else {
       const int code = NextKey();
       if (code < 0) return Outcome::Ended;
       a.awake = true;
       event = TakeTurn(code, prefix);
+      if (!inTime && HeroTookATurn(event)) event = ChaseByTurns();
     }
     // A new area is drawn whole once it is shown instead.
     if (event.kind != WalkEventKind::EnteredArea) DrawActors();
@@ -500,14 +653,14 @@ Outcome PlayRun() {
 
 }  // namespace
 
-int RunAdventure() {
+int RunAdventure(const AdventureOptions& options) {
   RequireScreenSize(kAdventureColumns, kAdventureRows);
   int status = 0;
-  Opening opening = OpenAdventure();
+  Opening opening = OpenAdventure(options);
   // A defeat starts again from the last save, or from the run's start.
   while (opening == Opening::Play && PlayRun() == Outcome::Restart) {
     const RunRecord restartPoint = gAdventure.restartPoint;
-    if (!StartRun(&restartPoint)) opening = Opening::Missing;
+    if (!StartRun(&restartPoint, restartPoint.settings)) opening = Opening::Missing;
   }
   if (opening == Opening::Missing) status = kMissingDataStatus;
   gGateSealed = false;

@@ -3,6 +3,7 @@
 // ending screens.
 #include "adventure/adventure_battle.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -26,30 +27,36 @@ namespace {
 //
 // The curtain leaves the window covered with squares but for a gap of one
 // square in every other row, which its pattern never reaches; the battle
-// screen is drawn over it whole: two panels framed by squares, the foe and
-// the log above, the commands below. The effects' labels fall at the left of
-// the lower panel, drawn there as the rules book and release them.
+// screen is drawn over it whole: two panels framed by squares, the foe, the
+// log and the hero's effects above, the commands below. The effects are
+// drawn on their row as the rules book and release them.
 
-constexpr int kUpperPanelX = 4;
-constexpr int kUpperPanelWidth = 52;
+constexpr int kPanelX = 4;
+constexpr int kPanelWidth = 52;
 constexpr int kUpperPanelFirstY = 1;
 constexpr int kUpperPanelLastY = 12;
-constexpr int kLowerPanelWidth = 56;
 constexpr int kLowerPanelFirstY = 14;
 constexpr int kLowerPanelLastY = 18;
 constexpr int kGlyphColumns = 2;
+constexpr int kLabelColumns = 3;  // "SA" and a blank
 constexpr int kTurnsWidth = 2;
 
 // The ending and game-over lines, and the two choices of the latter.
 constexpr int kScreenTextX = 12;
+constexpr int kEndingFirstY = 1;
 constexpr int kChoiceY = 9;
 constexpr int kYesX = 18;
 constexpr int kNoX = 30;
 
 // The commands in the menu's order, as the texts name them.
-enum Command { kCommandAbilities, kCommandAttackUp, kCommandDefenseUp, kCommandFlee };
+enum Command { kCommandAbilities, kCommandAttackUp, kCommandDefenseUp, kCommandHerb, kCommandFlee };
 
 const EnemyRecord& FoeRecord(const Foe& foe) { return gEnemyTemplates[foe.kind]; }
+
+// The foe's most hit points, as the battle gives it.
+uint16_t FoeMostHp(const Foe& foe) {
+  return FoeMaxHp(FoeRecord(foe), foe.kind, gAdventure.settings.difficulty);
+}
 
 // Squares from column `from` to the window's edge, after `blanks` blanks.
 void DrawFrameRow(int y, int from, int blanks) {
@@ -63,10 +70,9 @@ void DrawFrameRow(int y, int from, int blanks) {
 
 void DrawPanels() {
   for (int y = 0; y < kAreaHeight; ++y) {
-    if (y >= kUpperPanelFirstY && y <= kUpperPanelLastY) {
-      DrawFrameRow(y, kUpperPanelX, kUpperPanelWidth);
-    } else if (y >= kLowerPanelFirstY && y <= kLowerPanelLastY) {
-      DrawFrameRow(y, 0, kLowerPanelWidth);
+    if ((y >= kUpperPanelFirstY && y <= kUpperPanelLastY) ||
+        (y >= kLowerPanelFirstY && y <= kLowerPanelLastY)) {
+      DrawFrameRow(y, kPanelX, kPanelWidth);
     } else {
       DrawFrameRow(y, 0, 0);
     }
@@ -77,19 +83,14 @@ void DrawFoeLine(const Foe& foe) {
   TextLine line;
   ClearText(line);
   AddFormatted(line, Texts().foeLine,
-               {FoeRecord(foe).name, Number(FoeHp(foe)).digits,
-                Number(FoeRecord(foe).stats[kStatMaxHp]).digits});
+               {FoeRecord(foe).name, Number(FoeHp(foe)).digits, Number(FoeMostHp(foe)).digits});
   DrawField(kLogX, kFoeLineY, kFoeLineColumns, line.bytes);
   AnnounceChange(gAdventureView.announcedFoeLine, line.bytes);
 }
 
 void DrawBattleScreen(const Foe& foe) {
   DrawPanels();
-  if (MoveCursorTo(kFoeSymbolX, kFoeSymbolY)) {
-    ApplyTextAttribute(kAttributeWhite | kAttributeBright);
-    PutText(FoeRecord(foe).symbol);
-    ApplyTextAttribute(kAttributeWhite);
-  }
+  DrawFigure(kFoeSymbolX, kFoeSymbolY, FoeRecord(foe).symbol, kFoeAttributes[foe.kind]);
   DrawFoeLine(foe);
   DrawStatusRow();
   DrawField(0, kMessageRow, kViewWidth, "");
@@ -104,6 +105,7 @@ void Log(const char* text) {
   std::strncpy(log[kBattleLogLines - 1], text, kAdventureTextSize - 1);
   for (int i = 0; i < kBattleLogLines; ++i) DrawField(kLogX, kLogFirstY + i, kLogColumns, log[i]);
   Announce(log[kBattleLogLines - 1]);
+  RememberMessage(log[kBattleLogLines - 1]);
 }
 
 // Logs a text pattern with its pieces as one line.
@@ -125,25 +127,30 @@ void Pause() { SleepMilliseconds(kBattlePauseMs); }
 // What the ability list answers for input that ended.
 constexpr int kNoAbilityInputEnded = -2;
 
-void DrawMenu(int x, int firstY, int width, const char* const* names, const int* items, int count,
-              int chosen) {
+void DrawMenu(int x, int firstY, int width, const char* const* names, int count, int chosen) {
   for (int i = 0; i < count; ++i) {
     DrawField(x, firstY + i, kCursorColumns, i == chosen ? Texts().cursor : "");
-    DrawField(x + kCursorColumns, firstY + i, width, names[items[i]]);
+    DrawField(x + kCursorColumns, firstY + i, width, names[i]);
   }
-  Announce(names[items[chosen]]);
+  Announce(names[chosen]);
 }
 
 void ClearMenu(int x, int firstY, int width, int count) {
   for (int i = 0; i < count; ++i) DrawField(x, firstY + i, kCursorColumns + width, "");
 }
 
-// Moves a menu's cursor on Up and Down; answers the key either way.
-MenuKey StepMenu(MenuKey key, int count, int& chosen) {
+// Moves a menu's cursor on Up and Down, and onto the item a number key
+// names, which takes it at once; answers the key, a number that names an
+// item as Confirm.
+MenuKey StepMenu(MenuKey key, int digit, int count, int& chosen) {
   if (key == MenuKey::Up) {
     chosen = (chosen + count - 1) % count;
   } else if (key == MenuKey::Down) {
     chosen = (chosen + 1) % count;
+  } else if (key == MenuKey::Digit) {
+    if (digit < 1 || digit > count) return MenuKey::Other;
+    chosen = digit - 1;
+    return MenuKey::Confirm;
   }
   return key;
 }
@@ -158,21 +165,33 @@ int KnownAbilities(int (&known)[kAbilityCount]) {
 }
 
 // The ability list: an ability, -1 when the player goes back, or
-// kNoAbilityInputEnded.
+// kNoAbilityInputEnded. It opens on the ability last used while it is
+// known, else on the strongest known.
 int ChooseAbility() {
   int known[kAbilityCount];
   const int count = KnownAbilities(known);
+  const char* names[kAbilityCount];
+  const int opening = gAdventureView.lastAbility >= 0 && KnowsAbility(gAdventureView.lastAbility)
+                          ? gAdventureView.lastAbility
+                          : StrongestKnownAbility();
   int chosen = 0;
+  for (int i = 0; i < count; ++i) {
+    names[i] = Texts().abilities[known[i]];
+    if (known[i] == opening) chosen = i;
+  }
   DrawHelp(Texts().abilityHelp);
   for (;;) {
-    DrawMenu(kAbilityMenuX, kAbilityMenuFirstY, kAbilityColumns, Texts().abilities, known, count,
-             chosen);
-    const MenuKey key = StepMenu(ReadMenuKey(), count, chosen);
+    DrawMenu(kAbilityMenuX, kAbilityMenuFirstY, kAbilityColumns, names, count, chosen);
+    int digit = 0;
+    const MenuKey read = ReadMenuKey(&digit);
+    const MenuKey key = StepMenu(read, digit, count, chosen);
     if (key == MenuKey::Confirm || key == MenuKey::Ended || key == MenuKey::Cancel) {
       ClearMenu(kAbilityMenuX, kAbilityMenuFirstY, kAbilityColumns, count);
       DrawHelp(Texts().menuHelp);
       if (key == MenuKey::Ended) return kNoAbilityInputEnded;
-      return key == MenuKey::Confirm ? known[chosen] : -1;
+      if (key == MenuKey::Cancel) return -1;
+      gAdventureView.lastAbility = known[chosen];
+      return known[chosen];
     }
   }
 }
@@ -180,8 +199,13 @@ int ChooseAbility() {
 }  // namespace
 
 BattleAction ChooseAction() {
-  static constexpr int kCommands[kCommandCount] = {kCommandAbilities, kCommandAttackUp,
-                                                   kCommandDefenseUp, kCommandFlee};
+  // The herb's command shows the herbs carried.
+  TextLine herb;
+  ClearText(herb);
+  AddFormatted(herb, Texts().herbCommand, {Number(gAdventure.herbs).digits});
+  const char* names[kCommandCount];
+  for (int i = 0; i < kCommandCount; ++i) names[i] = Texts().commands[i];
+  names[kCommandHerb] = herb.bytes;
   TextLine prompt;
   ClearText(prompt);
   AddFormatted(prompt, Texts().whatNow, {gHero.name});
@@ -191,9 +215,10 @@ BattleAction ChooseAction() {
   BattleAction action{true, BattleCommand::Ability, 0};
   bool inputEnded = false;
   while (action.ended && !inputEnded) {
-    DrawMenu(kMenuX, kMenuFirstY, kCommandColumns, Texts().commands, kCommands, kCommandCount,
-             chosen);
-    const MenuKey key = StepMenu(ReadMenuKey(), kCommandCount, chosen);
+    DrawMenu(kMenuX, kMenuFirstY, kCommandColumns, names, kCommandCount, chosen);
+    int digit = 0;
+    const MenuKey read = ReadMenuKey(&digit);
+    const MenuKey key = StepMenu(read, digit, kCommandCount, chosen);
     inputEnded = key == MenuKey::Ended;
     if (key != MenuKey::Confirm) continue;
     switch (chosen) {
@@ -207,6 +232,9 @@ BattleAction ChooseAction() {
         break;
       case kCommandDefenseUp:
         action = BattleAction{false, BattleCommand::DefenseUp, 0};
+        break;
+      case kCommandHerb:
+        action = BattleAction{false, BattleCommand::Herb, 0};
         break;
       default:
         action = BattleAction{false, BattleCommand::Flee, 0};
@@ -226,13 +254,25 @@ namespace {
 // Each event becomes log lines and redrawn fields, then a pause when the
 // player should read it before the next.
 
+// An effect's label on the effects row, in bright, or blanks once it has
+// ended; a row outside the labels' draws nothing.
+void DrawLabel(int16_t row, const char* label) {
+  if (row < 0 || row >= kStatusRowCount) return;
+  const int x = kEffectsX + row * kEffectColumns;
+  if (label == nullptr) {
+    DrawField(x, kEffectsY, kLabelColumns, "");
+  } else {
+    DrawFigure(x, kEffectsY, label, kAttributeWhite | kAttributeBright);
+  }
+}
+
 // The turns left beside an effect's label, blank once it has ended.
 void DrawTurns(int16_t row, int16_t turns) {
   if (row < 0 || row >= kStatusRowCount) return;
   TextLine line;
   ClearText(line);
   if (turns != kStatusFreeTurns) AddNumber(line, turns);
-  DrawField(kEffectTurnsX, kStatusLabelFirstRow + row, kTurnsWidth, line.bytes);
+  DrawField(kEffectsX + row * kEffectColumns + kLabelColumns, kEffectsY, kTurnsWidth, line.bytes);
 }
 
 void LogStrike(const char* striker, int ability) {
@@ -247,11 +287,13 @@ void ShowHeroStrike(const BattleEvent& event) {
   } else {
     LogFormatted(Texts().damageDealt, {FoeRecord(foe).name, Number(event.amount).digits});
   }
+  if (event.marked) Log(Texts().weakSpot);
   DrawFoeLine(foe);
   Pause();
 }
 
 void ShowFoeStrike(const BattleEvent& event) {
+  if (event.marked) LogFormatted(Texts().heavyBlow, {FoeRecord(gAdventureView.foe).name});
   LogStrike(FoeRecord(gAdventureView.foe).name, event.ability);
   if (event.amount == 0) {
     Log(Texts().foeMissed);
@@ -284,12 +326,16 @@ void Heard(void* /*context*/, const BattleEvent& event) {
     case BattleEventKind::FoeStruck:
       ShowFoeStrike(event);
       break;
+    case BattleEventKind::HerbEaten:
+      LogFormatted(Texts().herbEaten, {gHero.name, Number(event.amount).digits});
+      DrawStatusRow();
+      Pause();
+      break;
+    case BattleEventKind::NoHerb:
+      Log(Texts().noHerb);
+      break;
     case BattleEventKind::Raised:
-      if (event.stat == kStatAttack) {
-        DrawAttackUpLabel(event.row);
-      } else {
-        DrawDefenseUpLabel(event.row);
-      }
+      DrawLabel(event.row, event.stat == kStatAttack ? "SA" : "SD");
       DrawTurns(event.row, event.turns);
       LogFormatted(event.stat == kStatAttack ? Texts().attackRose : Texts().defenseRose,
                    {gHero.name});
@@ -307,7 +353,7 @@ void Heard(void* /*context*/, const BattleEvent& event) {
       Pause();
       break;
     case BattleEventKind::EffectEnded:
-      BlankStatusLabel(event.row);
+      DrawLabel(event.row, nullptr);
       DrawTurns(event.row, event.turns);
       break;
     case BattleEventKind::TurnsCounted:
@@ -395,26 +441,65 @@ Choice AskStartAgain() {
   }
 }
 
-void ShowEnding(const Foe& king, bool saved) {
+NumberText TimeText(uint32_t seconds) {
+  NumberText text;
+  const unsigned hours = seconds / 3600;
+  const unsigned minutes = seconds / 60 % 60;
+  if (hours > 0) {
+    std::snprintf(text.digits, sizeof text.digits, "%u:%02u:%02u", hours, minutes, seconds % 60);
+  } else {
+    std::snprintf(text.digits, sizeof text.digits, "%u:%02u", minutes, seconds % 60);
+  }
+  return text;
+}
+
+void FormSummary(const RunRecord& run, TextLine (&lines)[kSummaryLines]) {
+  const AdventureTexts& texts = Texts();
+  const RunTally& t = run.tally;
+  for (TextLine& line : lines) ClearText(line);
+  AddFormatted(lines[0], texts.summaryTime, {TimeText(t.seconds).digits});
+  AddFormatted(lines[1], texts.summaryBattles, {Number(t.won).digits, Number(t.fled).digits});
+  AddFormatted(lines[2], texts.summaryHerbs,
+               {Number(t.herbsUsed).digits, Number(t.defeats).digits});
+  AddFormatted(
+      lines[3], texts.summaryRun,
+      {texts.difficulties[static_cast<int>(run.settings.difficulty)],
+       Number(run.settings.seed).digits, texts.chases[static_cast<int>(run.settings.chase)]});
+}
+
+void ShowEnding(const Foe& king, const RunRecord& run, NewBests bests, bool saved) {
   const AdventureTexts& texts = Texts();
   DrawPanels();
   TextLine line;
   ClearText(line);
   AddFormatted(line, texts.defeated, {FoeRecord(king).name});
-  DrawField(kScreenTextX, kFoeSymbolY, kScreenLineColumns, line.bytes);
-  DrawField(kScreenTextX, kFoeLineY, kScreenLineColumns, texts.peace);
-  DrawField(kScreenTextX, kLogFirstY, kScreenLineColumns, texts.theEnd);
+  DrawField(kScreenTextX, kEndingFirstY, kScreenLineColumns, line.bytes);
+  Announce(line.bytes);
+  DrawField(kScreenTextX, kEndingFirstY + 1, kScreenLineColumns, texts.peace);
+  Announce(texts.peace);
+  DrawField(kScreenTextX, kEndingFirstY + 3, kScreenLineColumns, texts.theEnd);
+  Announce(texts.theEnd);
   ClearText(line);
   AddFormatted(line, texts.heroLevel, {gHero.name, Number(gHero.level).digits});
-  DrawField(kScreenTextX, kLogFirstY + 2, kScreenLineColumns, line.bytes);
+  DrawField(kScreenTextX, kEndingFirstY + 5, kScreenLineColumns, line.bytes);
+  Announce(line.bytes);
+  TextLine summary[kSummaryLines];
+  FormSummary(run, summary);
+  for (int i = 0; i < kSummaryLines; ++i) {
+    DrawField(kLogX, kEndingFirstY + 6 + i, kSummaryColumns, summary[i].bytes);
+    Announce(summary[i].bytes);
+  }
+  const char* best = bests.fastest && bests.fewestDefeats ? texts.newBestBoth
+                     : bests.fastest                      ? texts.newBestFastest
+                     : bests.fewestDefeats                ? texts.newBestFewest
+                                                          : nullptr;
+  if (best != nullptr) {
+    DrawField(kLogX, kEndingFirstY + 6 + kSummaryLines, kSummaryColumns, best);
+    Announce(best);
+  }
   DrawStatusRow();
   DrawField(0, kMessageRow, kViewWidth, texts.pressAKey);
   DrawHelp(saved ? "" : texts.saveFailed);
-  ClearText(line);
-  AddFormatted(line, texts.defeated, {FoeRecord(king).name});
-  Announce(line.bytes);
-  Announce(texts.peace);
-  Announce(texts.theEnd);
   if (!saved) Announce(texts.saveFailed);
   Announce(texts.pressAKey);
   // Keys typed during the last blows must not end the ending unseen.

@@ -25,7 +25,17 @@ void NoteStepsOff() {
 }
 
 WalkEvent Event(WalkEventKind kind, const HeroStep& step) {
-  return WalkEvent{kind, step, Foe{kNoFoe, -1}};
+  return WalkEvent{kind, step, Foe{kNoFoe, -1}, HerbFind::None};
+}
+
+// Picks up the herb where the hero stands, when his hands have room.
+HerbFind PickUpHerb() {
+  const int at = HerbAtHero();
+  if (at < 0) return HerbFind::None;
+  if (gAdventure.herbs >= kMostHerbsCarried) return HerbFind::HandsFull;
+  gAdventure.herbPlaces[at].taken = true;
+  ++gAdventure.herbs;
+  return HerbFind::Taken;
 }
 
 // The hero's step when he did not move.
@@ -85,6 +95,22 @@ void QueenFalls() {
 // Areas and turns
 // ---------------------------------------------------------------------------
 
+uint16_t PlacedFoeMaxHp(int kind) {
+  return FoeMaxHp(gEnemyTemplates[kind], kind, gAdventure.settings.difficulty);
+}
+
+bool HerbLiesHere(const HerbPlace& herb) {
+  return herb.lies && !herb.taken && herb.area == static_cast<int16_t>(gHero.area);
+}
+
+int HerbAtHero() {
+  for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+    const HerbPlace& herb = gAdventure.herbPlaces[i];
+    if (HerbLiesHere(herb) && Overlaps(herb.x, herb.y, gHero.x, gHero.y)) return i;
+  }
+  return -1;
+}
+
 void BringOutEnemies() {
   AdventureState& a = gAdventure;
   a.shownArea = static_cast<int16_t>(gHero.area);
@@ -92,14 +118,14 @@ void BringOutEnemies() {
   for (int i = 0; i < a.enemyCount; ++i) {
     PlacedEnemy& enemy = a.enemies[i];
     if (enemy.area != a.shownArea) continue;
-    enemy.defeated = false;
+    if (a.settings.foesComeBack) enemy.defeated = false;
     enemy.resting = false;
     enemy.heroOnIt = false;
     enemy.stuckChases = 0;
     enemy.detouring = false;
     enemy.walker.x = enemy.lastX = enemy.homeX;
     enemy.walker.y = enemy.lastY = enemy.homeY;
-    gHpPools[enemy.kind][enemy.slot] = gEnemyTemplates[enemy.kind].stats[kStatMaxHp];
+    gHpPools[enemy.kind][enemy.slot] = PlacedFoeMaxHp(enemy.kind);
   }
 }
 
@@ -146,6 +172,10 @@ WalkEvent PlayWalkCommand(const WalkCommand& command) {
       return Event(WalkEventKind::HelpAsked, StandingStill());
     case WalkCommandKind::Look:
       return Event(WalkEventKind::LookAsked, StandingStill());
+    case WalkCommandKind::Log:
+      return Event(WalkEventKind::LogAsked, StandingStill());
+    case WalkCommandKind::Wait:
+      return Event(WalkEventKind::Waited, StandingStill());
     case WalkCommandKind::Move:
       break;
     default:
@@ -154,8 +184,10 @@ WalkEvent PlayWalkCommand(const WalkCommand& command) {
   const HeroStep step = StepHero(command.key);
   if (step.exit != AreaExit::None) return Event(WalkEventKind::EnteredArea, step);
   NoteStepsOff();
+  const HerbFind herb = step.result == MoveResult::Blocked ? HerbFind::None : PickUpHerb();
   WalkEvent event = MeetingAtHero();
   event.step = step;
+  event.herb = herb;
   return event;
 }
 
@@ -186,4 +218,17 @@ EnemyStep DetourTowardHero(PlacedEnemy& enemy) {
   const DetourStep way = FindDetourStep(enemy.walker, gHero.x, gHero.y);
   enemy.detouring = way.key != 0 && way.length > way.straight;
   return StepTowardHero(enemy.walker, way.key, 0);
+}
+
+EnemyStep StepOnceTowardHero(PlacedEnemy& enemy) {
+  if (enemy.detouring) return DetourTowardHero(enemy);
+  const uint16_t x = enemy.walker.x;
+  const uint16_t y = enemy.walker.y;
+  const PursuitPlan plan = PlanPursuit(enemy.walker);
+  EnemyStep step{false, x, y};
+  if (plan.count > 0) {
+    step = StepTowardHero(enemy.walker, plan.phases[0].key, plan.phases[0].fallbackKey);
+  }
+  NoteChase(enemy, x, y);
+  return step;
 }

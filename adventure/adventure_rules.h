@@ -1,6 +1,7 @@
 // The adventure's walking rules, with no screen: who stands where, the foe the
-// hero meets, an area's enemies coming out, whose turn it is to chase and how
-// an enemy walks toward the hero, and what one walk command leads to. They
+// hero meets and the herb he picks up, an area's enemies coming out, whose
+// turn it is to chase and how an enemy walks toward the hero, and what one
+// walk command leads to. They
 // change the run (adventure_state.h) and the hero, and answer what happened;
 // the view shows it.
 #pragma once
@@ -31,9 +32,18 @@ uint16_t& FoeHp(const Foe& foe);
 // her marker again. The gate's opening is the world's (OpenGate).
 void QueenFalls();
 
-// The hero's area is shown: its enemies come out afresh, the defeated ones
-// back, all at home with their hit points full.
+// The hero's area is shown: its enemies come out afresh, all at home with
+// their hit points full; the beaten ones stay beaten, unless the run's foes
+// come back (RunSettings::foesComeBack).
 void BringOutEnemies();
+// A placed enemy's hit points as it comes out: its kind's, by the run's
+// difficulty and the kind's own numbers (battle_rules.h).
+uint16_t PlacedFoeMaxHp(int kind);
+
+// The herb place whose herb lies where the hero stands, untaken; -1 for none.
+int HerbAtHero();
+// Whether a herb lies untaken at the place in the hero's area.
+bool HerbLiesHere(const HerbPlace& herb);
 // The enemy that chases next: those out in the hero's area take turns, a
 // resting one never; -1 when none can.
 int NextChaser();
@@ -51,18 +61,25 @@ enum class WalkEventKind : int8_t {
   PauseAsked,
   HelpAsked,
   LookAsked,
+  LogAsked,  // the message log
+  Waited,    // the hero stands still for a turn (the chase by turns)
 };
+
+// What became of a herb where the hero stepped.
+enum class HerbFind : int8_t { None, Taken, HandsFull };
 
 struct WalkEvent {
   WalkEventKind kind;
   HeroStep step;  // the hero's step; result Blocked when he did not move
   Foe foe;
+  HerbFind herb;  // a herb where he now stands: picked up, or left as his hands are full
 };
 
 // The event of a turn that led to nothing.
 WalkEvent NoWalkEvent();
 // Plays a walk command: the hero's step by the step rule (StepHero), then
-// the foe he meets where he now stands; or the question asked. Draws nothing.
+// the herb he picks up (up to kMostHerbsCarried) and the foe he meets where
+// he now stands; or the question asked. Draws nothing.
 WalkEvent PlayWalkCommand(const WalkCommand& command);
 // The event of the hero standing where he is: MetFoe when a foe is there,
 // else Nothing.
@@ -88,3 +105,6 @@ void NoteChase(PlacedEnemy& enemy, uint16_t startX, uint16_t startY);
 // the hero, whose end comes once it is no longer than the straight way (the
 // pursuit can take over), or when no way leads to the hero.
 EnemyStep DetourTowardHero(PlacedEnemy& enemy);
+// The chase by turns: one step of the enemy for one of the hero's, the first
+// of the pursuit's phases (or of the way around), noted as a chase.
+EnemyStep StepOnceTowardHero(PlacedEnemy& enemy);

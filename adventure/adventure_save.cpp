@@ -15,6 +15,7 @@ namespace {
 constexpr char kFirstLine[] = "kingsgate-adventure-save";
 constexpr char kSavesBelowState[] = "/kingsgate";
 constexpr char kSaveExtension[] = ".save";
+constexpr char kBestExtension[] = ".best";
 constexpr char kAsideMark[] = ".refused-";
 constexpr int kAsideAttempts = 99;
 // The part of a world's folder name its save's name keeps.
@@ -160,11 +161,29 @@ enum Field {
   kQueen,
   kKing,
   kGate,
+  // From format 2 on.
+  kSeed,
+  kDifficulty,
+  kChase,
+  kFoes,
+  kBeaten,
+  kHerbsTaken,
+  kHerbs,
+  kChance,
+  kTime,
+  kWon,
+  kFled,
+  kHerbsUsed,
+  kDefeats,
   kFieldCount
 };
-constexpr const char* kFieldNames[kFieldCount] = {"world", "name",  "stats", "next-level",
-                                                  "exp",   "level", "misc",  "area",
-                                                  "place", "queen", "king",  "gate"};
+constexpr int kFirstFormatFields = kSeed;
+constexpr const char* kFieldNames[kFieldCount] = {
+    "world", "name",  "stats",      "next-level",  "exp",   "level",  "misc",
+    "area",  "place", "queen",      "king",        "gate",  "seed",   "difficulty",
+    "chase", "foes",  "beaten",     "herbs-taken", "herbs", "chance", "time",
+    "won",   "fled",  "herbs-used", "defeats"};
+constexpr const char* kChaseNames[kChaseModeCount] = {"time", "turns"};
 
 // What each field takes, in the words of a refusal.
 constexpr const char* kFieldForms[kFieldCount] = {
@@ -180,7 +199,47 @@ constexpr const char* kFieldForms[kFieldCount] = {
     "standing or fallen",
     "standing or fallen",
     "shut or open",
+    "a number 0-4294967295",
+    "easy, normal or hard",
+    "time or turns",
+    "stay or return",
+    "a number 0-4294967295",
+    "a number 0-4294967295",
+    "a number 0-3",
+    "a number 0-4294967295",
+    "a number 0-4294967295",
+    "a number 0-65535",
+    "a number 0-65535",
+    "a number 0-65535",
+    "a number 0-65535",
 };
+
+// One of a list of words; answers its index, or -1.
+int WordIndex(const char* at, size_t length, const char* const* words, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (std::strlen(words[i]) == length && std::memcmp(at, words[i], length) == 0) return i;
+  }
+  return -1;
+}
+
+// One number within least..most.
+bool ReadOne(const char* at, const char* end, uint64_t most, uint64_t& value) {
+  return ReadNumbers(at, end, 1, 0, most, &value);
+}
+
+bool ReadShort(const char* at, const char* end, uint16_t& value) {
+  uint64_t v;
+  if (!ReadOne(at, end, UINT16_MAX, v)) return false;
+  value = static_cast<uint16_t>(v);
+  return true;
+}
+
+bool ReadLong(const char* at, const char* end, uint32_t& value) {
+  uint64_t v;
+  if (!ReadOne(at, end, UINT32_MAX, v)) return false;
+  value = static_cast<uint32_t>(v);
+  return true;
+}
 
 bool ReadField(int field, const char* at, size_t length, const char* world, RunRecord& run) {
   const char* end = at + length;
@@ -223,17 +282,55 @@ bool ReadField(int field, const char* at, size_t length, const char* world, RunR
       return ReadWord(at, length, "fallen", "standing", run.kingFallen);
     case kGate:
       return ReadWord(at, length, "open", "shut", run.gateOpen);
+    case kSeed:
+      return ReadLong(at, end, run.settings.seed);
+    case kDifficulty: {
+      const char* names[kDifficultyCount];
+      for (int i = 0; i < kDifficultyCount; ++i) names[i] = kDifficulties[i].name;
+      const int index = WordIndex(at, length, names, kDifficultyCount);
+      run.settings.difficulty = static_cast<Difficulty>(index);
+      return index >= 0;
+    }
+    case kChase: {
+      const int index = WordIndex(at, length, kChaseNames, kChaseModeCount);
+      run.settings.chase = static_cast<ChaseMode>(index);
+      return index >= 0;
+    }
+    case kFoes:
+      return ReadWord(at, length, "return", "stay", run.settings.foesComeBack);
+    case kBeaten:
+      return ReadLong(at, end, run.beaten);
+    case kHerbsTaken:
+      return ReadLong(at, end, run.herbsTaken);
+    case kHerbs:
+      if (!ReadNumbers(at, end, 1, 0, kMostHerbsCarried, v)) return false;
+      run.herbs = static_cast<int16_t>(v[0]);
+      return true;
+    case kChance:
+      return ReadLong(at, end, run.chance);
+    case kTime:
+      return ReadLong(at, end, run.tally.seconds);
+    case kWon:
+      return ReadShort(at, end, run.tally.won);
+    case kFled:
+      return ReadShort(at, end, run.tally.fled);
+    case kHerbsUsed:
+      return ReadShort(at, end, run.tally.herbsUsed);
+    case kDefeats:
+      return ReadShort(at, end, run.tally.defeats);
     default:
       return false;
   }
 }
 
-// The first line: the format's name and number.
-bool ReadFormat(Reader& reader) {
+// The first line: the format's name and number, which it answers (0 when it
+// is no save this version reads).
+int ReadFormat(Reader& reader) {
   const char* line;
   size_t length;
   SaveRefusal& refusal = *reader.refusal;
   if (!NextLine(reader, line, length)) return Refuse(refusal, SaveProblem::Empty, 0, "empty");
+
   const size_t nameLength = sizeof kFirstLine - 1;
   if (length <= nameLength + 1 || std::memcmp(line, kFirstLine, nameLength) != 0 ||
       line[nameLength] != ' ') {
@@ -244,14 +341,14 @@ bool ReadFormat(Reader& reader) {
   if (!ReadNumber(at, line + length, UINT32_MAX, format) || at != line + length) {
     return Refuse(refusal, SaveProblem::NotASave, 1, "not an adventure save");
   }
-  if (format != kSaveFormat) {
+  if (format < 1 || format > kSaveFormat) {
     char detail[64];
-    std::snprintf(detail, sizeof detail, "format %llu; this version reads format %d",
+    std::snprintf(detail, sizeof detail, "format %llu; this version reads formats 1 to %d",
                   static_cast<unsigned long long>(format), kSaveFormat);
     return Refuse(refusal, format > kSaveFormat ? SaveProblem::NewerFormat : SaveProblem::NotASave,
                   1, detail);
   }
-  return true;
+  return static_cast<int>(format);
 }
 
 }  // namespace
@@ -281,25 +378,37 @@ void FindSavePlace(SavePlace& place) {
                      sizeof place.folder);
   char name[kNameCharacters + 1];
   ReadableName(place.world, name);
-  place.known =
-      folderKnown &&
-      Fits(std::snprintf(place.file, sizeof place.file, "%s/%s-%016llx%s", place.folder, name,
-                         static_cast<unsigned long long>(PathHash(place.world)), kSaveExtension),
-           sizeof place.file);
+  const auto hash = static_cast<unsigned long long>(PathHash(place.world));
+  place.known = folderKnown &&
+                Fits(std::snprintf(place.file, sizeof place.file, "%s/%s-%016llx%s", place.folder,
+                                   name, hash, kSaveExtension),
+                     sizeof place.file) &&
+                Fits(std::snprintf(place.best, sizeof place.best, "%s/%s-%016llx%s", place.folder,
+                                   name, hash, kBestExtension),
+                     sizeof place.best);
 }
 
 size_t WriteRunText(const RunRecord& run, const char* world, char* out, size_t size) {
   const HeroRecord& h = run.hero;
+  const RunTally& t = run.tally;
   const int written = std::snprintf(
       out, size,
       "%s %d\nworld %s\nname %s\nstats %u %u %u %u %u %u\nnext-level %lu\nexp %lu\nlevel %u\n"
-      "misc %u %u %u %u %u %u %u %u %u %u\narea %u\nplace %u %u\nqueen %s\nking %s\ngate %s\n",
+      "misc %u %u %u %u %u %u %u %u %u %u\narea %u\nplace %u %u\nqueen %s\nking %s\ngate %s\n"
+      "seed %lu\ndifficulty %s\nchase %s\nfoes %s\nbeaten %lu\nherbs-taken %lu\nherbs %d\n"
+      "chance %lu\n"
+      "time %lu\nwon %u\nfled %u\nherbs-used %u\ndefeats %u\n",
       kFirstLine, kSaveFormat, world, h.name, h.stats[0], h.stats[1], h.stats[2], h.stats[3],
       h.stats[4], h.stats[5], static_cast<unsigned long>(h.nextLevelExp),
       static_cast<unsigned long>(h.exp), h.level, h.misc[0], h.misc[1], h.misc[2], h.misc[3],
       h.misc[4], h.misc[5], h.misc[6], h.misc[7], h.misc[8], h.misc[9], h.area, h.x, h.y,
       run.queenFallen ? "fallen" : "standing", run.kingFallen ? "fallen" : "standing",
-      run.gateOpen ? "open" : "shut");
+      run.gateOpen ? "open" : "shut", static_cast<unsigned long>(run.settings.seed),
+      kDifficulties[static_cast<int>(run.settings.difficulty)].name,
+      kChaseNames[static_cast<int>(run.settings.chase)],
+      run.settings.foesComeBack ? "return" : "stay", static_cast<unsigned long>(run.beaten),
+      static_cast<unsigned long>(run.herbsTaken), run.herbs, static_cast<unsigned long>(run.chance),
+      static_cast<unsigned long>(t.seconds), t.won, t.fled, t.herbsUsed, t.defeats);
   return Fits(written, size) ? static_cast<size_t>(written) : 0;
 }
 
@@ -308,7 +417,9 @@ bool ReadRunText(const char* text, size_t length, const char* world, RunRecord& 
   refusal = SaveRefusal{};
   run = RunRecord{};
   Reader reader{text, length, 0, 0, &refusal};
-  if (!ReadFormat(reader)) return false;
+  const int format = ReadFormat(reader);
+  if (format == 0) return false;
+  const int fieldCount = format == 1 ? kFirstFormatFields : kFieldCount;
   int seenOn[kFieldCount] = {};
   const char* line;
   size_t lineLength;
@@ -318,12 +429,12 @@ bool ReadRunText(const char* text, size_t length, const char* world, RunRecord& 
     const size_t keyLength =
         blank != nullptr ? static_cast<size_t>(static_cast<const char*>(blank) - line) : lineLength;
     int field = 0;
-    while (field < kFieldCount && (std::strlen(kFieldNames[field]) != keyLength ||
-                                   std::memcmp(line, kFieldNames[field], keyLength) != 0)) {
+    while (field < fieldCount && (std::strlen(kFieldNames[field]) != keyLength ||
+                                  std::memcmp(line, kFieldNames[field], keyLength) != 0)) {
       ++field;
     }
     char detail[sizeof refusal.detail];
-    if (field == kFieldCount) {
+    if (field == fieldCount) {
       // The name as the file has it, which a terminal must not act on.
       constexpr char kNoField[] = "no field '%s'";
       char key[sizeof detail - (sizeof kNoField - 3)];
@@ -344,31 +455,31 @@ bool ReadRunText(const char* text, size_t length, const char* world, RunRecord& 
                     reader.line, detail);
     }
   }
-  for (int field = 0; field < kFieldCount; ++field) {
+  for (int field = 0; field < fieldCount; ++field) {
     if (seenOn[field] != 0) continue;
     char detail[sizeof refusal.detail];
     std::snprintf(detail, sizeof detail, "no '%s': the file is cut short", kFieldNames[field]);
     return Refuse(refusal, SaveProblem::MissingField, 0, detail);
   }
+  // A run of the first format: as its rules were then.
+  if (format == 1) run.settings = RunSettings{0, Difficulty::Normal, ChaseMode::Time, true};
   return true;
 }
 
-SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal) {
-  refusal = SaveRefusal{};
-  if (!place.known) return SaveLoad::None;
+SaveLoad ReadSmallFile(const char* path, char* text, size_t size, size_t& length,
+                       SaveRefusal& refusal) {
+  length = 0;
   char reason[kFileErrorSize];
-  const FileHandle file = OpenFileForReading(place.file, reason);
+  const FileHandle file = OpenFileForReading(path, reason);
   if (file == kNoFile) {
     if (std::strcmp(reason, kNoSuchFile) == 0) return SaveLoad::None;
     Refuse(refusal, SaveProblem::Unreadable, 0, reason);
     return SaveLoad::Refused;
   }
-  // One byte more than a save may have, to tell a file that is too long.
-  char text[kSaveTextSize + 1];
-  size_t length = 0;
+  // One byte more than the file may have, to tell a file that is too long.
   bool failed = false;
-  while (length < sizeof text) {
-    const ptrdiff_t got = ReadFromFile(file, text + length, sizeof text - length);
+  while (length < size + 1) {
+    const ptrdiff_t got = ReadFromFile(file, text + length, size + 1 - length);
     if (got <= 0) {
       failed = got < 0;
       break;
@@ -378,7 +489,19 @@ SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal) {
   CloseFileForReading(file);
   if (failed) {
     Refuse(refusal, SaveProblem::Unreadable, 0, "a read error");
-  } else if (length > kSaveTextSize) {
+    return SaveLoad::Refused;
+  }
+  return SaveLoad::Loaded;
+}
+
+SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal) {
+  refusal = SaveRefusal{};
+  if (!place.known) return SaveLoad::None;
+  char text[kSaveTextSize + 1];
+  size_t length = 0;
+  const SaveLoad read = ReadSmallFile(place.file, text, kSaveTextSize, length, refusal);
+  if (read != SaveLoad::Loaded) return read;
+  if (length > kSaveTextSize) {
     Refuse(refusal, SaveProblem::TooLong, 0, "longer than any save");
   } else if (ReadRunText(text, length, place.world, run, refusal)) {
     return SaveLoad::Loaded;

@@ -2,7 +2,7 @@
 // state folder, one file for each world, told apart by the world's folder.
 // The world's own folder is never written.
 //
-//     kingsgate-adventure-save 1
+//     kingsgate-adventure-save 2
 //     world /home/me/games/kingsgate/data
 //     name <the hero's name, in the world's Shift_JIS bytes>
 //     stats 30 8 6 5 3 5
@@ -15,10 +15,27 @@
 //     queen standing
 //     king standing
 //     gate shut
+//     seed 4821
+//     difficulty normal
+//     chase time
+//     foes stay
+//     beaten 0
+//     herbs-taken 0
+//     herbs 0
+//     chance 123456789
+//     time 0
+//     won 0
+//     fled 0
+//     herbs-used 0
+//     defeats 0
 //
 // The first line names the format; a later version that changes the fields
 // writes another number. Every field comes once, in any order; numbers are
-// decimal digits in the range of their field; nothing else is read.
+// decimal digits in the range of their field; nothing else is read. A save of
+// format 1, which has the fields up to `gate`, is read as a run of seed 0 on
+// normal difficulty with the chase in time, whose beaten foes come back when
+// their area is entered, as they did when it was made ("foes return", which
+// its later saves keep).
 #pragma once
 
 #include <cstddef>
@@ -27,8 +44,8 @@
 #include "adventure/adventure_state.h"
 #include "console/device.h"
 
-// The format this version writes, and the only one it reads.
-constexpr int kSaveFormat = 1;
+// The format this version writes; it reads this one and every one before.
+constexpr int kSaveFormat = 2;
 constexpr size_t kSavePathSize = 1024;
 // A save is far shorter; a longer file is no save.
 constexpr size_t kSaveTextSize = 2048;
@@ -60,6 +77,7 @@ struct SavePlace {
   char world[kSavePathSize];   // the world's folder, its real path
   char folder[kSavePathSize];  // the user's state folder's kingsgate/ folder
   char file[kSavePathSize];    // folder/<the world's name>-<16 hex digits>.save
+  char best[kSavePathSize];    // the same name ending in .best: the world's best runs
 };
 
 // Finds the save's place from the platform's state folder (or the folder set
@@ -88,7 +106,12 @@ size_t FormRefusalNote(const SaveRefusal& refusal, const char* file, const char*
 // shown the same way. Answers its length, cut to fit `size`.
 size_t FormSaveFailureNote(const char* file, const char* reason, char* out, size_t size);
 
+// Reads a file of at most `size` bytes whole into `text`; answers its length,
+// `size` + 1 standing for longer. None when nothing is at the path, Refused
+// with the reason in `refusal` when it cannot be read.
 enum class SaveLoad : int8_t { None, Loaded, Refused };
+SaveLoad ReadSmallFile(const char* path, char* text, size_t size, size_t& length,
+                       SaveRefusal& refusal);
 // Reads the save at its place: None when there is none, Refused with the
 // reason when it cannot be played.
 SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal);

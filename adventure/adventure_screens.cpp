@@ -1,11 +1,14 @@
-// The title and the help, drawn over the window's rows: the title with the
-// saved run above the choices and what became of a save that cannot be
-// played below them; the help a line for each thing to know.
+// The title, the help and the message log, drawn over the window's rows: the
+// title with the saved run and its summary above the choices, the settings
+// of a new game and the best runs below them, or what became of a save that
+// cannot be played; the help a line for each thing to know; the log a line
+// for each message.
 #include "adventure/adventure_screens.h"
 
 #include <cstring>
 #include <initializer_list>
 
+#include "adventure/adventure_battle.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
 #include "adventure/battle_rules.h"
@@ -19,17 +22,28 @@
 namespace {
 
 constexpr int kTextX = 2;
-constexpr int kTitleY = 2;
-constexpr int kSavedY = 5;
-constexpr int kChoiceFirstY = 9;
-constexpr int kChoiceX = 22;
-constexpr int kNoteY = 13;
+constexpr int kTitleY = 1;
+constexpr int kSavedY = 3;         // the saved run, or a save that cannot be played
+constexpr int kSavedSummaryY = 5;  // the saved run's summary, or that save's name
+constexpr int kSavedPathLines = 4;
+constexpr int kChoiceFirstY = 10;
+constexpr int kChoiceX = 16;
+constexpr int kNewSeedY = 15;
+constexpr int kBestY = 16;  // the best runs' headings, then a row for each difficulty
+constexpr int kFastestX = kTextX + kBestLabelColumns + 2;
+constexpr int kFewestX = kFastestX + kBestCellColumns + 2;
 
 // The help's rows.
-constexpr int kHelpGoalY = 2;
-constexpr int kHelpKeysY = 5;
+constexpr int kHelpGoalY = 1;
+constexpr int kHelpKeysY = 4;
 constexpr int kHelpBattleY = 9;
-constexpr int kHelpSaveY = 15;
+constexpr int kHelpSaveY = 16;
+constexpr int kHelpPathLines = 3;
+
+// The message log's rows.
+constexpr int kMessagesTitleY = 0;
+constexpr int kMessagesFirstY = 2;
+constexpr int kMessagesRows = kAreaHeight - kMessagesFirstY;
 
 void ClearWindow() {
   FetchConsoleHandle();
@@ -49,20 +63,11 @@ void DrawCentred(int y, const char* text) {
   DrawLine(x, y, kViewWidth - x, text);
 }
 
-// A path over as many lines as it takes, from row y on, up to the window's
-// last row. It is the file system's bytes, so any byte that is not ASCII
-// shows as '?' (standard error names it exactly).
-void DrawPath(int y, const char* path) {
-  char line[kWindowLineColumns + 1];
-  size_t n = 0;
-  for (const char* c = path; *c != '\0' && y < kAreaHeight; ++c) {
-    line[n++] = *c >= ' ' && *c < 0x7f ? *c : '?';
-    if (n == kWindowLineColumns || c[1] == '\0') {
-      line[n] = '\0';
-      DrawLine(kTextX, y++, kWindowLineColumns, line);
-      n = 0;
-    }
-  }
+// A path from row y on, over at most `maxLines` rows.
+void DrawPath(int y, const char* path, int maxLines) {
+  PathLine lines[kAreaHeight];
+  const int count = WrapPath(path, lines, maxLines < kAreaHeight ? maxLines : kAreaHeight);
+  for (int i = 0; i < count; ++i) DrawLine(kTextX, y + i, kWindowLineColumns, lines[i]);
 }
 
 const char* ProblemText(SaveProblem problem) {
@@ -93,46 +98,180 @@ void DrawSaved(const RunRecord& run, bool ended) {
   } else if (run.queenFallen) {
     DrawCentred(kSavedY + 1, texts.savedGateOpen);
   }
+  TextLine summary[kSummaryLines];
+  FormSummary(run, summary);
+  for (int i = 0; i < kSummaryLines; ++i) DrawCentred(kSavedSummaryY + i, summary[i].bytes);
+}
+
+// A record of the best runs, or the sign of none.
+void FormRecord(const BestRun& run, bool fastest, TextLine& cell) {
+  const AdventureTexts& texts = Texts();
+  ClearText(cell);
+  if (!run.known) {
+    AddText(cell, texts.bestNone);
+  } else if (fastest) {
+    AddFormatted(cell, texts.bestTime, {TimeText(run.seconds).digits, Number(run.seed).digits});
+  } else {
+    AddFormatted(cell, texts.bestDefeats,
+                 {Number(run.defeats).digits, TimeText(run.seconds).digits});
+  }
+}
+
+// The best runs: the headings, then a row for each difficulty, each told to
+// a screen reader as one line.
+void DrawBestRuns(const BestRuns& best) {
+  const AdventureTexts& texts = Texts();
+  DrawField(kTextX, kBestY, kBestLabelColumns, texts.bestRuns);
+  DrawField(kFastestX, kBestY, kBestCellColumns, texts.bestFastest);
+  DrawField(kFewestX, kBestY, kBestCellColumns, texts.bestFewest);
+  TextLine heading;
+  ClearText(heading);
+  for (const char* part : {texts.bestRuns, ": ", texts.bestFastest, ", ", texts.bestFewest}) {
+    AddText(heading, part);
+  }
+  Announce(heading.bytes);
+  for (int d = 0; d < kDifficultyCount; ++d) {
+    const int y = kBestY + 1 + d;
+    TextLine fastest;
+    TextLine fewest;
+    FormRecord(best.fastest[d], true, fastest);
+    FormRecord(best.fewestDefeats[d], false, fewest);
+    DrawField(kTextX, y, kBestLabelColumns, texts.difficulties[d]);
+    DrawField(kFastestX, y, kBestCellColumns, fastest.bytes);
+    DrawField(kFewestX, y, kBestCellColumns, fewest.bytes);
+    TextLine said;
+    ClearText(said);
+    for (const char* part : {texts.difficulties[d], ": ", static_cast<const char*>(fastest.bytes),
+                             ", ", static_cast<const char*>(fewest.bytes)}) {
+      AddText(said, part);
+    }
+    Announce(said.bytes);
+  }
+}
+
+// The title's choices: the runs to play, then the settings.
+enum class TitleItem : int8_t { Continue, NewGame, Difficulty, Chase };
+
+void FormItem(TitleItem item, const RunSettings& settings, TextLine& line) {
+  const AdventureTexts& texts = Texts();
+  ClearText(line);
+  switch (item) {
+    case TitleItem::Continue:
+      AddText(line, texts.continueGame);
+      break;
+    case TitleItem::NewGame:
+      AddText(line, texts.newGame);
+      break;
+    case TitleItem::Difficulty:
+      AddFormatted(line, texts.difficultyChoice,
+                   {texts.difficulties[static_cast<int>(settings.difficulty)]});
+      break;
+    case TitleItem::Chase:
+      AddFormatted(line, texts.chaseChoice, {texts.chases[static_cast<int>(settings.chase)]});
+      break;
+  }
+}
+
+// Changes a setting one step, either way round.
+void Change(TitleItem item, RunSettings& settings, int step) {
+  if (item == TitleItem::Difficulty) {
+    const int d =
+        (static_cast<int>(settings.difficulty) + step + kDifficultyCount) % kDifficultyCount;
+    settings.difficulty = static_cast<Difficulty>(d);
+  } else if (item == TitleItem::Chase) {
+    const int c = (static_cast<int>(settings.chase) + step + kChaseModeCount) % kChaseModeCount;
+    settings.chase = static_cast<ChaseMode>(c);
+  }
 }
 
 }  // namespace
 
-TitleChoice ShowTitle(const TitleInfo& info) {
+int WrapPath(const char* path, PathLine* lines, int maxLines) {
+  int count = 0;
+  size_t at = 0;
+  const size_t length = std::strlen(path);
+  while (at < length && count < maxLines) {
+    // The longest piece that fits, ended after a separator where one falls.
+    size_t take = length - at;
+    if (take > static_cast<size_t>(kWindowLineColumns)) {
+      take = kWindowLineColumns;
+      for (size_t n = kWindowLineColumns; n > 0; --n) {
+        if (path[at + n - 1] == '/' || path[at + n - 1] == '\\') {
+          take = n;
+          break;
+        }
+      }
+    }
+    for (size_t i = 0; i < take; ++i) {
+      const char c = path[at + i];
+      lines[count][i] = c >= ' ' && c < 0x7f ? c : '?';
+    }
+    lines[count][take] = '\0';
+    ++count;
+    at += take;
+  }
+  return count;
+}
+
+TitleChoice ShowTitle(const TitleInfo& info, RunSettings& settings) {
   const AdventureTexts& texts = Texts();
   ClearWindow();
   DrawCentred(kTitleY, texts.title);
   if (info.saved != nullptr) DrawSaved(*info.saved, info.ended);
   if (info.problem != SaveProblem::None) {
-    DrawLine(kTextX, kNoteY, kWindowLineColumns, ProblemText(info.problem));
-    DrawLine(kTextX, kNoteY + 1, kWindowLineColumns,
+    DrawLine(kTextX, kSavedY, kWindowLineColumns, ProblemText(info.problem));
+    DrawLine(kTextX, kSavedY + 1, kWindowLineColumns,
              info.setAside ? texts.setAside : texts.savesOff);
-    DrawPath(kNoteY + 2, info.file);
+    DrawPath(kSavedY + 2, info.file, kSavedPathLines);
   }
+  TextLine seed;
+  ClearText(seed);
+  AddFormatted(seed, texts.newSeed, {Number(info.newSeed).digits});
+  DrawCentred(kNewSeedY, seed.bytes);
+  if (info.best != nullptr) DrawBestRuns(*info.best);
   DrawField(0, kStatusRow, kViewWidth, "");
   DrawField(0, kMessageRow, kViewWidth, "");
   DrawHelp(texts.titleHelp);
 
   // Continue first when there is a run to go on with.
   const bool canContinue = info.saved != nullptr && !info.ended;
-  const char* offered[2];
+  TitleItem offered[4];
   int count = 0;
-  if (canContinue) offered[count++] = texts.continueGame;
-  offered[count++] = texts.newGame;
+  if (canContinue) offered[count++] = TitleItem::Continue;
+  offered[count++] = TitleItem::NewGame;
+  offered[count++] = TitleItem::Difficulty;
+  offered[count++] = TitleItem::Chase;
   int chosen = 0;
   for (;;) {
     for (int i = 0; i < count; ++i) {
+      TextLine item;
+      FormItem(offered[i], settings, item);
       DrawField(kChoiceX, kChoiceFirstY + i, kCursorColumns, i == chosen ? texts.cursor : "");
-      DrawField(kChoiceX + kCursorColumns, kChoiceFirstY + i, kCommandColumns, offered[i]);
+      DrawField(kChoiceX + kCursorColumns, kChoiceFirstY + i, kTitleOptionColumns, item.bytes);
     }
-    Announce(offered[chosen]);
+    TextLine said;
+    FormItem(offered[chosen], settings, said);
+    Announce(said.bytes);
+    const TitleItem item = offered[chosen];
     switch (ReadMenuKey()) {
       case MenuKey::Ended:
         return TitleChoice::Ended;
       case MenuKey::Cancel:
         return TitleChoice::Quit;
       case MenuKey::Confirm:
-        return canContinue && chosen == 0 ? TitleChoice::Continue : TitleChoice::NewGame;
+        if (item == TitleItem::Continue) return TitleChoice::Continue;
+        if (item == TitleItem::NewGame) return TitleChoice::NewGame;
+        Change(item, settings, 1);
+        break;
+      case MenuKey::Left:
+        Change(item, settings, -1);
+        break;
+      case MenuKey::Right:
+        Change(item, settings, 1);
+        break;
       case MenuKey::Up:
+        chosen = (chosen + count - 1) % count;
+        break;
       case MenuKey::Down:
         chosen = (chosen + 1) % count;
         break;
@@ -158,22 +297,68 @@ bool ShowHelp(const char* saveFile) {
   y = kHelpKeysY;
   for (const char* keys : texts.helpKeys) DrawLine(kTextX, y++, kWindowLineColumns, keys);
   DrawLine(kTextX, kHelpBattleY, kWindowLineColumns, texts.helpBattle);
-  // What attack-up and defense-up give this hero now, beside the abilities
-  // and fleeing, which have no number.
-  const int raises[kCommandCount] = {0, EffectRaise(gHero.stats[kStatAttack], kAttackUpShare),
-                                     EffectRaise(gHero.stats[kStatDefense], kDefenseUpShare), 0};
+  // What attack-up, defense-up and a herb give this hero now, and the herbs
+  // he carries, beside the abilities and fleeing, which have no number.
+  const int most = gHero.stats[kStatMaxHp];
+  const int numbers[kCommandCount][2] = {
+      {0, 0},
+      {EffectRaise(gHero.stats[kStatAttack], kAttackUpShare), kStatusStartTurns},
+      {EffectRaise(gHero.stats[kStatDefense], kDefenseUpShare), kStatusStartTurns},
+      {most * kHerbHealShare / 100, gAdventure.herbs},
+      {0, 0}};
   y = kHelpBattleY + 1;
   for (int i = 0; i < kCommandCount; ++i) {
     TextLine line;
     ClearText(line);
     AddFormatted(line, texts.helpCommands[i],
-                 {Number(raises[i]).digits, Number(kStatusStartTurns).digits});
+                 {Number(numbers[i][0]).digits, Number(numbers[i][1]).digits});
     DrawLine(kTextX, y++, kWindowLineColumns, line.bytes);
   }
   DrawLine(kTextX, kHelpSaveY, kWindowLineColumns,
            saveFile != nullptr ? texts.helpSave : texts.helpNoSave);
-  if (saveFile != nullptr) DrawPath(kHelpSaveY + 1, saveFile);
+  if (saveFile != nullptr) DrawPath(kHelpSaveY + 1, saveFile, kHelpPathLines);
   DrawLine(0, kMessageRow, kViewWidth, texts.helpBack);
   DrawHelp("");
   return ReadMenuKey() != MenuKey::Ended;
+}
+
+bool ShowMessageLog() {
+  const AdventureTexts& texts = Texts();
+  const int count = gAdventureView.rememberedCount;
+  // How many of the newest are below the log's last row.
+  int below = 0;
+  const int most = count > kMessagesRows ? count - kMessagesRows : 0;
+  ClearWindow();
+  DrawCentred(kMessagesTitleY, texts.logTitle);
+  DrawField(0, kMessageRow, kViewWidth, "");
+  DrawHelp(texts.logHelp);
+  if (count == 0) DrawLine(kTextX, kMessagesFirstY, kWindowLineColumns, texts.logEmpty);
+  int said = -1;  // the first and last shown as told, to tell only what scrolls in
+  int saidLast = -1;
+  for (;;) {
+    const int last = count - 1 - below;
+    const int first = last - kMessagesRows + 1 > 0 ? last - kMessagesRows + 1 : 0;
+    for (int row = 0; row < kMessagesRows && count > 0; ++row) {
+      const int n = first + row;
+      DrawField(kTextX, kMessagesFirstY + row, kWindowLineColumns,
+                n <= last ? RememberedMessage(n) : "");
+    }
+    for (int n = first; n <= last; ++n) {
+      if (n < said || n > saidLast) Announce(RememberedMessage(n));
+    }
+    said = first;
+    saidLast = last;
+    switch (ReadMenuKey()) {
+      case MenuKey::Ended:
+        return false;
+      case MenuKey::Up:
+        if (below < most) ++below;
+        break;
+      case MenuKey::Down:
+        if (below > 0) --below;
+        break;
+      default:
+        return true;
+    }
+  }
 }

@@ -1,8 +1,11 @@
 // The adventure's screens over the whole window: the title, with the saved
-// run and the choice to go on with it or start anew; and the help.
+// run, the choice to go on with it or start anew, the settings of a new game
+// and the world's best runs; the help; and the message log.
 #pragma once
 
 #include "adventure/adventure_save.h"
+#include "adventure/adventure_texts.h"
+#include "adventure/best_runs.h"
 
 enum class TitleChoice : int8_t { Continue, NewGame, Quit, Ended };
 
@@ -13,13 +16,30 @@ struct TitleInfo {
   SaveProblem problem;     // a save that cannot be played, or None
   const char* file;        // that save: its new name when set aside, else where it stands
   bool setAside;
+  uint32_t newSeed;      // the seed a new game plays
+  const BestRuns* best;  // the world's best runs
 };
 
 // Shows the title and answers the player's choice: Continue (a save that can
-// be continued), New game, Quit (Esc or X), or Ended when input ends.
-TitleChoice ShowTitle(const TitleInfo& info);
+// be continued), New game, Quit (Esc or X), or Ended when input ends. The
+// difficulty (for a new game) and the chase (for either) start as `settings`
+// has them and are left there as the player set them.
+TitleChoice ShowTitle(const TitleInfo& info, RunSettings& settings);
 
 // The help over the window: the goal, the keys, the battle commands and
 // where the run is saved (`saveFile`; null when it cannot be), until a key
 // is pressed. False when input ended instead. The caller draws the view again.
 bool ShowHelp(const char* saveFile);
+
+// The run's messages over the window, the newest at the bottom, scrolled with
+// Up and Down, until another key. False when input ended instead. The caller
+// draws the view again.
+bool ShowMessageLog();
+
+// A path as lines of at most kWindowLineColumns, broken after a '/' or '\\'
+// where it can be (a part longer than a line is broken where the line ends),
+// at most `maxLines` of them, the last cut short when the path is longer. It
+// is the file system's bytes, so any byte that is not printable ASCII shows
+// as '?' (standard error names it exactly). Answers the lines it filled.
+using PathLine = char[kWindowLineColumns + 1];
+int WrapPath(const char* path, PathLine* lines, int maxLines);

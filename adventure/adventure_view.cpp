@@ -22,6 +22,29 @@ AdventureView gAdventureView;
 void ResetAdventureView() {
   gAdventureView = AdventureView{};
   gAdventureView.foe = Foe{kNoFoe, -1};
+  gAdventureView.lastAbility = kNoAbilityUsed;
+}
+
+void RememberMessage(const char* text) {
+  AdventureView& v = gAdventureView;
+  if (text[0] == '\0') return;
+  const int at = (v.rememberedFirst + v.rememberedCount) % kRememberedMessages;
+  std::snprintf(v.remembered[at], sizeof v.remembered[at], "%s", text);
+  if (v.rememberedCount < kRememberedMessages) {
+    ++v.rememberedCount;
+  } else {
+    v.rememberedFirst = (v.rememberedFirst + 1) % kRememberedMessages;
+  }
+}
+
+const char* RememberedMessage(int n) {
+  const AdventureView& v = gAdventureView;
+  return v.remembered[(v.rememberedFirst + n) % kRememberedMessages];
+}
+
+void ForgetMessages() {
+  gAdventureView.rememberedFirst = 0;
+  gAdventureView.rememberedCount = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -109,25 +132,43 @@ void ShowMessage(const char* text) {
   std::snprintf(gAdventureView.message, sizeof gAdventureView.message, "%s", text);
   DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
   Announce(gAdventureView.message);
+  RememberMessage(gAdventureView.message);
 }
 
 void DrawHelp(const char* text) { DrawField(0, kHelpRow, kViewWidth, text); }
+
+const char* WalkHelp() {
+  return gAdventure.settings.chase == ChaseMode::Turns ? Texts().walkHelpTurns : Texts().walkHelp;
+}
 
 // ---------------------------------------------------------------------------
 // The actors over the area
 // ---------------------------------------------------------------------------
 
+void DrawFigure(int x, int y, const char* glyph, uint16_t attribute) {
+  if (!MoveCursorTo(x, y)) return;
+  ApplyTextAttribute(attribute);
+  PutText(glyph);
+  ApplyTextAttribute(kAttributeWhite);
+}
+
 void DrawActors() {
+  for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+    const HerbPlace& herb = gAdventure.herbPlaces[i];
+    if (HerbLiesHere(herb)) DrawFigure(herb.x, herb.y, kHerbGlyph, kHerbAttribute);
+  }
   for (int boss = 0; boss < kBossCount; ++boss) {
     const Placement& place = BossPlacement(boss);
-    if (BossStandsHere(boss)) DrawBossMarker(gEnemyTemplates[kQueen + boss].symbol, place);
+    if (!BossStandsHere(boss)) continue;
+    DrawFigure(place.x - 1, place.y - 1, gEnemyTemplates[kQueen + boss].symbol,
+               kFoeAttributes[kQueen + boss]);
   }
   for (int i = 0; i < gAdventure.enemyCount; ++i) {
     const PlacedEnemy& enemy = gAdventure.enemies[i];
     if (!IsOut(enemy)) continue;
-    if (MoveCursorTo(enemy.walker.x, enemy.walker.y)) PutText(enemy.walker.symbol);
+    DrawFigure(enemy.walker.x, enemy.walker.y, enemy.walker.symbol, kFoeAttributes[enemy.kind]);
   }
-  if (MoveCursorTo(gHero.x, gHero.y)) PutText(kHeroGlyph);
+  DrawFigure(gHero.x, gHero.y, kHeroGlyph, kHeroAttribute);
 }
 
 void DrawView() {
@@ -137,7 +178,7 @@ void DrawView() {
   DrawActors();
   DrawStatusRow();
   DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
-  DrawHelp(Texts().walkHelp);
+  DrawHelp(WalkHelp());
 }
 
 // Steps erase with blanks, as the plain game's do: a figure stands only on
@@ -145,16 +186,16 @@ void DrawView() {
 void ShowHeroStep(const HeroStep& step) {
   if (step.result == MoveResult::Blocked) return;
   FetchConsoleHandle();
-  if (MoveCursorTo(step.fromX, step.fromY)) PutLine(kTwoColumnBlank);
+  if (MoveCursorTo(step.fromX, step.fromY)) PutText(kTwoColumnBlank);
   if (step.exit != AreaExit::None) return;
-  if (MoveCursorTo(step.toX, step.toY)) PutLine(kHeroGlyph);
+  DrawActors();
 }
 
-void ShowEnemyStep(const EnemyRecord& walker, const EnemyStep& step) {
+void ShowEnemyStep(const EnemyStep& step) {
   if (!step.moved) return;
   FetchConsoleHandle();
-  if (MoveCursorTo(step.fromX, step.fromY)) PutLine(kTwoColumnBlank);
-  if (MoveCursorTo(walker.x, walker.y)) PutLine(walker.symbol);
+  if (MoveCursorTo(step.fromX, step.fromY)) PutText(kTwoColumnBlank);
+  DrawActors();
 }
 
 // ---------------------------------------------------------------------------
@@ -185,9 +226,13 @@ MenuKey Direction(int code) {
 
 }  // namespace
 
-MenuKey ReadMenuKey() {
+MenuKey ReadMenuKey(int* digit) {
   const int code = NextKey();
   if (code < 0) return MenuKey::Ended;
+  if (digit != nullptr && code >= '1' && code <= '9') {
+    *digit = code - '0';
+    return MenuKey::Digit;
+  }
   if (code == kKeyPrefixExtended || code == kKeyPrefixFunction) {
     const int second = NextKey();
     if (second < 0) return MenuKey::Ended;
@@ -233,6 +278,6 @@ Choice AskYesNo(const char* question) {
     if (key == MenuKey::No || key == MenuKey::Cancel) break;
   }
   DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
-  DrawHelp(Texts().walkHelp);
+  DrawHelp(WalkHelp());
   return answer;
 }

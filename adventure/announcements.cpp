@@ -104,18 +104,30 @@ void AnnounceSurroundings() {
     AddText(who, enemy.walker.symbol);
     AnnounceFigure(who.bytes, enemy.walker.x, enemy.walker.y);
   }
+  for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+    const HerbPlace& herb = gAdventure.herbPlaces[i];
+    if (HerbLiesHere(herb)) AnnounceFigure(Texts().herbName, herb.x, herb.y);
+  }
 }
 
 void AnnounceEnemyCount() {
   int count = 0;
   for (int i = 0; i < gAdventure.enemyCount; ++i) count += IsOut(gAdventure.enemies[i]) ? 1 : 0;
-  if (count == 0) {
-    Announce(Texts().noEnemies);
-    return;
+  int herbs = 0;
+  for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+    herbs += HerbLiesHere(gAdventure.herbPlaces[i]) ? 1 : 0;
   }
   TextLine line;
   ClearText(line);
-  AddFormatted(line, Texts().enemiesHere, {Number(count).digits});
+  if (count == 0) {
+    AddText(line, Texts().noEnemies);
+  } else {
+    AddFormatted(line, Texts().enemiesHere, {Number(count).digits});
+  }
+  Announce(line.bytes);
+  if (herbs == 0) return;
+  ClearText(line);
+  AddFormatted(line, Texts().herbsHere, {Number(herbs).digits});
   Announce(line.bytes);
 }
 

@@ -12,9 +12,10 @@
 // "Area 7.", then the mark of each boss standing in the area and where.
 void AnnounceArea();
 // The way in each direction (how many steps, then a wall or the next area),
-// then the marks and the enemies out in the area, each with where it stands.
+// then the marks, the enemies out in the area and the herbs lying there,
+// each with where it stands.
 void AnnounceSurroundings();
-// How many enemies are out in the hero's area.
+// How many enemies are out in the hero's area, and how many herbs lie there.
 void AnnounceEnemyCount();
 
 // Announces `text` unless it is what `last` holds, then keeps it there: for

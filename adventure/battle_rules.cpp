@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "adventure/run_chance.h"
 #include "battle/combat.h"
 #include "battle/growth.h"
 #include "battle/status_effects.h"
@@ -25,7 +26,15 @@ BattleEvent Event(BattleEventKind kind) {
   return event;
 }
 
-const EnemyRecord& FoeRecord(const BattleState& battle) { return gEnemyTemplates[battle.kind]; }
+const EnemyRecord& FoeRecord(const BattleState& battle) { return battle.foe; }
+
+// A stat in percent, kept within 1 .. 65535 when the file gives it more than 0.
+uint16_t Share(uint16_t stat, long long percent) {
+  if (stat == 0) return 0;
+  const long long value = stat * percent / 100;
+  if (value < 1) return 1;
+  return static_cast<uint16_t>(value < UINT16_MAX ? value : UINT16_MAX);
+}
 
 // Damage is read as signed: a total below zero, which the formulas may give,
 // is a miss rather than 65535 points.
@@ -149,23 +158,52 @@ bool RaiseStat(BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCou
 // ---------------------------------------------------------------------------
 
 void HeroStrikes(const BattleState& battle, int ability) {
-  const int damage = DamageDealt(HeroDamage(gHero, FoeRecord(battle), gAbilities[ability]));
+  bool weakSpot = false;
+  const int damage = StrikeDamage(battle, ability, weakSpot);
   uint16_t& hp = *battle.foeHp;
   hp = static_cast<uint16_t>(hp > damage ? hp - damage : 0);
   BattleEvent event = Event(BattleEventKind::HeroStruck);
   event.ability = static_cast<int16_t>(ability);
   event.amount = static_cast<uint32_t>(damage);
+  event.marked = weakSpot && damage > 0;
   Signal(battle, event);
 }
 
+// The foe's choice, from the run's chance: its blow, or a heavy one.
 void FoeStrikes(const BattleState& battle) {
+  const FoeNature& nature = kFoeNatures[battle.kind];
+  const bool heavy = battle.setup.chance != nullptr && nature.heavyChance > 0 &&
+                     ChanceOf(*battle.setup.chance, nature.heavyChance);
   const int ability = FoeAbility(FoeRecord(battle));
-  const int damage = DamageDealt(EnemyDamage(gHero, FoeRecord(battle), gAbilities[ability]));
+  int damage = DamageDealt(EnemyDamage(gHero, FoeRecord(battle), gAbilities[ability]));
+  if (heavy) damage = damage * kHeavyBlowShare / 100;
   gHero.hp = static_cast<int16_t>(gHero.hp > damage ? gHero.hp - damage : 0);
   BattleEvent event = Event(BattleEventKind::FoeStruck);
   event.ability = static_cast<int16_t>(ability);
   event.amount = static_cast<uint32_t>(damage);
+  event.marked = heavy;
   Signal(battle, event);
+}
+
+// A herb heals its share of the hero's most, up to the most; false with none.
+bool EatHerb(BattleState& battle) {
+  int16_t* herbs = battle.setup.herbs;
+  if (herbs == nullptr || *herbs <= 0) {
+    Signal(battle, Event(BattleEventKind::NoHerb));
+    return false;
+  }
+  --*herbs;
+  ++battle.herbsUsed;
+  const int maximum = gHero.stats[kStatMaxHp] < INT16_MAX ? gHero.stats[kStatMaxHp] : INT16_MAX;
+  const int16_t before = gHero.hp;
+  const int healed = before + maximum * kHerbHealShare / 100;
+  gHero.hp = static_cast<int16_t>(healed < maximum ? healed : maximum);
+  if (gHero.hp < before) gHero.hp = before;
+  BattleEvent event = Event(BattleEventKind::HerbEaten);
+  event.amount = static_cast<uint32_t>(gHero.hp - before);
+  event.turns = *herbs;
+  Signal(battle, event);
+  return true;
 }
 
 // The hero gets away when his defense, with half again and a roll, beats the
@@ -215,12 +253,71 @@ void LevelUps(const BattleState& battle) {
 // Interface
 // ---------------------------------------------------------------------------
 
+// Pawns are plain; Knights hit hard and fall fast; Bishops are warded but
+// Flame finds them out; Rooks are slow to kill and slow to hit; the Queen and
+// the King choose heavy blows.
+const FoeNature kFoeNatures[kEnemyKindCount] = {
+    {100, 100, 100, 100, -1, 100, 0},   // Pawn
+    {170, 60, 150, 200, -1, 100, 30},   // Knight
+    {120, 250, 250, 150, 1, 400, 0},    // Bishop
+    {90, 150, 150, 300, -1, 100, 0},    // Rook
+    {100, 100, 100, 100, -1, 100, 15},  // Queen
+    {100, 100, 100, 100, -1, 100, 20},  // King
+};
+
+const DifficultyNumbers kDifficulties[kDifficultyCount] = {
+    {"easy", 80, 80},
+    {"normal", 100, 100},
+    {"hard", 120, 120},
+};
+
+EnemyRecord FoeInBattle(const EnemyRecord& kind, int kindIndex, Difficulty difficulty) {
+  const FoeNature& nature = kFoeNatures[kindIndex];
+  const DifficultyNumbers& numbers = kDifficulties[static_cast<int>(difficulty)];
+  EnemyRecord foe = kind;
+  foe.stats[kStatAttack] =
+      Share(kind.stats[kStatAttack], nature.attackShare * numbers.foeAttackShare / 100);
+  foe.stats[kStatDefense] = Share(kind.stats[kStatDefense], nature.defenseShare);
+  foe.stats[kStatToughness] = Share(kind.stats[kStatToughness], nature.toughShare);
+  foe.stats[kStatMaxHp] = FoeMaxHp(kind, kindIndex, difficulty);
+  return foe;
+}
+
+uint16_t FoeMaxHp(const EnemyRecord& kind, int kindIndex, Difficulty difficulty) {
+  return Share(kind.stats[kStatMaxHp], kFoeNatures[kindIndex].hpShare *
+                                           kDifficulties[static_cast<int>(difficulty)].foeHpShare /
+                                           100);
+}
+
+int StrikeDamage(const BattleState& battle, int ability, bool& weakSpot) {
+  const FoeNature& nature = kFoeNatures[battle.kind];
+  int damage = DamageDealt(HeroDamage(gHero, FoeRecord(battle), gAbilities[ability]));
+  weakSpot = nature.weakTo == ability;
+  if (weakSpot) damage = damage * nature.weakShare / 100;
+  return damage;
+}
+
 bool IsBossKind(int kind) { return kind >= kQueen; }
 
 int EffectRaise(uint16_t own, int share) { return kStatusBonus + own * share / 100; }
 
 bool KnowsAbility(int index) {
   return index == 0 || gAbilities[index].valueA <= static_cast<int>(gHero.level);
+}
+
+int StrongestKnownAbility() {
+  int best = 0;
+  long long bestValue = -1;
+  for (int i = 0; i < kAbilityCount; ++i) {
+    if (!KnowsAbility(i)) continue;
+    const long long value = static_cast<long long>(gHero.stats[kStatAttack]) * gAbilities[i].power +
+                            gAbilities[i].bonus;
+    if (value >= bestValue) {
+      best = i;
+      bestValue = value;
+    }
+  }
+  return best;
 }
 
 int FoeAbility(const EnemyRecord& enemy) {
@@ -237,11 +334,14 @@ void HealFully() {
   } while (gHero.hp != before);
 }
 
-void BeginBattle(BattleState& battle, int16_t kind, uint16_t& foeHp,
-                 const BattleListener* listener) {
+void BeginBattle(BattleState& battle, int16_t kind, uint16_t& foeHp, const BattleListener* listener,
+                 const BattleSetup* setup) {
   battle.kind = kind;
+  battle.setup = setup != nullptr ? *setup : BattleSetup{Difficulty::Normal, nullptr, nullptr};
+  battle.foe = FoeInBattle(gEnemyTemplates[kind], kind, battle.setup.difficulty);
   battle.foeHp = &foeHp;
   battle.listener = listener;
+  battle.herbsUsed = 0;
   battle.turns = 0;
   battle.ownAttack = gHero.stats[kStatAttack];
   battle.ownDefense = gHero.stats[kStatDefense];
@@ -272,6 +372,9 @@ TurnOutcome PlayTurn(BattleState& battle, BattleCommand command, int ability) {
         return TurnOutcome::Refused;
       }
       break;
+    case BattleCommand::Herb:
+      if (!EatHerb(battle)) return TurnOutcome::Refused;
+      break;
     case BattleCommand::Flee:
       if (IsBossKind(battle.kind)) {
         Signal(battle, Event(BattleEventKind::NoEscape));
@@ -298,8 +401,10 @@ TurnOutcome PlayTurn(BattleState& battle, BattleCommand command, int ability) {
 void AbandonBattle(BattleState& battle) { EndAllEffects(battle); }
 
 void AwardVictory(BattleState& battle) {
+  // The world's own experience for the kind, whatever its nature and the
+  // difficulty make of it in battle.
   BattleEvent award = Event(BattleEventKind::Awarded);
-  award.amount = EnemyAward(0, FoeRecord(battle));
+  award.amount = EnemyAward(0, gEnemyTemplates[battle.kind]);
   const uint64_t exp = static_cast<uint64_t>(gHero.exp) + award.amount;
   gHero.exp = static_cast<uint32_t>(
       exp < std::numeric_limits<uint32_t>::max() ? exp : std::numeric_limits<uint32_t>::max());

@@ -2,9 +2,13 @@
 // commands, and battles played through the battle rules with no listener.
 #include "adventure/battle_simulation.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "adventure/adventure_state.h"
 #include "adventure/battle_rules.h"
 #include "adventure/enemy_placements.h"
+#include "adventure/run_chance.h"
 #include "battle/growth.h"
 #include "battle/random.h"
 #include "battle/status_effects.h"
@@ -12,7 +16,10 @@
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/screen_buffer.h"
+#include "exploration/hero_movement.h"
+#include "world/boss_markers.h"
 #include "world/world_grid.h"
 
 namespace {
@@ -115,14 +122,29 @@ std::vector<HeroRecord> GrownHeroes(const HeroRecord& start, int maxLevel) {
 // The strategies
 // ---------------------------------------------------------------------------
 
-// The known ability whose power and bonus give the most with the hero's attack.
-int StrongestAbility() {
+bool AnyRunning(const StatusSlot (&slots)[kStatusSlotCount]) {
+  for (const StatusSlot& slot : slots) {
+    if (slot.turns != kStatusFreeTurns) return true;
+  }
+  return false;
+}
+
+struct Command {
+  BattleCommand command;
+  int ability;
+};
+
+// The known ability that does the foe most harm, as far as a player can
+// tell: its power and bonus with the hero's attack, and the foe's weak spot.
+int WeakSpotAbility(int kind) {
+  const FoeNature& nature = kFoeNatures[kind];
   int best = 0;
   long long bestValue = -1;
   for (int i = 0; i < kAbilityCount; ++i) {
     if (!KnowsAbility(i)) continue;
-    const long long value = static_cast<long long>(gHero.stats[kStatAttack]) * gAbilities[i].power +
-                            gAbilities[i].bonus;
+    long long value = static_cast<long long>(gHero.stats[kStatAttack]) * gAbilities[i].power +
+                      gAbilities[i].bonus;
+    if (i == nature.weakTo) value = value * nature.weakShare / 100;
     if (value >= bestValue) {
       best = i;
       bestValue = value;
@@ -131,38 +153,35 @@ int StrongestAbility() {
   return best;
 }
 
-bool AnyRunning(const StatusSlot (&slots)[kStatusSlotCount]) {
-  for (const StatusSlot& slot : slots) {
-    if (slot.turns != kStatusFreeTurns) return true;
-  }
-  return false;
-}
-
-long long StatSum(const uint16_t (&stats)[kStatCount]) {
-  long long sum = 0;
-  for (uint16_t stat : stats) sum += stat;
-  return sum;
-}
-
-struct Command {
-  BattleCommand command;
-  int ability;
-};
-
-Command Choose(Strategy strategy, int kind) {
-  const Command strike{BattleCommand::Ability, StrongestAbility()};
+Command Choose(Strategy strategy, int kind, int16_t herbs) {
+  const Command strike{BattleCommand::Ability, StrongestKnownAbility()};
+  const Command weakSpot{BattleCommand::Ability, WeakSpotAbility(kind)};
+  const auto bothUp = [&] {
+    if (!AnyRunning(gDefenseUpSlots)) return Command{BattleCommand::DefenseUp, 0};
+    if (!AnyRunning(gAttackUpSlots)) return Command{BattleCommand::AttackUp, 0};
+    return weakSpot;
+  };
   switch (strategy) {
     case Strategy::Strongest:
       return strike;
+    case Strategy::WeakSpot:
+      return weakSpot;
     case Strategy::BuffFirst:
       return AnyRunning(gAttackUpSlots) ? strike : Command{BattleCommand::AttackUp, 0};
     case Strategy::DefendFirst:
       return AnyRunning(gDefenseUpSlots) ? strike : Command{BattleCommand::DefenseUp, 0};
-    case Strategy::FleeStronger:
-      if (!IsBossKind(kind) && StatSum(gEnemyTemplates[kind].stats) > StatSum(gHero.stats)) {
+    case Strategy::BothUp:
+      return bothUp();
+    case Strategy::Herbs:
+      if (herbs > 0 && gHero.hp * 100 < gHero.stats[kStatMaxHp] * kHerbAtShare) {
+        return Command{BattleCommand::Herb, 0};
+      }
+      return bothUp();
+    case Strategy::FleeWhenHurt:
+      if (!IsBossKind(kind) && gHero.hp * 100 < gHero.stats[kStatMaxHp] * kFleeAtShare) {
         return Command{BattleCommand::Flee, 0};
       }
-      return strike;
+      return weakSpot;
   }
   return strike;
 }
@@ -178,22 +197,30 @@ struct Tally {
   int stalemates = 0;
   long long turns = 0;
   long long hpLeft = 0;
+  long long herbs = 0;
 };
 
-void Fight(int16_t kind, Strategy strategy, Tally& tally) {
-  uint16_t foeHp = gEnemyTemplates[kind].stats[kStatMaxHp];
+// What the battles draw from beside the rules' random source.
+struct Arena {
+  Difficulty difficulty;
+  uint32_t chance;  // the foes' choices
+};
+
+void Fight(int16_t kind, Strategy strategy, int16_t herbs, Arena& arena, Tally& tally) {
+  uint16_t foeHp = FoeMaxHp(gEnemyTemplates[kind], kind, arena.difficulty);
   BattleState battle;
-  BeginBattle(battle, kind, foeHp, nullptr);
+  const BattleSetup setup{arena.difficulty, &arena.chance, &herbs};
+  BeginBattle(battle, kind, foeHp, nullptr, &setup);
   for (;;) {
     if (battle.turns >= kSimulationTurnLimit) {
       AbandonBattle(battle);
       ++tally.stalemates;
       break;
     }
-    Command choice = Choose(strategy, kind);
+    Command choice = Choose(strategy, kind, herbs);
     TurnOutcome outcome = PlayTurn(battle, choice.command, choice.ability);
     if (outcome == TurnOutcome::Refused) {
-      outcome = PlayTurn(battle, BattleCommand::Ability, StrongestAbility());
+      outcome = PlayTurn(battle, BattleCommand::Ability, StrongestKnownAbility());
     }
     if (outcome == TurnOutcome::Won) {
       ++tally.wins;
@@ -210,19 +237,16 @@ void Fight(int16_t kind, Strategy strategy, Tally& tally) {
     }
   }
   tally.turns += battle.turns;
+  tally.herbs += battle.herbsUsed;
 }
 
-SimulationRow Simulate(int16_t kind, const HeroRecord& hero, Strategy strategy, int battles) {
-  Tally tally;
-  for (int i = 0; i < battles; ++i) {
-    gHero = hero;
-    Fight(kind, strategy, tally);
-  }
+SimulationRow RowOf(int16_t kind, int16_t level, uint16_t maxHp, Strategy strategy, int battles,
+                    const Tally& tally) {
   SimulationRow row{};
   row.kind = kind;
-  row.level = static_cast<int16_t>(hero.level);
+  row.level = level;
   row.strategy = strategy;
-  row.heroMaxHp = hero.stats[kStatMaxHp];
+  row.heroMaxHp = maxHp;
   row.battles = battles;
   row.wins = tally.wins;
   row.escapes = tally.escapes;
@@ -231,8 +255,246 @@ SimulationRow Simulate(int16_t kind, const HeroRecord& hero, Strategy strategy, 
   if (battles > 0) {
     row.winRate = static_cast<double>(tally.wins) / battles;
     row.meanTurns = static_cast<double>(tally.turns) / battles;
+    row.meanHerbs = static_cast<double>(tally.herbs) / battles;
   }
   if (tally.wins > 0) row.meanHpLeft = static_cast<double>(tally.hpLeft) / tally.wins;
+  return row;
+}
+
+SimulationRow Simulate(int16_t kind, const HeroRecord& hero, Strategy strategy, int battles,
+                       int16_t herbs, Arena& arena) {
+  Tally tally;
+  for (int i = 0; i < battles; ++i) {
+    gHero = hero;
+    Fight(kind, strategy, herbs, arena, tally);
+  }
+  return RowOf(kind, static_cast<int16_t>(hero.level), hero.stats[kStatMaxHp], strategy, battles,
+               tally);
+}
+
+// The battles of one row: the heroes in turn, each with his herbs, HP full.
+struct Meeting {
+  HeroRecord hero;
+  int16_t herbs;
+};
+
+SimulationRow SimulateMeetings(int16_t kind, const std::vector<Meeting>& meetings,
+                               Strategy strategy, int battles, Arena& arena) {
+  Tally tally;
+  long long maxHp = 0;
+  for (int i = 0; i < battles; ++i) {
+    const Meeting& meeting = meetings[static_cast<size_t>(i) % meetings.size()];
+    gHero = meeting.hero;
+    HealFully();
+    maxHp += gHero.stats[kStatMaxHp];
+    Fight(kind, strategy, meeting.herbs, arena, tally);
+  }
+  const auto meanMaxHp = static_cast<uint16_t>(battles > 0 ? (maxHp + battles / 2) / battles : 0);
+  return RowOf(kind, static_cast<int16_t>(meetings.front().hero.level), meanMaxHp, strategy,
+               battles, tally);
+}
+
+// ---------------------------------------------------------------------------
+// The way through the world
+// ---------------------------------------------------------------------------
+//
+// The hero's places, breadth first by his own step rule (StepHero, which
+// draws nothing) and the transitions' entry edges, with the gate's block shut
+// or open: how many steps he takes to each place.
+
+constexpr int kUnreached = -1;
+constexpr int kDirections[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight};
+
+struct Spot {
+  int area;
+  int x;
+  int y;
+};
+
+size_t SpotIndex(int area, int x, int y) {
+  return (static_cast<size_t>(area) * kAreaWidth + static_cast<size_t>(x)) * kAreaHeight +
+         static_cast<size_t>(y);
+}
+constexpr size_t kSpots = (kAreaCount + 1) * kAreaWidth * kAreaHeight;
+
+bool InWorld(int area, int x, int y) {
+  return area >= 1 && area <= kAreaCount && x >= 0 && x <= kLastHeroX && y >= 0 && y < kAreaHeight;
+}
+
+// Where a key takes the hero from a place: within the area by the step
+// rule, or across an edge to the entry edge of the area beyond.
+Spot StepFrom(const Spot& from, int key) {
+  gHero.area = static_cast<uint16_t>(from.area);
+  gHero.x = static_cast<uint16_t>(from.x);
+  gHero.y = static_cast<uint16_t>(from.y);
+  const HeroStep step = StepHero(key);
+  Spot to{from.area, step.toX, step.toY};
+  switch (step.exit) {
+    case AreaExit::Right:
+      to = Spot{from.area + 1, 0, from.y};
+      break;
+    case AreaExit::Left:
+      to = Spot{from.area - 1, kHeroRightEdgeX, from.y};
+      break;
+    case AreaExit::Below:
+      to = Spot{from.area + kAreasPerBand, from.x, 0};
+      break;
+    case AreaExit::Above:
+      to = Spot{from.area - kAreasPerBand, from.x, kAreaHeight - 1};
+      break;
+    case AreaExit::None:
+      break;
+  }
+  return to;
+}
+
+std::vector<int> Walk(const std::vector<Spot>& seeds) {
+  std::vector<int> steps(kSpots, kUnreached);
+  std::vector<Spot> queue;
+  for (const Spot& seed : seeds) {
+    if (!InWorld(seed.area, seed.x, seed.y)) continue;
+    int& mark = steps[SpotIndex(seed.area, seed.x, seed.y)];
+    if (mark != kUnreached) continue;
+    mark = 0;
+    queue.push_back(seed);
+  }
+  for (size_t next = 0; next < queue.size(); ++next) {
+    const Spot from = queue[next];
+    const int here = steps[SpotIndex(from.area, from.x, from.y)];
+    for (int key : kDirections) {
+      const Spot to = StepFrom(from, key);
+      if (!InWorld(to.area, to.x, to.y)) continue;
+      int& mark = steps[SpotIndex(to.area, to.x, to.y)];
+      if (mark != kUnreached) continue;
+      mark = here + 1;
+      queue.push_back(to);
+    }
+  }
+  return steps;
+}
+
+// The fewest steps to a place where the hero meets a two-column figure at
+// (x, y) of the area, kUnreached when there is none.
+int StepsToMeet(const std::vector<int>& steps, int area, int x, int y) {
+  int least = kUnreached;
+  for (int hx = x - 1; hx <= x + 1; ++hx) {
+    if (!InWorld(area, hx, y)) continue;
+    const int n = steps[SpotIndex(area, hx, y)];
+    if (n != kUnreached && (least == kUnreached || n < least)) least = n;
+  }
+  return least;
+}
+
+bool Placed(const Placement& place) { return place.area >= 1 && place.area <= kAreaCount; }
+
+// The way: the placed foes (indices into gAdventure.enemies) in the order the
+// hero meets them before the Queen and after her.
+struct Way {
+  std::vector<int> beforeQueen;
+  std::vector<int> afterQueen;
+  bool queen;                    // placed where the hero reaches her with the gate shut
+  bool king;                     // placed where he reaches him once it is open
+  std::vector<int> herbsBefore;  // the herb places he reaches before the Queen
+  std::vector<int> herbsAfter;
+};
+
+// Opens the gate's block in the grid while it lives, as the Queen's fall
+// does, and puts the grid back after.
+class OpenedGate {
+ public:
+  OpenedGate() : kept_(gWorldGrid, gWorldGrid + kWorldCells) {
+    const bool sealed = gGateSealed;
+    gGateSealed = false;
+    OpenGate();
+    gGateSealed = sealed;
+  }
+  ~OpenedGate() { std::copy(kept_.begin(), kept_.end(), gWorldGrid); }
+
+ private:
+  std::vector<uint8_t> kept_;
+};
+
+Way FindWay(const HeroRecord& start) {
+  Way way{};
+  const std::vector<int> shut = Walk({Spot{start.area, start.x, start.y}});
+  const Placement& queen = gQueenPlacement;
+  way.queen =
+      Placed(queen) && StepsToMeet(shut, queen.area, queen.x - 1, queen.y - 1) != kUnreached;
+  std::vector<Spot> seeds;
+  if (way.queen) {
+    for (int x = queen.x - 2; x <= queen.x; ++x) seeds.push_back(Spot{queen.area, x, queen.y - 1});
+  }
+  std::vector<int> open(kSpots, kUnreached);
+  {
+    const OpenedGate gate;
+    open = Walk(seeds);
+  }
+  const Placement& king = gKingPlacement;
+  way.king = way.queen && Placed(king) &&
+             StepsToMeet(open, king.area, king.x - 1, king.y - 1) != kUnreached;
+  std::vector<std::pair<int, int>> before;
+  std::vector<std::pair<int, int>> after;
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    const PlacedEnemy& enemy = gAdventure.enemies[i];
+    const int first = StepsToMeet(shut, enemy.area, enemy.homeX, enemy.homeY);
+    const int second = StepsToMeet(open, enemy.area, enemy.homeX, enemy.homeY);
+    if (first != kUnreached) {
+      before.emplace_back(first, i);
+    } else if (second != kUnreached) {
+      after.emplace_back(second, i);
+    }
+  }
+  std::stable_sort(before.begin(), before.end());
+  std::stable_sort(after.begin(), after.end());
+  for (const auto& [distance, i] : before) way.beforeQueen.push_back(i);
+  for (const auto& [distance, i] : after) way.afterQueen.push_back(i);
+  for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+    const HerbPlace& herb = gAdventure.herbPlaces[i];
+    if (StepsToMeet(shut, herb.area, herb.x, herb.y) != kUnreached) {
+      way.herbsBefore.push_back(i);
+    } else if (StepsToMeet(open, herb.area, herb.x, herb.y) != kUnreached) {
+      way.herbsAfter.push_back(i);
+    }
+  }
+  return way;
+}
+
+int16_t LyingHerbs(const std::vector<int>& places) {
+  int count = 0;
+  for (int i : places) count += gAdventure.herbPlaces[i].lies ? 1 : 0;
+  return static_cast<int16_t>(count < kMostHerbsCarried ? count : kMostHerbsCarried);
+}
+
+// The foe beaten: its experience and the levels it brings, as after a win.
+void Beat(int16_t kind) {
+  uint16_t hp = 0;
+  BattleState battle;
+  BeginBattle(battle, kind, hp, nullptr);
+  AwardVictory(battle);
+}
+
+ArrivalRow RowOfMeetings(int16_t kind, const std::vector<Meeting>& meetings, int battles,
+                         Arena& arena) {
+  ArrivalRow row{};
+  row.kind = kind;
+  std::vector<int> levels;
+  std::vector<int> herbs;
+  for (const Meeting& meeting : meetings) {
+    levels.push_back(meeting.hero.level);
+    herbs.push_back(meeting.herbs);
+  }
+  std::sort(levels.begin(), levels.end());
+  std::sort(herbs.begin(), herbs.end());
+  row.level = static_cast<int16_t>(levels[levels.size() / 2]);
+  row.lowest = static_cast<int16_t>(levels.front());
+  row.highest = static_cast<int16_t>(levels.back());
+  row.herbs = static_cast<int16_t>(herbs[herbs.size() / 2]);
+  row.share = 1.0;
+  for (int s = 0; s < kStrategyCount; ++s) {
+    row.strategies[s] = SimulateMeetings(kind, meetings, static_cast<Strategy>(s), battles, arena);
+    row.strategies[s].level = row.level;
+  }
+  row.best = BestStrategy(row.strategies);
   return row;
 }
 
@@ -242,12 +504,18 @@ const char* StrategyName(Strategy strategy) {
   switch (strategy) {
     case Strategy::Strongest:
       return "strongest";
+    case Strategy::WeakSpot:
+      return "weak-spot";
+    case Strategy::BothUp:
+      return "both-up";
+    case Strategy::Herbs:
+      return "herbs";
     case Strategy::BuffFirst:
       return "buff-first";
     case Strategy::DefendFirst:
       return "defend-first";
-    case Strategy::FleeStronger:
-      return "flee-stronger";
+    case Strategy::FleeWhenHurt:
+      return "flee-when-hurt";
   }
   return "?";
 }
@@ -261,6 +529,8 @@ SimulationResult SimulateBattles(const SimulationSettings& settings) {
   SimulationResult result;
   result.kinds = FoesOfTheWorld();
   gRandomState = settings.seed;
+  Arena arena{settings.difficulty, ChanceStart(settings.seed, kChanceChoices)};
+  const auto herbs = static_cast<int16_t>(settings.herbs);
   ResetStatusEffects();
   const std::vector<HeroRecord> heroes = GrownHeroes(kept.hero, maxLevel);
   for (int16_t kind : result.kinds) {
@@ -268,7 +538,8 @@ SimulationResult SimulateBattles(const SimulationSettings& settings) {
       const HeroRecord& hero = heroes[static_cast<size_t>(level)];
       if (hero.level == 0) continue;
       for (int s = 0; s < kStrategyCount; ++s) {
-        result.rows.push_back(Simulate(kind, hero, static_cast<Strategy>(s), battles));
+        result.rows.push_back(
+            Simulate(kind, hero, static_cast<Strategy>(s), battles, herbs, arena));
       }
     }
     if (!IsBossKind(kind)) continue;
@@ -282,6 +553,95 @@ SimulationResult SimulateBattles(const SimulationSettings& settings) {
         }
       }
       result.bosses.push_back(threshold);
+    }
+  }
+  GiveBack(kept);
+  return result;
+}
+
+Strategy BestStrategy(const SimulationRow (&strategies)[kStrategyCount]) {
+  // Differences within these count as none: the same commands, other draws.
+  constexpr double kWinsAlike = 0.005;
+  constexpr double kHerbsAlike = 0.05;
+  constexpr double kHpAlike = 0.01;  // of the hero's most
+  constexpr double kTurnsAlike = 0.1;
+  const auto hpShare = [](const SimulationRow& row) {
+    return row.heroMaxHp > 0 ? row.meanHpLeft / row.heroMaxHp : 0.0;
+  };
+  int best = 0;
+  for (int s = 1; s < kStrategyCount; ++s) {
+    const SimulationRow& a = strategies[s];
+    const SimulationRow& b = strategies[best];
+    bool better = false;
+    if (a.winRate > b.winRate + kWinsAlike || a.winRate < b.winRate - kWinsAlike) {
+      better = a.winRate > b.winRate;
+    } else if (a.meanHerbs > b.meanHerbs + kHerbsAlike || a.meanHerbs < b.meanHerbs - kHerbsAlike) {
+      better = a.meanHerbs < b.meanHerbs;
+    } else if (hpShare(a) > hpShare(b) + kHpAlike || hpShare(a) < hpShare(b) - kHpAlike) {
+      better = hpShare(a) > hpShare(b);
+    } else {
+      better = a.meanTurns < b.meanTurns - kTurnsAlike;
+    }
+    if (better) best = s;
+  }
+  return static_cast<Strategy>(best);
+}
+
+ArrivalResult SimulateArrivals(const ArrivalSettings& settings) {
+  KeptState kept;
+  Keep(kept);
+  ArrivalResult result;
+  result.runs = settings.runs > 0 ? settings.runs : 0;
+  const int battles = settings.battles > 0 ? settings.battles : 0;
+  gRandomState = settings.seed;
+  ResetStatusEffects();
+  // The hero as the adventure starts him: in the start area.
+  HeroRecord start = kept.hero;
+  if (start.level < 1) start.level = 1;
+  start.area = kStartArea;
+
+  std::vector<Meeting> queen;
+  std::vector<Meeting> king;
+  // The meetings with each lesser kind, by the level they come at.
+  std::vector<std::vector<Meeting>> met[kPooledKindCount];
+  for (auto& levels : met) levels.resize(kMaxLevel + 1);
+  for (int run = 0; run < result.runs; ++run) {
+    PlaceEnemies();
+    VaryPlacements(static_cast<uint32_t>(run + 1));
+    const Way way = FindWay(start);
+    gHero = start;
+    HealFully();
+    const int16_t herbsBefore = LyingHerbs(way.herbsBefore);
+    std::vector<int> all = way.herbsBefore;
+    all.insert(all.end(), way.herbsAfter.begin(), way.herbsAfter.end());
+    const int16_t herbsAfter = LyingHerbs(all);
+    const auto meet = [&](const std::vector<int>& foes, int16_t herbs) {
+      for (int i : foes) {
+        const int16_t kind = gAdventure.enemies[i].kind;
+        met[kind][gHero.level].push_back(Meeting{gHero, herbs});
+        Beat(kind);
+      }
+    };
+    meet(way.beforeQueen, herbsBefore);
+    if (!way.queen) continue;
+    queen.push_back(Meeting{gHero, herbsBefore});
+    Beat(kQueen);
+    meet(way.afterQueen, herbsAfter);
+    if (way.king) king.push_back(Meeting{gHero, herbsAfter});
+  }
+
+  Arena arena{settings.difficulty, ChanceStart(settings.seed, kChanceChoices)};
+  if (!queen.empty()) result.bosses.push_back(RowOfMeetings(kQueen, queen, battles, arena));
+  if (!king.empty()) result.bosses.push_back(RowOfMeetings(kKing, king, battles, arena));
+  for (int16_t kind = 0; kind < kPooledKindCount; ++kind) {
+    size_t all = 0;
+    for (const auto& meetings : met[kind]) all += meetings.size();
+    for (const auto& meetings : met[kind]) {
+      const double share = all > 0 ? static_cast<double>(meetings.size()) / all : 0.0;
+      if (meetings.empty() || share < kLeastArrivalShare) continue;
+      ArrivalRow row = RowOfMeetings(kind, meetings, battles, arena);
+      row.share = share;
+      result.foes.push_back(row);
     }
   }
   GiveBack(kept);

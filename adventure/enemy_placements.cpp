@@ -1,4 +1,5 @@
-// Reading the enemy placement file, and the default placement.
+// Reading the enemy placement file, the default placement, and what a seed
+// makes of them.
 #include "adventure/enemy_placements.h"
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "adventure/adventure_rules.h"
 #include "adventure/adventure_state.h"
+#include "adventure/run_chance.h"
 #include "characters/enemies.h"
 #include "files/data_file.h"
 #include "world/world_grid.h"
@@ -89,6 +91,20 @@ PlacementVerdict Place(int kind, int area, int x, int y) {
   return PlacementVerdict::kPlaced;
 }
 
+// Adds a herb's place at window position (x, y), counted from 0, when a
+// herb may lie there; answers whether it was, or why not.
+PlacementVerdict PlaceHerb(int area, int x, int y) {
+  const PlacementVerdict standing = StandingAt(area, x, y);
+  if (standing != PlacementVerdict::kPlaced) return standing;
+  if (gAdventure.herbPlaceCount >= kMaxHerbPlaces) return PlacementVerdict::kHerbsFull;
+  HerbPlace& herb = gAdventure.herbPlaces[gAdventure.herbPlaceCount++];
+  herb = HerbPlace{};
+  herb.area = static_cast<int16_t>(area);
+  herb.x = static_cast<uint16_t>(x);
+  herb.y = static_cast<uint16_t>(y);
+  return PlacementVerdict::kPlaced;
+}
+
 void SkipLine(DataFile& data) {
   for (int c = ReadDataChar(data); c != kEndOfData && c != kLineFeed;) c = ReadDataChar(data);
 }
@@ -139,15 +155,18 @@ void ReadPlacements(DataFile& data, PlacementWatcher watcher, void* context) {
       return;
     }
     const int kind = KindOfName(entry.kind);
-    const int placedBefore = gAdventure.enemyCount;
+    entry.herb = std::strcmp(entry.kind, kHerbWord) == 0;
+    const int placedBefore = entry.herb ? gAdventure.herbPlaceCount : gAdventure.enemyCount;
     // Counted from 1; anything below stands outside the window, and checking
     // first keeps the least int from being stepped past.
-    if (kind < 0) {
+    if (kind < 0 && !entry.herb) {
       entry.verdict = PlacementVerdict::kUnknownKind;
     } else if (!NamesArea(entry.area)) {
       entry.verdict = PlacementVerdict::kNoArea;
     } else if (entry.x < 1 || entry.y < 1) {
       entry.verdict = PlacementVerdict::kOutsideWindow;
+    } else if (entry.herb) {
+      entry.verdict = PlaceHerb(entry.area, entry.x - 1, entry.y - 1);
     } else {
       entry.verdict = Place(kind, entry.area, entry.x - 1, entry.y - 1);
     }
@@ -206,10 +225,75 @@ void PlaceDefault() {
   }
 }
 
+// Every area's enemies, by their index, in the order the file places them.
+int EnemiesOfArea(int area, int (&indices)[kMaxPlacedEnemies]) {
+  int count = 0;
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    if (gAdventure.enemies[i].area == area) indices[count++] = i;
+  }
+  return count;
+}
+
+// Shuffles the kinds among each area's enemies, then gives each enemy its
+// kind's template and the next entry of its kind's pool, in placement order.
+void ShuffleKinds(uint32_t seed) {
+  uint32_t chance = ChanceStart(seed, kChanceKinds);
+  for (int area = 1; area <= kAreaCount; ++area) {
+    int indices[kMaxPlacedEnemies];
+    const int count = EnemiesOfArea(area, indices);
+    for (int i = count - 1; i > 0; --i) {
+      const int j = DrawChance(chance, i + 1);
+      int16_t& a = gAdventure.enemies[indices[i]].kind;
+      int16_t& b = gAdventure.enemies[indices[j]].kind;
+      const int16_t kind = a;
+      a = b;
+      b = kind;
+    }
+  }
+  int used[kPooledKindCount] = {};
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    PlacedEnemy& enemy = gAdventure.enemies[i];
+    enemy.slot = static_cast<int16_t>(used[enemy.kind]++);
+    enemy.walker = gEnemyTemplates[enemy.kind];
+    enemy.walker.x = enemy.homeX;
+    enemy.walker.y = enemy.homeY;
+  }
+}
+
+// Half of each area's herb places, rounded up, chosen by the seed; the first
+// ones for seed 0.
+void LayHerbs(uint32_t seed) {
+  uint32_t chance = ChanceStart(seed, kChanceHerbs);
+  for (int area = 1; area <= kAreaCount; ++area) {
+    int places[kMaxHerbPlaces];
+    int count = 0;
+    for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+      HerbPlace& herb = gAdventure.herbPlaces[i];
+      if (herb.area != area) continue;
+      herb.lies = false;
+      places[count++] = i;
+    }
+    const int laid = (count + 1) / 2;
+    for (int i = 0; i < laid; ++i) {
+      const int j = seed == 0 ? i : i + DrawChance(chance, count - i);
+      const int chosen = places[j];
+      places[j] = places[i];
+      places[i] = chosen;
+      gAdventure.herbPlaces[chosen].lies = true;
+    }
+  }
+}
+
 }  // namespace
+
+void VaryPlacements(uint32_t seed) {
+  if (seed != 0) ShuffleKinds(seed);
+  LayHerbs(seed);
+}
 
 void PlaceEnemies(PlacementWatcher watcher, void* context) {
   gAdventure.enemyCount = 0;
+  gAdventure.herbPlaceCount = 0;
   DataFile data;
   if (!OpenDataFile(data, kEnemyPlacementPath)) {
     PlaceDefault();

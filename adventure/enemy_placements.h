@@ -1,5 +1,6 @@
-// Where the lesser enemies stand: the world's own placement file, or a
-// default spread over the areas for a world without one.
+// Where the lesser enemies stand and where herbs may lie: the world's own
+// placement file, or a default spread of enemies over the areas for a world
+// without one; and what a run's seed makes of them.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,14 @@ enum class PlacementVerdict : uint8_t {
   kOutsideWindow,  // a cell of the figure lies outside the window
   kOnWall,         // a cell under the figure is not free
   kKindFull,       // seven of its kind stand already
+  kHerbsFull,      // kMaxHerbPlaces herb places are named already
   kCut,            // a number is due and none starts there: reading stops
 };
 
 constexpr int kPlacementFields = 4;  // KIND AREA X Y
 constexpr int kPlacementNameSize = 16;
+// The kind word of a herb's place.
+inline constexpr char kHerbWord[] = "Herb";
 
 // One entry as read, for a tool that reports on the file.
 struct PlacementEntry {
@@ -38,21 +42,32 @@ struct PlacementEntry {
   int fields;
   bool fileEnded;
   char stray[kPlacementNameSize];
-  int16_t placed;  // its index in gAdventure.enemies when placed, else -1
+  bool herb;       // a herb's place rather than an enemy
+  int16_t placed;  // its index in gAdventure.enemies (a herb: herbPlaces) when placed, else -1
 };
 
 // Told of each entry as it is read, with the context PlaceEnemies was given.
 using PlacementWatcher = void (*)(const PlacementEntry& entry, void* context);
 
 // Fills the adventure's enemies, each at its home place with its own entry of
-// its kind's HP pool. The file holds entries of four tokens, KIND AREA X Y:
-// a kind name (Pawn, Knight, Bishop or Rook), an area 1..9 and the window
-// position counted from 1, as in the map info file; a token starting with '#'
-// begins a comment that runs to the end of its line. Reading stops where a
-// number is due and none starts. An entry is left out when it names no lesser
-// kind or no area, when its two cells are not both free and inside the
-// window, or when seven of its kind already stand. Without the file, two
-// enemies stand near the middle of each area but the start area, of a kind
-// that grows stronger with the area's distance from the start. The game
-// passes no watcher; a tool passes one to hear of every entry of the file.
+// its kind's HP pool, and the places herbs may lie. The file holds entries of
+// four tokens, KIND AREA X Y: a kind name (Pawn, Knight, Bishop or Rook, or
+// Herb for a herb's place), an area 1..9 and the window position counted from
+// 1, as in the map info file; a token starting with '#' begins a comment that
+// runs to the end of its line. Reading stops where a number is due and none
+// starts. An entry is left out when it names no lesser kind nor Herb, or no
+// area, when its two cells are not both free and inside the window, when
+// seven of its kind already stand, or when kMaxHerbPlaces herb places are
+// named already. Without the file, two enemies stand near the middle of each
+// area but the start area, of a kind that grows stronger with the area's
+// distance from the start, and no herb lies anywhere. The game passes no
+// watcher; a tool passes one to hear of every entry of the file. Every herb
+// place starts empty: VaryPlacements lays the herbs.
 void PlaceEnemies(PlacementWatcher watcher = nullptr, void* context = nullptr);
+
+// What a run's seed makes of the placements: within each area the enemies'
+// kinds are shuffled among its placed enemies (so an area keeps its strength
+// and the world its experience), and of each area's herb places half, rounded
+// up, hold a herb. Seed 0 keeps the kinds where the file puts them and lays
+// the herbs at the first of each area's places.
+void VaryPlacements(uint32_t seed);

@@ -34,6 +34,10 @@ WalkCommand DecodeWalkKey(int prefix, int code) {
       return Of(WalkCommandKind::Pause);
     case '?':
       return Of(WalkCommandKind::Help);
+    case 'm':  // the capital M is the Right arrow's code
+      return Of(WalkCommandKind::Log);
+    case '.':
+      return Of(WalkCommandKind::Wait);
     default:
       return Of(IsLookKey(code) ? WalkCommandKind::Look : WalkCommandKind::Nothing);
   }

@@ -13,6 +13,8 @@ enum class WalkCommandKind : int8_t {
   Pause,
   Help,
   Look,  // what lies around the hero, told a screen reader; nothing is drawn
+  Log,   // the message log
+  Wait,  // a turn standing still, for the chase by turns
 };
 
 struct WalkCommand {
@@ -30,7 +32,8 @@ bool IsLookKey(int code);
 // The command of `code`, read after `prefix` (224 or 0), or after none
 // (kNoPrefix). The arrows' second codes move, as do the capital letters
 // that share them (H, K, M, P); Q, q and Esc quit; Space and a small p pause;
-// ? and F1 ask for the help; L looks around. After a prefix a code only
+// ? and F1 ask for the help; L looks around; a small m shows the messages;
+// '.' waits a turn. After a prefix a code only
 // moves, F1 excepted, so Page Down, whose second code is that of Q, never
 // quits.
 WalkCommand DecodeWalkKey(int prefix, int code);

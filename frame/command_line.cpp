@@ -1,6 +1,7 @@
 // The command line: one table of options, its parser and the help it prints.
 #include "frame/command_line.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "adventure/adventure_texts.h"
@@ -29,16 +30,36 @@ constexpr Option kOptions[] = {
     {"lang", 0, nullptr, &CommandLine::lang, "LANG",
      "the adventure's language: en (English) or ja (Japanese);\n"
      "by default the locale's (LC_ALL, LC_MESSAGES, LANG)"},
+    {"seed", 0, nullptr, &CommandLine::seed, "N",
+     "the adventure's new game plays the run of seed N (0 to\n"
+     "4294967295; 0 keeps the world's placements as they stand),\n"
+     "the seed the title and the ending show"},
+    {"chase", 0, nullptr, &CommandLine::chase, "MODE",
+     "how the adventure's enemies chase, which the title starts\n"
+     "on: time (they walk on while you stand) or turns (a step\n"
+     "for each of yours)"},
     {"help", 'h', &CommandLine::help, nullptr, nullptr, "show this help and exit"},
     {"version", 'V', &CommandLine::version, nullptr, nullptr, "show the version and exit"},
 };
 
-// Stores an option's argument; a --lang that names no language is refused.
+// Stores an option's argument; a --lang that names no language, a --seed
+// that is no number in its range and a --chase that names no chase are
+// refused.
 bool SetArgument(const Option& option, const char* argument, CommandLine& line) {
   Language language;
+  uint32_t seed;
+  ChaseMode chase;
+  const char* allowed = nullptr;
   if (option.text == &CommandLine::lang && !LanguageOfCode(argument, language)) {
+    allowed = "en or ja";
+  } else if (option.text == &CommandLine::seed && !ReadSeed(argument, seed)) {
+    allowed = "a number 0 to 4294967295";
+  } else if (option.text == &CommandLine::chase && !ReadChase(argument, chase)) {
+    allowed = "time or turns";
+  }
+  if (allowed != nullptr) {
     line.error = "invalid argument '" + std::string(argument) + "' for '--" + option.longName +
-                 "' (en or ja)";
+                 "' (" + allowed + ")";
     return false;
   }
   line.*(option.text) = argument;
@@ -117,6 +138,29 @@ bool ReadOperand(const char* text, CommandLine& line) {
 }
 
 }  // namespace
+
+bool ReadSeed(const char* text, uint32_t& seed) {
+  uint64_t value = 0;
+  if (*text == '\0') return false;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(*c - '0');
+    if (value > UINT32_MAX) return false;
+  }
+  seed = static_cast<uint32_t>(value);
+  return true;
+}
+
+bool ReadChase(const char* text, ChaseMode& chase) {
+  if (std::strcmp(text, "time") == 0) {
+    chase = ChaseMode::Time;
+  } else if (std::strcmp(text, "turns") == 0) {
+    chase = ChaseMode::Turns;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
   bool operandsOnly = false;

@@ -33,7 +33,12 @@ int main(int argc, char** argv) {
   SetAdventureLanguage(ChooseLanguage(
       line.lang, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
       UserLanguage(platform, sizeof platform) ? platform : nullptr));
-  if (line.adventure) ExitGame(RunAdventure());
+  if (line.adventure) {
+    AdventureOptions options;
+    options.seedGiven = line.seed != nullptr && ReadSeed(line.seed, options.seed);
+    options.chaseGiven = line.chase != nullptr && ReadChase(line.chase, options.chase);
+    ExitGame(RunAdventure(options));
+  }
   StartUp();
   RunKeyLoop();
   // Input has ended (the terminal hung up): leave the terminal as it was.

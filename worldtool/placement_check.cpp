@@ -1,4 +1,5 @@
-// Checking the adventure's enemy placements as its own loader read them.
+// Checking the adventure's enemy and herb placements as its own loader read
+// them.
 #include "worldtool/placement_check.h"
 
 #include <string>
@@ -27,13 +28,16 @@ class PlacementChecker {
 
   void Run() {
     for (const PlacementEntry& entry : facts_.placements) {
-      if (entry.verdict == PlacementVerdict::kPlaced) placed_[entry.placed] = &entry;
+      if (entry.verdict != PlacementVerdict::kPlaced) continue;
+      (entry.herb ? herbs_ : placed_)[entry.placed] = &entry;
     }
     for (const PlacementEntry& entry : facts_.placements) {
-      if (entry.verdict == PlacementVerdict::kPlaced) {
-        CheckPlaced(entry);
-      } else {
+      if (entry.verdict != PlacementVerdict::kPlaced) {
         LeftOut(entry);
+      } else if (entry.herb) {
+        CheckHerb(entry);
+      } else {
+        CheckPlaced(entry);
       }
     }
   }
@@ -58,8 +62,8 @@ class PlacementChecker {
         } else {
           At(entry, kKindField, Severity::kError,
              "`" + ShownText(kind) +
-                 "` names no kind the adventure places (Pawn, Knight, Bishop or Rook, written "
-                 "so)" +
+                 "` names no kind the adventure places (Pawn, Knight, Bishop or Rook, or Herb "
+                 "for a herb's place, written so)" +
                  out);
         }
         return;
@@ -91,6 +95,11 @@ class PlacementChecker {
         At(entry, kKindField, Severity::kError,
            "an eighth " + kind + ": at most seven of a kind stand, each with its own hit points" +
                out);
+        return;
+      case PlacementVerdict::kHerbsFull:
+        At(entry, kKindField, Severity::kError,
+           "herb place " + std::to_string(kMaxHerbPlaces + 1) + ": at most " +
+               std::to_string(kMaxHerbPlaces) + " are named" + out);
         return;
       case PlacementVerdict::kCut: {
         const std::string due = std::string("the entry's `") + kFieldNames[entry.fields] + "`";
@@ -146,10 +155,46 @@ class PlacementChecker {
     }
   }
 
+  // A herb's place on the hero's start, under a boss's marker, on another
+  // herb's place, or where the hero never comes.
+  void CheckHerb(const PlacementEntry& entry) {
+    const HerbPlace& herb = gAdventure.herbPlaces[entry.placed];
+    if (herb.area == kStartArea && Overlaps(herb.x, herb.y, gHero.x, gHero.y)) {
+      At(entry, kXField, Severity::kWarning,
+         "the Herb lies on the hero's start: he picks it up only once he steps back onto it");
+    }
+    const struct {
+      const char* name;
+      const Placement& place;
+    } bosses[] = {{"Queen", gQueenPlacement}, {"King", gKingPlacement}};
+    for (const auto& boss : bosses) {
+      if (boss.place.area == herb.area &&
+          Overlaps(boss.place.x - 1, boss.place.y - 1, herb.x, herb.y)) {
+        At(entry, kXField, Severity::kWarning,
+           std::string("the Herb lies under the ") + boss.name +
+               "'s marker: the battle comes before it");
+      }
+    }
+    for (int i = 0; i < entry.placed; ++i) {
+      const HerbPlace& other = gAdventure.herbPlaces[i];
+      if (other.area == herb.area && Overlaps(other.x, other.y, herb.x, herb.y)) {
+        At(entry, kXField, Severity::kWarning,
+           "the Herb lies on the Herb of line " + std::to_string(herbs_[i]->at[kKindField].line) +
+               ": one place is named twice");
+        break;
+      }
+    }
+    if (reach_ != nullptr && !HeroMeets(*reach_, herb.area, herb.x, herb.y, kReachedOpen)) {
+      At(entry, kXField, Severity::kWarning,
+         "the hero can never reach the Herb's place, even once the gate is open");
+    }
+  }
+
   const WorldFacts& facts_;
   Report& report_;
   const HeroReach* reach_;
   const PlacementEntry* placed_[kMaxPlacedEnemies] = {};  // by index in gAdventure.enemies
+  const PlacementEntry* herbs_[kMaxHerbPlaces] = {};      // by index in gAdventure.herbPlaces
 };
 
 }  // namespace

@@ -80,9 +80,38 @@ std::string Cell(const SimulationRow& row) {
       Percent(row.wins, row.battles) + " " + Format("%.1ft", row.meanTurns) + " " +
       (row.wins > 0 && row.heroMaxHp > 0 ? Format("%.0f%%", 100.0 * row.meanHpLeft / row.heroMaxHp)
                                          : "-");
+  if (row.meanHerbs > 0) cell += ", " + Format("%.1f", row.meanHerbs) + " herbs";
   if (row.escapes > 0) cell += ", " + Percent(row.escapes, row.battles) + " fled";
   if (row.stalemates > 0) cell += ", " + Percent(row.stalemates, row.battles) + " undecided";
   return cell;
+}
+
+// The best strategy's name, or "-" when none wins a fight.
+std::string BestName(const SimulationRow (&strategies)[kStrategyCount], Strategy best) {
+  return strategies[static_cast<int>(best)].wins > 0 ? StrategyName(best) : "-";
+}
+
+// A level and the range it spans, "8 (7-9)".
+std::string LevelRange(const ArrivalRow& row) {
+  std::string text = std::to_string(row.level);
+  if (row.lowest != row.highest) {
+    text += " (" + std::to_string(row.lowest) + "-" + std::to_string(row.highest) + ")";
+  }
+  return text;
+}
+
+std::string CsvLine(const std::string& table, Difficulty difficulty, const SimulationRow& row,
+                    int lowest, int highest, double share, int herbs, const std::string& best) {
+  return table + "," + kDifficulties[static_cast<int>(difficulty)].name + "," +
+         kEnemyKindNames[row.kind] + "," + std::to_string(row.level) + "," +
+         StrategyName(row.strategy) + "," + std::to_string(row.heroMaxHp) + "," +
+         std::to_string(row.battles) + "," + std::to_string(row.wins) + "," +
+         std::to_string(row.escapes) + "," + std::to_string(row.losses) + "," +
+         std::to_string(row.stalemates) + "," + Format("%.4f", row.winRate) + "," +
+         Format("%.2f", row.meanTurns) + "," + Format("%.1f", row.meanHpLeft) + "," +
+         Format("%.2f", row.meanHerbs) + "," + std::to_string(lowest) + "," +
+         std::to_string(highest) + "," + Format("%.3f", share) + "," + std::to_string(herbs) + "," +
+         best + "\n";
 }
 
 std::vector<bool> StrategyColumns(std::vector<bool> first, bool right) {
@@ -117,12 +146,17 @@ int LevelTheBossesNeed(const SimulationResult& result) {
 
 std::string BalanceTable(const SimulationResult& result, const SimulationSettings& settings,
                          const std::string& world) {
-  std::string text = "Battles in " + ShowText(world) + ": " + std::to_string(settings.battles) +
+  std::string text = "Battles in " + ShowText(world) + " on " +
+                     kDifficulties[static_cast<int>(settings.difficulty)].name +
+                     " difficulty: " + std::to_string(settings.battles) +
                      " for each foe, hero level and strategy (seed " +
-                     std::to_string(settings.seed) +
-                     ").\nEach cell: battles won, turns a battle took, the hero's hit points "
-                     "left after a win (of his most).\n\n";
-  Table foes(StrategyColumns({false, true, true}, false));
+                     std::to_string(settings.seed) + "), the hero carrying " +
+                     std::to_string(settings.herbs) +
+                     " herbs.\nEach cell: battles won, turns a battle took, the hero's hit "
+                     "points left after a win (of his most), the herbs eaten.\n\n";
+  std::vector<bool> foeColumns = StrategyColumns({false, true, true}, false);
+  foeColumns.push_back(false);
+  Table foes(foeColumns);
   foes.Add(StrategyHeader({"foe", "Lv", "hero HP"}));
   for (size_t i = 0; i + kStrategyCount <= result.rows.size(); i += kStrategyCount) {
     const SimulationRow& first = result.rows[i];
@@ -150,17 +184,70 @@ std::string BalanceTable(const SimulationResult& result, const SimulationSetting
   return text + bosses.Text();
 }
 
-std::string BalanceCsv(const SimulationResult& result) {
+std::string ArrivalTables(const ArrivalResult& result, const ArrivalSettings& settings) {
+  const char* difficulty = kDifficulties[static_cast<int>(settings.difficulty)].name;
+  std::string text = std::string("On ") + difficulty + " difficulty, a hero who fights every foe " +
+                     "on his way (" + std::to_string(result.runs) + " runs, seeds 1 to " +
+                     std::to_string(result.runs) + ") arrives at each boss with\n";
+  if (result.bosses.empty()) return text + "no boss he can reach.\n";
+  text += "these levels (most runs, and the range); " + std::to_string(settings.battles) +
+          " battles a cell, HP full, the herbs he found:\n\n";
+  std::vector<bool> bossColumns = StrategyColumns({false, false, true}, false);
+  bossColumns.push_back(false);
+  Table bosses(bossColumns);
+  std::vector<std::string> header = StrategyHeader({"boss", "arrives at Lv", "herbs"});
+  header.push_back("best");
+  bosses.Add(header);
+  for (const ArrivalRow& row : result.bosses) {
+    std::vector<std::string> cells = {kEnemyKindNames[row.kind], LevelRange(row),
+                                      std::to_string(row.herbs)};
+    for (const SimulationRow& strategy : row.strategies) cells.push_back(Cell(strategy));
+    cells.push_back(BestName(row.strategies, row.best));
+    bosses.Add(cells);
+  }
+  text += bosses.Text();
+  if (result.foes.empty()) return text;
+  text += "\nThe lesser foes at the levels he meets them (the share of their meetings):\n\n";
+  std::vector<bool> foeColumns = StrategyColumns({false, true, true}, false);
+  foeColumns.push_back(false);
+  Table foes(foeColumns);
+  std::vector<std::string> foeHeader = StrategyHeader({"foe", "Lv", "met"});
+  foeHeader.push_back("best");
+  foes.Add(foeHeader);
+  for (const ArrivalRow& row : result.foes) {
+    std::vector<std::string> cells = {kEnemyKindNames[row.kind], std::to_string(row.level),
+                                      Format("%.0f%%", 100.0 * row.share)};
+    for (const SimulationRow& strategy : row.strategies) cells.push_back(Cell(strategy));
+    cells.push_back(BestName(row.strategies, row.best));
+    foes.Add(cells);
+  }
+  return text + foes.Text();
+}
+
+std::string BalanceCsv(const std::vector<ArrivalResult>& arrivals,
+                       const std::vector<ArrivalSettings>& settings, const SimulationResult& result,
+                       const SimulationSettings& levels) {
   std::string text =
-      "foe,level,strategy,hero_max_hp,battles,wins,escapes,losses,undecided,win_rate,mean_turns,"
-      "mean_hp_left\n";
-  for (const SimulationRow& row : result.rows) {
-    text += std::string(kEnemyKindNames[row.kind]) + "," + std::to_string(row.level) + "," +
-            StrategyName(row.strategy) + "," + std::to_string(row.heroMaxHp) + "," +
-            std::to_string(row.battles) + "," + std::to_string(row.wins) + "," +
-            std::to_string(row.escapes) + "," + std::to_string(row.losses) + "," +
-            std::to_string(row.stalemates) + "," + Format("%.4f", row.winRate) + "," +
-            Format("%.2f", row.meanTurns) + "," + Format("%.1f", row.meanHpLeft) + "\n";
+      "table,difficulty,foe,level,strategy,hero_max_hp,battles,wins,escapes,losses,undecided,"
+      "win_rate,mean_turns,mean_hp_left,mean_herbs,lowest,highest,share,herbs_carried,best\n";
+  for (size_t d = 0; d < arrivals.size() && d < settings.size(); ++d) {
+    for (const auto* rows : {&arrivals[d].bosses, &arrivals[d].foes}) {
+      for (const ArrivalRow& row : *rows) {
+        for (const SimulationRow& strategy : row.strategies) {
+          text += CsvLine("arrival", settings[d].difficulty, strategy, row.lowest, row.highest,
+                          row.share, row.herbs, BestName(row.strategies, row.best));
+        }
+      }
+    }
+  }
+  for (size_t i = 0; i + kStrategyCount <= result.rows.size(); i += kStrategyCount) {
+    SimulationRow group[kStrategyCount];
+    for (int s = 0; s < kStrategyCount; ++s) group[s] = result.rows[i + s];
+    const std::string best = BestName(group, BestStrategy(group));
+    for (const SimulationRow& row : group) {
+      text +=
+          CsvLine("levels", levels.difficulty, row, row.level, row.level, 1.0, levels.herbs, best);
+    }
   }
   return text;
 }
@@ -194,6 +281,16 @@ int RunBalance(const std::string& folder, const BalanceOptions& options, std::st
         "kingsgate-world: cannot enter the folder " + ShowText(folder) + ": " + inside.Why() + "\n";
     return kExitUsage;
   }
+  std::vector<ArrivalResult> arrivals;
+  std::vector<ArrivalSettings> arrivalSettings;
+  for (int d = 0; d < kDifficultyCount; ++d) {
+    ArrivalSettings arrival;
+    arrival.runs = options.runs;
+    arrival.battles = options.battles;
+    arrival.difficulty = static_cast<Difficulty>(d);
+    arrivals.push_back(SimulateArrivals(arrival));
+    arrivalSettings.push_back(arrival);
+  }
   SimulationSettings settings;
   settings.maxLevel = kFirstBalanceLevels;
   settings.battles = options.battles;
@@ -210,6 +307,14 @@ int RunBalance(const std::string& folder, const BalanceOptions& options, std::st
     const int last = std::max(need, static_cast<int>(result.rows.front().level));
     std::erase_if(result.rows, [last](const SimulationRow& row) { return row.level > last; });
   }
-  out += options.csv ? BalanceCsv(result) : BalanceTable(result, settings, folder);
+  if (options.csv) {
+    out += BalanceCsv(arrivals, arrivalSettings, result, settings);
+    return kExitClean;
+  }
+  out += "The way to the bosses in " + ShowText(folder) + ".\n\n";
+  for (size_t d = 0; d < arrivals.size(); ++d) {
+    out += ArrivalTables(arrivals[d], arrivalSettings[d]) + "\n";
+  }
+  out += BalanceTable(result, settings, folder);
   return kExitClean;
 }

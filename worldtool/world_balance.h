@@ -1,6 +1,9 @@
 // The balance command: a world's battles played by the adventure's battle
 // simulation (the game's own battle rules, several fixed strategies, a fixed
-// seed), shown as a table to read or as CSV for a spreadsheet.
+// seed): first, for each difficulty, the level a hero who fights every foe
+// on his way arrives at each boss with and the strategies' wins there, and
+// the lesser foes at the levels he meets them; then every foe at every level
+// on normal difficulty. Shown as tables to read or as CSV for a spreadsheet.
 #pragma once
 
 #include <string>
@@ -20,16 +23,25 @@ int LevelTheBossesNeed(const SimulationResult& result);
 // each strategy, then the least level at which each strategy beats each boss.
 std::string BalanceTable(const SimulationResult& result, const SimulationSettings& settings,
                          const std::string& world);
-// The result as CSV: a header, then a line for each foe, level and strategy.
-std::string BalanceCsv(const SimulationResult& result);
+// The arrivals of one difficulty as text tables: the bosses at the levels the
+// hero arrives with, then the lesser foes at the levels he meets them, each
+// row naming its best strategy.
+std::string ArrivalTables(const ArrivalResult& result, const ArrivalSettings& settings);
+// The CSV header, then the arrivals' lines (table "arrival"), then the level
+// table's (table "levels"): a line for each foe, level and strategy.
+std::string BalanceCsv(const std::vector<ArrivalResult>& arrivals,
+                       const std::vector<ArrivalSettings>& settings, const SimulationResult& result,
+                       const SimulationSettings& levels);
 
 struct BalanceOptions {
   bool csv = false;                            // CSV rather than the tables
   int battles = SimulationSettings{}.battles;  // for each foe, level and strategy
+  int runs = ArrivalSettings{}.runs;           // runs of the way to the bosses
 };
 constexpr int kMostBalanceBattles = 1000000;
 
-// Loads the world in `folder` and plays its battles for every foe it places,
-// from the hero's level to the level its bosses need. Answers the exit status.
+// Loads the world in `folder` and plays its way to the bosses on each
+// difficulty, then its battles for every foe it places, from the hero's level
+// to the level its bosses need. Answers the exit status.
 int RunBalance(const std::string& folder, const BalanceOptions& options, std::string& out,
                std::string& err);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adventure/adventure_state.h"
+#include "adventure/adventure_view.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/device.h"
@@ -68,7 +69,7 @@ constexpr char kStyle[] =
     ".hero{fill:#f97316;stroke:#fff;stroke-width:1.5}"
     ".queen{fill:#db2777}.king{fill:#ca8a04}"
     ".gate{fill:none;stroke:#dc2626;stroke-width:2.5;stroke-dasharray:5 3}"
-    ".enemy{fill:#7c3aed}"
+    ".enemy{fill:#7c3aed}.herb{fill:#15803d}"
     ".title{font-size:18px;font-weight:bold;fill:#111827}"
     ".legend{font-size:13px;fill:#111827;dominant-baseline:central;"
     "font-family:'DejaVu Sans Mono','Liberation Mono','Noto Sans Mono',monospace}";
@@ -137,7 +138,10 @@ class Picture {
     if (reach_ != nullptr) DrawReach();
     DrawAreas();
     DrawGate();
-    if (options_.adventure) DrawEnemies();
+    if (options_.adventure) {
+      DrawHerbs();
+      DrawEnemies();
+    }
     DrawBoss("Queen", gQueenPlacement, kQueen, "queen");
     DrawBoss("King", gKingPlacement, kKing, "king");
     DrawHero();
@@ -319,6 +323,15 @@ class Picture {
     }
   }
 
+  // The places herbs may lie, two columns wide as the adventure draws them:
+  // which of them hold one is a run's.
+  void DrawHerbs() {
+    for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+      const HerbPlace& herb = gAdventure.herbPlaces[i];
+      DrawFigure(herb.area, herb.x, herb.y, kHeroWidth, kHerbGlyph, "herb");
+    }
+  }
+
   void DrawHero() {
     if (gHero.x > kAreaWidth - kHeroWidth || gHero.y >= kAreaHeight) return;
     const int column = AreaColumnBase(kStartArea) + gHero.x;
@@ -340,6 +353,8 @@ class Picture {
     };
     if (options_.adventure) {
       entries.push_back({[](int x, int y) { return SquareSwatch(x, y, "enemy"); }, "enemy"});
+      entries.push_back({[](int x, int y) { return SquareSwatch(x, y, "herb"); },
+                         "herb's place (half of an area's hold one in a run)"});
     }
     entries.push_back({[](int x, int y) { return SvgRect(x + 1, y + 1, 14, 14, "gate"); },
                        options_.adventure ? "gate (opens when the Queen falls)"

@@ -228,6 +228,8 @@ TEST_P(AdventureScrollTest, FramesShowOnlyWholeGlyphsOfTheTwoAreasAndTheHero) {
   test::ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam().ambiguousWide);
   ModelDevice device(*presenter, terminal);
   for (int area = 1; area <= kAreaCount; ++area) device.pictures[area] = RestingPicture(area);
+  // The title's new game, typed with a code the walk does nothing with.
+  device.script = {kKeyEnter, 'x'};
   for (const Scroll& s : kScrolls) {
     device.script.insert(device.script.end(), {kKeyPrefixExtended, s.key});
   }

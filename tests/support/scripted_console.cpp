@@ -15,6 +15,13 @@ void ScriptedConsole::PushKey(int code) {
   if (keyCount_ < kMaxKeys) keys_[keyCount_++] = code;
 }
 
+void ScriptedConsole::PushKeyFirst(int code) {
+  if (keyCount_ >= kMaxKeys) return;
+  std::memmove(keys_ + keyNext_ + 1, keys_ + keyNext_, (keyCount_ - keyNext_) * sizeof keys_[0]);
+  keys_[keyNext_] = code;
+  ++keyCount_;
+}
+
 bool ScriptedConsole::KeyWaiting() {
   ++keyWaitingCalls;
   return screenFits && keyNext_ < keyCount_;

@@ -27,6 +27,8 @@ class ScriptedConsole final : public ConsoleDevice {
   // Queues key codes, read in order.
   void PushKeys(std::initializer_list<int> codes);
   void PushKey(int code);
+  // Queues a key code to be read before every one queued so far.
+  void PushKeyFirst(int code);
   size_t PendingKeys() const { return keyCount_ - keyNext_; }
 
   bool KeyWaiting() override;

@@ -265,33 +265,52 @@ TEST_F(AdventureRulesTest, AFoeGotAwayFromFightsOnceSteppedOffAndOnAgain) {
   EXPECT_FALSE(other.heroOnIt) << "a home away from the hero";
 }
 
+// The area's enemies come out at home, with their hit points full as the
+// difficulty and their nature give them; the beaten stay beaten, unless the
+// run is one whose foes come back.
 TEST_F(AdventureRulesTest, AnAreaShownBringsItsEnemiesOutAfresh) {
-  PlacedEnemy& beaten = AddPawn(kArea, 10, 5);
-  beaten.defeated = true;
-  PlacedEnemy& resting = AddPawn(kArea, 30, 5);
-  resting.resting = resting.heroOnIt = resting.detouring = true;
-  resting.stuckChases = 2;
-  resting.walker.x = 44;
-  resting.walker.y = 7;
-  PlacedEnemy& elsewhere = AddPawn(kArea + 1, 30, 5);
-  elsewhere.defeated = true;
-  gHpPools[kPawn][0] = gHpPools[kPawn][1] = gHpPools[kPawn][2] = 1;
-  gAdventure.nextChaser = 1;
+  const struct {
+    const char* name;
+    bool foesComeBack;
+    Difficulty difficulty;
+    uint16_t hp;  // of the Pawn's 10
+  } cases[] = {
+      {"foes stay beaten", false, Difficulty::Normal, 10},
+      {"foes come back", true, Difficulty::Normal, 10},
+      {"hard", false, Difficulty::Hard, 12},
+      {"easy", false, Difficulty::Easy, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gAdventure.enemyCount = 0;
+    gAdventure.settings.foesComeBack = c.foesComeBack;
+    gAdventure.settings.difficulty = c.difficulty;
+    PlacedEnemy& beaten = AddPawn(kArea, 10, 5);
+    beaten.defeated = true;
+    PlacedEnemy& resting = AddPawn(kArea, 30, 5);
+    resting.resting = resting.heroOnIt = resting.detouring = true;
+    resting.stuckChases = 2;
+    resting.walker.x = 44;
+    resting.walker.y = 7;
+    PlacedEnemy& elsewhere = AddPawn(kArea + 1, 30, 5);
+    elsewhere.defeated = true;
+    gHpPools[kPawn][0] = gHpPools[kPawn][1] = gHpPools[kPawn][2] = 1;
+    gAdventure.nextChaser = 1;
 
-  BringOutEnemies();
-  EXPECT_EQ(gAdventure.shownArea, kArea);
-  EXPECT_EQ(gAdventure.nextChaser, 0);
-  EXPECT_FALSE(beaten.defeated);
-  EXPECT_FALSE(resting.resting);
-  EXPECT_FALSE(resting.heroOnIt);
-  EXPECT_FALSE(resting.detouring);
-  EXPECT_EQ(resting.stuckChases, 0);
-  EXPECT_EQ(resting.walker.x, 30);
-  EXPECT_EQ(resting.walker.y, 5);
-  EXPECT_EQ(gHpPools[kPawn][0], gEnemyTemplates[kPawn].stats[kStatMaxHp]);
-  EXPECT_EQ(gHpPools[kPawn][1], gEnemyTemplates[kPawn].stats[kStatMaxHp]);
-  EXPECT_TRUE(elsewhere.defeated) << "another area's stay as they were";
-  EXPECT_EQ(gHpPools[kPawn][2], 1);
+    BringOutEnemies();
+    EXPECT_EQ(gAdventure.shownArea, kArea);
+    EXPECT_EQ(gAdventure.nextChaser, 0);
+    EXPECT_EQ(beaten.defeated, !c.foesComeBack);
+    EXPECT_FALSE(resting.resting);
+    EXPECT_FALSE(resting.heroOnIt);
+    EXPECT_FALSE(resting.detouring);
+    EXPECT_EQ(resting.stuckChases, 0);
+    EXPECT_EQ(resting.walker.x, 30);
+    EXPECT_EQ(resting.walker.y, 5);
+    EXPECT_EQ(gHpPools[kPawn][1], c.hp);
+    EXPECT_TRUE(elsewhere.defeated) << "another area's stay as they were";
+    EXPECT_EQ(gHpPools[kPawn][2], 1);
+  }
 }
 
 TEST_F(AdventureRulesTest, EnemiesOutTakeTurnsToChase) {

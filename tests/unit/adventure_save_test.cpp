@@ -32,6 +32,12 @@ RunRecord SampleRun() {
   run.hero.y = 19;
   run.queenFallen = true;
   run.gateOpen = true;
+  run.settings = RunSettings{4294967295u, Difficulty::Hard, ChaseMode::Turns, false};
+  run.tally = RunTally{4294967295u, 65535, 12, 3, 7};
+  run.beaten = 0x0fffffffu;
+  run.herbsTaken = 0x00a5a5a5u;
+  run.herbs = 3;
+  run.chance = 123456789u;
   return run;
 }
 
@@ -44,7 +50,7 @@ std::string Text(const RunRecord& run) {
 TEST(SaveTextTest, ARunReadsBackWhole) {
   const RunRecord run = SampleRun();
   const std::string text = Text(run);
-  EXPECT_EQ(text.rfind("kingsgate-adventure-save 1\nworld /games/kingsgate world\n", 0), 0u);
+  EXPECT_EQ(text.rfind("kingsgate-adventure-save 2\nworld /games/kingsgate world\n", 0), 0u);
   RunRecord read;
   SaveRefusal refusal;
   ASSERT_TRUE(ReadRunText(text.data(), text.size(), kWorld, read, refusal)) << refusal.detail;
@@ -60,6 +66,51 @@ TEST(SaveTextTest, ARunReadsBackWhole) {
   EXPECT_TRUE(read.queenFallen);
   EXPECT_FALSE(read.kingFallen);
   EXPECT_TRUE(read.gateOpen);
+  EXPECT_EQ(read.settings.seed, 4294967295u);
+  EXPECT_EQ(read.settings.difficulty, Difficulty::Hard);
+  EXPECT_EQ(read.settings.chase, ChaseMode::Turns);
+  EXPECT_FALSE(read.settings.foesComeBack);
+  EXPECT_EQ(read.tally.seconds, 4294967295u);
+  RunRecord back = run;
+  back.settings.foesComeBack = true;
+  const std::string again = Text(back);
+  ASSERT_TRUE(ReadRunText(again.data(), again.size(), kWorld, read, refusal)) << refusal.detail;
+  EXPECT_TRUE(read.settings.foesComeBack) << "a run whose foes return keeps them so";
+  EXPECT_EQ(read.tally.won, 65535);
+  EXPECT_EQ(read.tally.fled, 12);
+  EXPECT_EQ(read.tally.herbsUsed, 3);
+  EXPECT_EQ(read.tally.defeats, 7);
+  EXPECT_EQ(read.beaten, 0x0fffffffu);
+  EXPECT_EQ(read.herbsTaken, 0x00a5a5a5u);
+  EXPECT_EQ(read.herbs, 3);
+  EXPECT_EQ(read.chance, 123456789u);
+}
+
+// A save of the first format, which knew nothing of seeds, difficulties or
+// beaten foes, is played as its rules were: normal difficulty, the chase in
+// time, seed 0, and foes that come back; a field of the later format in it
+// is none of its own.
+TEST(SaveTextTest, AFirstFormatSaveReadsAsARunWhoseFoesComeBack) {
+  std::string text = Text(SampleRun());
+  text = text.substr(0, text.find("seed "));
+  text.replace(text.find("save 2"), 6, "save 1");
+  RunRecord read;
+  SaveRefusal refusal;
+  ASSERT_TRUE(ReadRunText(text.data(), text.size(), kWorld, read, refusal)) << refusal.detail;
+  EXPECT_EQ(read.hero.exp, 123456u);
+  EXPECT_TRUE(read.queenFallen);
+  EXPECT_EQ(read.settings.seed, 0u);
+  EXPECT_EQ(read.settings.difficulty, Difficulty::Normal);
+  EXPECT_EQ(read.settings.chase, ChaseMode::Time);
+  EXPECT_TRUE(read.settings.foesComeBack);
+  EXPECT_EQ(read.beaten, 0u);
+  EXPECT_EQ(read.herbs, 0);
+  EXPECT_EQ(read.tally.won, 0);
+
+  const std::string later = text + "seed 5\n";
+  EXPECT_FALSE(ReadRunText(later.data(), later.size(), kWorld, read, refusal));
+  EXPECT_EQ(refusal.problem, SaveProblem::UnknownField);
+  EXPECT_EQ(refusal.line, 14);
 }
 
 TEST(SaveTextTest, LinesEndingInCrLfAndFieldsInAnyOrderRead) {
@@ -112,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Garbage", "", "\x89PNG\r\n\x1a\n", SaveProblem::NotASave, 1},
         RefusalCase{"AnotherProgramsFile", "kingsgate-adventure-save", "kingsgate-other-save",
                     SaveProblem::NotASave, 1},
-        RefusalCase{"NewerFormat", "save 1\n", "save 2\n", SaveProblem::NewerFormat, 1},
-        RefusalCase{"FormatZero", "save 1\n", "save 0\n", SaveProblem::NotASave, 1},
+        RefusalCase{"NewerFormat", "save 2\n", "save 3\n", SaveProblem::NewerFormat, 1},
+        RefusalCase{"FormatZero", "save 2\n", "save 0\n", SaveProblem::NotASave, 1},
         RefusalCase{"AnotherWorld", "world /games/kingsgate world", "world /games/other",
                     SaveProblem::OtherWorld, 2},
         RefusalCase{"CutShort", "area 9\nplace 58 19\nqueen fallen\nking standing\ngate open\n",
@@ -156,7 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ATwiceGivenField", "gate open\n", "gate open\nlevel 3\n",
                     SaveProblem::BadField, 14},
         RefusalCase{"AnUnknownField", "gate open\n", "gate open\ngold 100\n",
-                    SaveProblem::UnknownField, 14}),
+                    SaveProblem::UnknownField, 14},
+        RefusalCase{"SeedPast32Bits", "seed 4294967295", "seed 4294967296", SaveProblem::BadField,
+                    14},
+        RefusalCase{"NoSuchDifficulty", "difficulty hard", "difficulty medium",
+                    SaveProblem::BadField, 15},
+        RefusalCase{"NoSuchChase", "chase turns", "chase walk", SaveProblem::BadField, 16},
+        RefusalCase{"NeitherFoesWord", "foes stay", "foes die", SaveProblem::BadField, 17},
+        RefusalCase{"MoreHerbsThanCarried", "herbs 3", "herbs 4", SaveProblem::BadField, 20},
+        RefusalCase{"WinsPast16Bits", "won 65535", "won 65536", SaveProblem::BadField, 23},
+        RefusalCase{"NoDefeatsField", "defeats 7\n", "", SaveProblem::MissingField, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whether `text` reaches a terminal as text: no control but the line break

@@ -16,6 +16,7 @@
 #include "adventure/adventure_battle.h"
 #include "adventure/adventure_save.h"
 #include "adventure/adventure_view.h"
+#include "adventure/best_runs.h"
 #include "battle/growth.h"
 #include "battle/random.h"
 #include "battle/status_effects.h"
@@ -125,9 +126,13 @@ class AdventureTest : public test::GameTest {
     return place.file;
   }
 
+  // Plays the adventure. Without a save the title offers a new game first,
+  // which Enter takes before the keys the test pushed (newGameFirst_); the
+  // run plays seed 0, the placements as the file has them (options_).
   int Run() {
+    if (newGameFirst_ && !std::filesystem::exists(SaveFile())) console_.PushKeyFirst(kKeyEnter);
     try {
-      return RunAdventure();
+      return RunAdventure(options_);
     } catch (const GameExitRequest& exit) {
       return exit.status;
     }
@@ -169,6 +174,12 @@ class AdventureTest : public test::GameTest {
   std::string mapInfo_ = "9 5 5\r\n3 5 5\r\n4 11 1\r\n";
   std::map<std::string, std::string> enemies_;
   std::vector<Shot> shots_;
+  bool newGameFirst_ = true;
+  AdventureOptions options_ = [] {
+    AdventureOptions options;
+    options.seedGiven = true;
+    return options;
+  }();
 };
 
 // ---- one battle, first frame to award ---------------------------------------
@@ -395,7 +406,7 @@ TEST_P(FleeTest, AnOpposedCheckDecides) {
   const FleeCase& c = GetParam();
   enemies_["Pawn"] = "Pawn 1 " + kPawnSymbol + " 0 0 " + c.pawnStats + " 0";
   WriteWorld(Hero(c.heroStats, 10, 10), "Pawn 7 12 11\r\n");
-  console_.PushKeys({kPrefix, kKeyDown, kPrefix, kKeyDown, kPrefix, kKeyDown, kKeyEnter});
+  console_.PushKeys({'5'});  // the fifth command, at once
 
   ASSERT_EQ(Run(), 0);
   const std::vector<Shot> pauses = Pauses();
@@ -442,7 +453,8 @@ TEST_F(AdventureTest, NoOneFleesFromABoss) {
 TEST_F(AdventureTest, AFoeGotAwayFromFightsWhenSteppedOnAgain) {
   enemies_["Pawn"] = "Pawn 1 " + kPawnSymbol + " 0 0 12 6 3 2 2 2 0";
   WriteWorld(Hero("200 1 20 5 4 5", 10, 10), "Pawn 7 12 11\r\n");
-  console_.PushKeys({kPrefix, kKeyDown, kPrefix, kKeyDown, kPrefix, kKeyDown, kKeyEnter});
+  console_.PushKeys(
+      {kPrefix, kKeyDown, kPrefix, kKeyDown, kPrefix, kKeyDown, kPrefix, kKeyDown, kKeyEnter});
   console_.PushKeys({kPrefix, kKeyLeft, kPrefix, kKeyRight});
   std::vector<std::string> menu;
   console_.hookContext = &menu;
@@ -456,7 +468,7 @@ TEST_F(AdventureTest, AFoeGotAwayFromFightsWhenSteppedOnAgain) {
   ASSERT_EQ(menu.size(), static_cast<size_t>(kAdventureRows)) << "a second battle waited";
   EXPECT_TRUE(StartsWith(menu[kLogFirstY + 3].substr(kLogX), "Pawn appears!"));
   EXPECT_EQ(menu[kMenuFirstY].substr(kMenuX, 2 + 9), "> Abilities");
-  EXPECT_EQ(menu[kMenuFirstY + 3].substr(kMenuX, 2), "  ");
+  EXPECT_EQ(menu[kMenuFirstY + 4].substr(kMenuX, 2 + 4), "  Flee");
 }
 
 // A wall stands between the Pawn and the hero, who waits behind it. The
@@ -498,7 +510,10 @@ TEST_F(AdventureTest, EffectsCountDownBesideTheirLabelsAndEndWithTheBattle) {
   console_.PushKeys({kPrefix, kKeyDown, kKeyEnter, kPrefix, kKeyDown, kKeyEnter});
   console_.PushKeys({kPrefix, kKeyUp, kPrefix, kKeyUp, kKeyEnter, kKeyEnter});
   for (int round = 0; round < 8; ++round) console_.PushKeys({kKeyEnter, kKeyEnter});
-  const int labelRow = kStatusLabelFirstRow;
+  // Label row 0 and 1 of the effects, on their row below the log.
+  const int effects = kEffectsY;
+  const int first = kEffectsX;
+  const int second = kEffectsX + kEffectColumns;
 
   ASSERT_EQ(Run(), 0);
   const std::vector<Shot> pauses = Pauses();
@@ -507,14 +522,17 @@ TEST_F(AdventureTest, EffectsCountDownBesideTheirLabelsAndEndWithTheBattle) {
     SCOPED_TRACE("attack-up applied");
     const Shot& s = pauses[1];
     EXPECT_TRUE(StartsWith(LogLine(s, 3), "Hero's attack rose!"));
-    EXPECT_EQ(s.rows[labelRow].substr(1, 5), "SA 11");
+    EXPECT_EQ(s.rows[effects].substr(first, 5), "SA 11");
   }
   {
     SCOPED_TRACE("defense-up applied a round later");
     const Shot& s = pauses[3];
     EXPECT_TRUE(StartsWith(LogLine(s, 3), "Hero's defense rose!"));
-    EXPECT_EQ(s.rows[labelRow].substr(1, 5), "SA 10");
-    EXPECT_EQ(s.rows[labelRow + 1].substr(1, 5), "SD 11");
+    EXPECT_EQ(s.rows[effects].substr(first, 5), "SA 10");
+    EXPECT_EQ(s.rows[effects].substr(second, 5), "SD 11");
+    for (int y = kMenuFirstY; y < kMenuFirstY + kCommandCount; ++y) {
+      EXPECT_EQ(s.rows[y].find("SA"), std::string::npos) << "no label on the menu's rows";
+    }
   }
   const auto expiry = std::find_if(pauses.begin(), pauses.end(), [](const Shot& s) {
     return StartsWith(LogLine(s, 3), "Attack is back to normal.");
@@ -522,13 +540,13 @@ TEST_F(AdventureTest, EffectsCountDownBesideTheirLabelsAndEndWithTheBattle) {
   ASSERT_NE(expiry, pauses.end());
   // Rounds 1 and 2 pause twice each, the nine strikes rounds twice each.
   EXPECT_EQ(expiry - pauses.begin(), 1 + 2 * 11);
-  EXPECT_EQ(expiry->rows[labelRow].substr(1, 5), "     ");
-  EXPECT_EQ(expiry->rows[labelRow + 1].substr(1, 5), "SD 1 ");
+  EXPECT_EQ(expiry->rows[effects].substr(first, 5), "     ");
+  EXPECT_EQ(expiry->rows[effects].substr(second, 5), "SD 1 ");
   EXPECT_EQ(expiry + 1, pauses.end()) << "the script ends at the twelfth command";
   // The battle ended without a command: both bonuses are gone.
   EXPECT_EQ(gHero.stats[kStatAttack], 10);
   EXPECT_EQ(gHero.stats[kStatDefense], 100);
-  EXPECT_EQ(ScreenText(labelRow + 1, 1, 5), "     ");
+  EXPECT_EQ(ScreenText(effects, second, 5), "     ");
 }
 
 // ---- losing -------------------------------------------------------------------
@@ -631,15 +649,36 @@ TEST_P(KingTest, TheKingsFallEndsTheGame) {
   ASSERT_EQ(Run(), 0);
   full.reset();
   ASSERT_EQ(waited.size(), static_cast<size_t>(kAdventureRows)) << "the ending waited";
-  EXPECT_NE(waited[kFoeSymbolY].find("King is defeated!"), std::string::npos);
-  EXPECT_NE(waited[kFoeLineY].find("Peace has returned to the kingdom."), std::string::npos);
-  EXPECT_NE(waited[kLogFirstY].find("- THE END -"), std::string::npos);
+  // The ending's lines in their order, then the run's summary and its record.
+  const std::vector<std::string> lines = {"King is defeated!",
+                                          "Peace has returned to the kingdom.",
+                                          "- THE END -",
+                                          "Hero  Lv ",
+                                          "Time played 0:0",
+                                          "Battles won 1, fled 0",
+                                          "Herbs used 0, defeats 0",
+                                          "Normal, seed 0, chase in time",
+                                          "A new best: fastest, fewest defeats!"};
+  int row = 0;
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    while (row < kAreaHeight && waited[row].find(line) == std::string::npos) ++row;
+    EXPECT_LT(row, kAreaHeight) << "missing, or out of order";
+  }
   EXPECT_TRUE(StartsWith(waited[kMessageRow], "Press any key to finish."));
   EXPECT_EQ(waited[0], Repeat(kSquare, kAreaWidth / 2)) << "the ending stays on the curtain";
   EXPECT_EQ(StartsWith(waited[kHelpRow], "The game could not be saved."), saveFails);
   RunRecord run;
   EXPECT_EQ(ReadSave(run), !saveFails) << "the win is saved unless the save fails";
   EXPECT_TRUE(saveFails || run.kingFallen);
+  EXPECT_TRUE(saveFails || run.tally.won == 1);
+  // The best runs beside the save, unless the disk is full.
+  SavePlace place;
+  FindSavePlace(place);
+  const BestRuns best = LoadBestRuns(place);
+  EXPECT_EQ(best.fastest[static_cast<int>(Difficulty::Normal)].known, !saveFails);
+  EXPECT_EQ(best.fewestDefeats[static_cast<int>(Difficulty::Normal)].known, !saveFails);
+  EXPECT_FALSE(best.fastest[static_cast<int>(Difficulty::Hard)].known);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KingTest, ::testing::Values(false, true), [](const auto& info) {
@@ -905,13 +944,26 @@ TEST_P(HelpTest, ShowsTheGoalTheKeysTheCommandsAndTheSave) {
        {std::string("HOW TO PLAY"),
         "Defeat the Queen " + kQueenSymbol + ": her fall opens the gate.",
         "Then go through it and defeat the King " + kKingSymbol + ".",
-        std::string("Space, p  pause"), std::string("Attack up   +15 attack for 11 turns"),
-        std::string("Defense up  +7 defense for 11 turns"), std::string("Flee        get away"),
-        std::string("Saved after every battle won"), std::string("Press any key to go back.")}) {
+        std::string("Space, p  pause"), std::string("m         the messages"),
+        std::string("Attack up   +15 attack for 11 turns"),
+        std::string("Defense up  +7 defense for 11 turns"),
+        std::string("Herb        +15 HP; 0 carried"), std::string("Flee        get away"),
+        std::string("Saved after every battle and when you stop"),
+        std::string("Press any key to go back.")}) {
     EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
   }
+  // The save's path below its line, broken only after a folder's slash.
   const std::string file = SaveFile();
-  EXPECT_NE(all.find(file.substr(0, 56)), std::string::npos) << file << "\n" << all;
+  size_t row = 0;
+  while (row < help.size() && !StartsWith(help[row].substr(2), "Saved after")) ++row;
+  std::string path;
+  for (++row; row < kAreaHeight && help[row].find_first_not_of(' ') != std::string::npos; ++row) {
+    std::string line = help[row].substr(2);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!path.empty()) EXPECT_EQ(path.back(), '/') << "a break within a name: " << line;
+    path += line;
+  }
+  EXPECT_EQ(path, file) << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HelpTest,
@@ -1130,7 +1182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "The save is damaged and cannot be played."},
         CorruptCase{"LevelZero", Replace(kGoodSave, "level 1", "level 0"),
                     "The save is damaged and cannot be played."},
-        CorruptCase{"NewerFormat", Replace(kGoodSave, "save 1", "save 2"),
+        CorruptCase{"NewerFormat", Replace(kGoodSave, "save 1", "save 3"),
                     "The save was made by a newer Kingsgate."},
         CorruptCase{"AnotherWorld", Replace(kGoodSave, "world *", "world /elsewhere"),
                     "The save was made for another world."},

@@ -110,7 +110,51 @@ std::vector<Fit> Fits(const AdventureTexts& t) {
       {"quitUnsaved", t.quitUnsaved, kRowColumns},
       {"missingData", Format(t.missingData, {"Enemy_Info"}), kRowColumns},
       {"waitKey", t.waitKey, kRowColumns},
+      {"weakSpot", t.weakSpot, kLogColumns},
+      {"heavyBlow", Format(t.heavyBlow, {kFoe}), kLogColumns},
+      {"herbEaten", Format(t.herbEaten, {kHero, "32767"}), kLogColumns},
+      {"noHerb", t.noHerb, kLogColumns},
+      {"herbCommand", Format(t.herbCommand, {"3"}), kCommandColumns},
+      {"walkHelpTurns", t.walkHelpTurns, kRowColumns},
+      {"startGateOpen", t.startGateOpen, kRowColumns},
+      {"herbTaken", Format(t.herbTaken, {"3", "3"}), kRowColumns},
+      {"herbsFull", Format(t.herbsFull, {"3"}), kRowColumns},
+      {"summaryTime", Format(t.summaryTime, {"99:59:59"}), kSummaryColumns},
+      {"summaryBattles", Format(t.summaryBattles, {"65535", "65535"}), kSummaryColumns},
+      {"summaryHerbs", Format(t.summaryHerbs, {"65535", "65535"}), kSummaryColumns},
+      {"newBestFastest", t.newBestFastest, kSummaryColumns},
+      {"newBestFewest", t.newBestFewest, kSummaryColumns},
+      {"newBestBoth", t.newBestBoth, kSummaryColumns},
+      {"logHelp", t.logHelp, kRowColumns},
+      {"herbsHere", Format(t.herbsHere, {"24"}), kRowColumns},
   };
+  // The longest of the names a pattern takes.
+  const auto longest = [](const char* const* names, int count) {
+    std::string most;
+    for (int i = 0; i < count; ++i) {
+      if (std::strlen(names[i]) > most.size()) most = names[i];
+    }
+    return most;
+  };
+  const std::string difficulty = longest(t.difficulties, kDifficultyCount);
+  const std::string chase = longest(t.chases, kChaseModeCount);
+  const std::vector<Fit> settings = {
+      {"summaryRun", Format(t.summaryRun, {difficulty.c_str(), "4294967295", chase.c_str()}),
+       kSummaryColumns},
+      {"difficultyChoice", Format(t.difficultyChoice, {difficulty.c_str()}), kTitleOptionColumns},
+      {"chaseChoice", Format(t.chaseChoice, {chase.c_str()}), kTitleOptionColumns},
+      {"a difficulty", difficulty, kBestLabelColumns},
+      {"newSeed", Format(t.newSeed, {"4294967295"}), kWindowLineColumns},
+      {"bestRuns", t.bestRuns, kBestLabelColumns},
+      {"bestFastest", t.bestFastest, kBestCellColumns},
+      {"bestFewest", t.bestFewest, kBestCellColumns},
+      {"bestTime", Format(t.bestTime, {"99:59:59", "999999"}), kBestCellColumns},
+      {"bestDefeats", Format(t.bestDefeats, {"65535", "99:59:59"}), kBestCellColumns},
+      {"bestNone", t.bestNone, kBestCellColumns},
+      {"logTitle", t.logTitle, kWindowLineColumns},
+      {"logEmpty", t.logEmpty, kWindowLineColumns},
+  };
+  fits.insert(fits.end(), settings.begin(), settings.end());
   const std::vector<Fit> window = {
       {"title", t.title, kWindowLineColumns},
       {"savedRun", Format(t.savedRun, {kHero, "99", "9"}), kWindowLineColumns},

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "adventure/run_chance.h"
+#include "battle/combat.h"
+#include "battle/growth.h"
 #include "battle/random.h"
 #include "battle/status_effects.h"
 #include "characters/abilities.h"
@@ -25,14 +28,19 @@ struct Recorder {
   std::vector<std::string> heard;
   static void Heard(void* context, const BattleEvent& event) {
     auto* self = static_cast<Recorder*>(context);
-    const char* names[] = {"Began",    "HeroStruck", "FoeStruck",    "Raised",      "CannotRise",
-                           "NoEscape", "Fled",       "TurnsCounted", "EffectEnded", "EffectsBack",
-                           "FoeFell",  "HeroFell",   "Awarded",      "LevelRose",   "Healed"};
+    const char* names[] = {"Began",       "HeroStruck",  "FoeStruck", "HerbEaten", "NoHerb",
+                           "Raised",      "CannotRise",  "NoEscape",  "Fled",      "TurnsCounted",
+                           "EffectEnded", "EffectsBack", "FoeFell",   "HeroFell",  "Awarded",
+                           "LevelRose",   "Healed"};
     std::string text = names[static_cast<int>(event.kind)];
     switch (event.kind) {
       case BattleEventKind::HeroStruck:
       case BattleEventKind::FoeStruck:
         text += " " + std::to_string(event.ability) + " " + std::to_string(event.amount);
+        if (event.marked) text += " marked";
+        break;
+      case BattleEventKind::HerbEaten:
+        text += " " + std::to_string(event.amount) + " left " + std::to_string(event.turns);
         break;
       case BattleEventKind::Raised:
       case BattleEventKind::TurnsCounted:
@@ -203,6 +211,143 @@ TEST_F(BattleRulesTest, FleeingDependsOnDefenseAgainstAttack) {
   BeginBattle(battle_, kPawn, pawnHp, &listener_);
   EXPECT_EQ(PlayTurn(battle_, BattleCommand::Flee), TurnOutcome::Escaped);
   EXPECT_EQ(recorder_.heard.back(), "Fled 1");
+}
+
+// Each kind fights with its nature's share of its file's stats, and the
+// difficulty's share of its attack and hit points; nothing drops below 1
+// where the file gives more.
+TEST_F(BattleRulesTest, AFoeFightsWithItsNatureAndTheDifficulty) {
+  EnemyRecord kind{};
+  SetStats(kind.stats, {100, 20, 10, 2, 10, 2});
+  for (int k = 0; k < kEnemyKindCount; ++k) {
+    const FoeNature& nature = kFoeNatures[k];
+    for (int d = 0; d < kDifficultyCount; ++d) {
+      SCOPED_TRACE(std::string(kEnemyKindNames[k]) + " " + kDifficulties[d].name);
+      const DifficultyNumbers& numbers = kDifficulties[d];
+      const EnemyRecord foe = FoeInBattle(kind, k, static_cast<Difficulty>(d));
+      EXPECT_EQ(foe.stats[kStatAttack], 20 * nature.attackShare * numbers.foeAttackShare / 10000);
+      EXPECT_EQ(foe.stats[kStatDefense], 10 * nature.defenseShare / 100);
+      EXPECT_EQ(foe.stats[kStatToughness], 10 * nature.toughShare / 100);
+      EXPECT_EQ(foe.stats[kStatMaxHp], 100 * nature.hpShare * numbers.foeHpShare / 10000);
+      EXPECT_EQ(FoeMaxHp(kind, k, static_cast<Difficulty>(d)), foe.stats[kStatMaxHp]);
+      EXPECT_EQ(foe.stats[kStatSpareA], 2) << "the rest as the file has them";
+    }
+  }
+  SetStats(kind.stats, {1, 1, 1, 0, 1, 0});
+  const EnemyRecord weakest = FoeInBattle(kind, kKnight, Difficulty::Easy);
+  EXPECT_EQ(weakest.stats[kStatDefense], 1) << "60% of 1 is still 1";
+  EXPECT_EQ(weakest.stats[kStatSpareA], 0);
+  EXPECT_GT(kDifficulties[2].foeAttackShare, kDifficulties[1].foeAttackShare);
+  EXPECT_GT(kDifficulties[1].foeAttackShare, kDifficulties[0].foeAttackShare);
+}
+
+// The ability a foe is weak to strikes its share harder, and the event says
+// so; the award after the win is the file's, whatever the nature.
+TEST_F(BattleRulesTest, TheWeakSpotStrikesHarderAndTheAwardIsTheFiles) {
+  SetStats(gEnemyTemplates[kBishop].stats, {900, 1, 6, 3, 3, 3});
+  gEnemyTemplates[kBishop].valueA = 1;
+  gHero.level = 5;  // Flame known
+  const int weak = kFoeNatures[kBishop].weakTo;
+  ASSERT_EQ(weak, kFlame);
+  uint16_t hp = 900;
+  BeginBattle(battle_, kBishop, hp, &listener_);
+  const uint32_t state = gRandomState;
+  bool weakSpot = false;
+  const int plain = StrikeDamage(battle_, kSwordCut, weakSpot);
+  EXPECT_FALSE(weakSpot);
+  gRandomState = state;
+  const int flame = StrikeDamage(battle_, kFlame, weakSpot);
+  EXPECT_TRUE(weakSpot);
+  gRandomState = state;
+  const int unshared = static_cast<int16_t>(
+      HeroDamage(gHero, FoeInBattle(gEnemyTemplates[kBishop], kBishop, Difficulty::Normal),
+                 gAbilities[kFlame]));
+  EXPECT_EQ(flame, unshared * kFoeNatures[kBishop].weakShare / 100);
+  EXPECT_GT(flame, plain);
+  gRandomState = state;
+  ASSERT_EQ(PlayTurn(battle_, BattleCommand::Ability, kFlame), TurnOutcome::GoesOn);
+  EXPECT_EQ(recorder_.heard[1], "HeroStruck 1 " + std::to_string(flame) + " marked");
+
+  hp = 0;
+  const uint32_t before = gRandomState;
+  AwardVictory(battle_);
+  gRandomState = before;
+  EXPECT_EQ(gHero.exp, EnemyAward(0, gEnemyTemplates[kBishop]));
+}
+
+// A herb heals half the hero's most, up to the most, and the foe strikes
+// after; with none the command is refused and nothing is drawn.
+TEST_F(BattleRulesTest, AHerbHealsAndTakesATurn) {
+  SetStats(gHero.stats, {100, 10, 5, 5, 4, 5});
+  const struct {
+    const char* name;
+    int16_t herbs;
+    int16_t hp;
+    int16_t healed;
+  } cases[] = {{"half the most", 2, 20, 50}, {"up to the most", 1, 80, 20}, {"none", 0, 20, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder_.heard.clear();
+    gHero.hp = c.hp;
+    int16_t herbs = c.herbs;
+    uint16_t pawnHp = 12;
+    const BattleSetup setup{Difficulty::Normal, nullptr, &herbs};
+    BeginBattle(battle_, kPawn, pawnHp, &listener_, &setup);
+    const uint32_t state = gRandomState;
+    const TurnOutcome outcome = PlayTurn(battle_, BattleCommand::Herb);
+    if (c.herbs == 0) {
+      EXPECT_EQ(outcome, TurnOutcome::Refused);
+      EXPECT_EQ(recorder_.heard.back(), "NoHerb");
+      EXPECT_EQ(gRandomState, state);
+      EXPECT_EQ(gHero.hp, c.hp);
+      EXPECT_EQ(battle_.turns, 0);
+      continue;
+    }
+    EXPECT_EQ(outcome, TurnOutcome::GoesOn);
+    EXPECT_EQ(herbs, c.herbs - 1);
+    EXPECT_EQ(battle_.herbsUsed, 1);
+    ASSERT_GE(recorder_.heard.size(), 3u);
+    EXPECT_EQ(recorder_.heard[1],
+              "HerbEaten " + std::to_string(c.healed) + " left " + std::to_string(c.herbs - 1));
+    EXPECT_EQ(recorder_.heard[2].rfind("FoeStruck", 0), 0u) << "the foe's turn follows";
+  }
+}
+
+// A foe's choices come from the run's chance: a Knight chooses a heavy blow
+// as often as its nature says, a blow its share harder; with no chance given
+// it never does.
+TEST_F(BattleRulesTest, AFoeChoosesHeavyBlowsByTheRunsChance) {
+  SetStats(gHero.stats, {30000, 10, 5, 5, 4, 5});
+  SetStats(gEnemyTemplates[kKnight].stats, {30000, 20, 5, 3, 4, 3});
+  gEnemyTemplates[kKnight].valueA = 1;
+  uint32_t chance = ChanceStart(7, kChanceChoices);
+  int heavy = 0;
+  for (int turn = 0; turn < 1000; ++turn) {
+    gHero.hp = 30000;
+    uint16_t hp = 30000;
+    recorder_.heard.clear();
+    const BattleSetup setup{Difficulty::Normal, &chance, nullptr};
+    BeginBattle(battle_, kKnight, hp, &listener_, &setup);
+    uint32_t guess = chance;
+    const bool heavyDue = ChanceOf(guess, kFoeNatures[kKnight].heavyChance);
+    const uint32_t state = gRandomState;
+    const int blow = static_cast<int16_t>(
+        EnemyDamage(gHero, FoeInBattle(gEnemyTemplates[kKnight], kKnight, Difficulty::Normal),
+                    gAbilities[kSwordCut]));
+    gRandomState = state;
+    ASSERT_EQ(PlayTurn(battle_, BattleCommand::AttackUp), TurnOutcome::GoesOn);
+    const int expected = heavyDue ? blow * kHeavyBlowShare / 100 : blow;
+    ASSERT_EQ(recorder_.heard[2],
+              "FoeStruck 0 " + std::to_string(expected) + (heavyDue ? " marked" : ""));
+    heavy += heavyDue;
+    AbandonBattle(battle_);
+  }
+  EXPECT_NEAR(heavy, 10 * kFoeNatures[kKnight].heavyChance, 50);
+  uint16_t hp = 30000;
+  recorder_.heard.clear();
+  BeginBattle(battle_, kKnight, hp, &listener_);
+  for (int turn = 0; turn < 50; ++turn) PlayTurn(battle_, BattleCommand::Ability, kSwordCut);
+  for (const std::string& line : recorder_.heard) EXPECT_EQ(line.find("marked"), std::string::npos);
 }
 
 }  // namespace

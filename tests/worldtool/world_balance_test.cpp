@@ -1,7 +1,8 @@
 // The balance command on the example world: the same world gives the same
-// table, which runs from the hero's level to the level the bosses need, and
-// whose boss table agrees with its rows; a boss no level beats is played to
-// the last level there is.
+// tables: the way to the bosses on each difficulty, then the level table,
+// which runs from the hero's level to the level the bosses need, and whose
+// boss table agrees with its rows; a boss no level beats is played to the
+// last level there is.
 #include "worldtool/world_balance.h"
 
 #include <filesystem>
@@ -18,12 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kCsvHeader[] =
-    "foe,level,strategy,hero_max_hp,battles,wins,escapes,losses,undecided,win_rate,mean_turns,"
-    "mean_hp_left";
+    "table,difficulty,foe,level,strategy,hero_max_hp,battles,wins,escapes,losses,undecided,"
+    "win_rate,mean_turns,mean_hp_left,mean_herbs,lowest,highest,share,herbs_carried,best";
+constexpr size_t kCsvColumns = 20;
 constexpr int kBattles = 100;
-const char* const kStrategies[] = {"strongest", "buff-first", "defend-first", "flee-stronger"};
+const char* const kStrategies[] = {"strongest", "weak-spot", "buff-first",    "defend-first",
+                                   "both-up",   "herbs",     "flee-when-hurt"};
+constexpr int kStrategyTotal = sizeof kStrategies / sizeof kStrategies[0];
 
 struct CsvRow {
+  std::string table;
+  std::string difficulty;
   std::string foe;
   int level;
   std::string strategy;
@@ -50,7 +56,8 @@ class WorldBalanceTest : public test::GameTest {
     return out;
   }
 
-  static std::vector<CsvRow> Rows(const std::string& csv) {
+  // The CSV's lines of one table.
+  static std::vector<CsvRow> Rows(const std::string& csv, const std::string& table = "levels") {
     std::istringstream in(csv);
     std::string line;
     std::getline(in, line);
@@ -60,18 +67,19 @@ class WorldBalanceTest : public test::GameTest {
       std::vector<std::string> cells;
       std::istringstream fields(line);
       for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
-      EXPECT_EQ(cells.size(), 12u) << line;
-      if (cells.size() != 12) continue;
-      rows.push_back(
-          {cells[0], std::stoi(cells[1]), cells[2], std::stoi(cells[4]), std::stoi(cells[5])});
+      EXPECT_EQ(cells.size(), kCsvColumns) << line;
+      if (cells.size() != kCsvColumns || cells[0] != table) continue;
+      rows.push_back({cells[0], cells[1], cells[2], std::stoi(cells[3]), cells[4],
+                      std::stoi(cells[6]), std::stoi(cells[7])});
     }
     return rows;
   }
 
-  // The boss table's levels by boss and strategy, "over N" as 0.
+  // The level table's boss table: levels by boss and strategy, "over N" as 0.
   static std::map<std::string, std::vector<int>> BossLevels(const std::string& table) {
     std::map<std::string, std::vector<int>> levels;
-    std::istringstream in(table.substr(table.find("| boss")));
+    const std::string tail = table.substr(table.find("The least hero level"));
+    std::istringstream in(tail.substr(tail.find("| boss")));
     std::string line;
     std::getline(in, line);
     std::getline(in, line);
@@ -95,16 +103,36 @@ TEST_F(WorldBalanceTest, SameWorldGivesTheSameTableUpToTheLevelTheBossesNeed) {
   EXPECT_EQ(Balance(true), csv) << "seeded: the same world gives the same figures";
   const std::string table = Balance(false);
   EXPECT_EQ(Balance(false), table);
-  EXPECT_EQ(
-      table.rfind("Battles in world: 100 for each foe, hero level and strategy (seed 1).\n", 0),
-      0u);
+  EXPECT_EQ(table.rfind("The way to the bosses in world.\n\nOn easy difficulty, a hero who", 0),
+            0u);
+  size_t at = 0;
+  for (const char* part :
+       {"On normal difficulty", "On hard difficulty",
+        "Battles in world on normal difficulty: 100 for each foe, hero level and strategy (seed "
+        "1), the hero carrying 3 herbs.\n"}) {
+    at = table.find(part, at);
+    EXPECT_NE(at, std::string::npos) << part;
+  }
+
+  // The way to the bosses: each boss on each difficulty, with every strategy.
+  const std::vector<CsvRow> arrivals = Rows(csv, "arrival");
+  for (const char* difficulty : {"easy", "normal", "hard"}) {
+    for (const char* boss : {"Queen", "King"}) {
+      SCOPED_TRACE(std::string(difficulty) + " " + boss);
+      int strategies = 0;
+      for (const CsvRow& row : arrivals) {
+        strategies += row.difficulty == difficulty && row.foe == boss;
+      }
+      EXPECT_EQ(strategies, kStrategyTotal);
+    }
+  }
 
   // The example world places only Pawns (its default placement) and its two
   // bosses; each is fought at every level from 1 with every strategy.
   const std::vector<CsvRow> rows = Rows(csv);
   ASSERT_FALSE(rows.empty());
   const int last = rows.back().level;
-  ASSERT_EQ(rows.size(), 3u * last * 4);
+  ASSERT_EQ(rows.size(), 3u * last * kStrategyTotal);
   size_t i = 0;
   for (const char* foe : {"Pawn", "Queen", "King"}) {
     for (int level = 1; level <= last; ++level) {
@@ -125,7 +153,7 @@ TEST_F(WorldBalanceTest, SameWorldGivesTheSameTableUpToTheLevelTheBossesNeed) {
   ASSERT_EQ(bosses.size(), 2u);
   int need = 0;
   for (const auto& [boss, levels] : bosses) {
-    ASSERT_EQ(levels.size(), 4u) << boss;
+    ASSERT_EQ(levels.size(), static_cast<size_t>(kStrategyTotal)) << boss;
     int least = 0;
     for (size_t s = 0; s < levels.size(); ++s) {
       SCOPED_TRACE(boss + " " + kStrategies[s]);
@@ -153,7 +181,7 @@ TEST_F(WorldBalanceTest, BossNoLevelBeatsIsPlayedToTheLastLevel) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back().level, 99);
   const std::string table = Balance(false);
-  EXPECT_EQ(BossLevels(table).at("King"), std::vector<int>(4, 0));
+  EXPECT_EQ(BossLevels(table).at("King"), std::vector<int>(kStrategyTotal, 0));
   EXPECT_NE(table.find("| King  |   over 99 |"), std::string::npos);
 }
 

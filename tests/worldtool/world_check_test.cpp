@@ -199,7 +199,8 @@ TEST_F(WorldCheckTest, EachFaultGivesItsDiagnosticLine) {
       // The adventure's placements, as its loader reads them.
       {"enemy of no kind", [] { Set(kPlacements, "# comment\nDragon 7 31 5\n"); },
        "world/map_info/enemies1.txt:2:1: error: `Dragon` names no kind the adventure places "
-       "(Pawn, Knight, Bishop or Rook, written so): the entry is left out",
+       "(Pawn, Knight, Bishop or Rook, or Herb for a herb's place, written so): the entry is "
+       "left out",
        kExitErrors},
       {"boss among the enemies", [] { Set(kPlacements, "Queen 7 31 5\n"); },
        "world/map_info/enemies1.txt:1:1: error: the Queen stands where map_info/map1.txt puts "
@@ -238,6 +239,42 @@ TEST_F(WorldCheckTest, EachFaultGivesItsDiagnosticLine) {
        "world/map_info/enemies1.txt:1:8: error: `thirty` is not a number, where the entry's `x` "
        "is due: reading stops here, and this entry and every one after it are left out",
        kExitErrors},
+      {"herb on a wall", [] { Set(kPlacements, "Herb 8 30 5\n"); },
+       "world/map_info/enemies1.txt:1:8: error: the Herb stands on a wall: '#' at line 5, column "
+       "31 of area 8: the entry is left out",
+       kExitErrors},
+      {"twenty-fifth herb place",
+       [] {
+         std::string herbs;
+         for (int i = 0; i < 25; ++i) {
+           herbs += "Herb 7 " + std::to_string(31 + 2 * (i % 5)) + " " + std::to_string(3 + i / 5) +
+                    "\n";
+         }
+         Set(kPlacements, herbs);
+       },
+       "world/map_info/enemies1.txt:25:1: error: herb place 25: at most 24 are named: the entry "
+       "is left out",
+       kExitErrors},
+      {"herb on the hero's start", [] { Set(kPlacements, "Herb 7 12 11\n"); },
+       "world/map_info/enemies1.txt:1:8: warning: the Herb lies on the hero's start: he picks it "
+       "up only once he steps back onto it",
+       kExitClean},
+      {"herb under a boss's marker", [] { Set(kPlacements, "Herb 8 41 11\n"); },
+       "world/map_info/enemies1.txt:1:8: warning: the Herb lies under the Queen's marker: the "
+       "battle comes before it",
+       kExitClean},
+      {"one herb place named twice", [] { Set(kPlacements, "Herb 7 31 5\nHerb 7 31 5\n"); },
+       "world/map_info/enemies1.txt:2:8: warning: the Herb lies on the Herb of line 1: one place "
+       "is named twice",
+       kExitClean},
+      {"herb the hero never reaches",
+       [] {
+         Set(kArea9, Room());
+         Set(kPlacements, "Herb 9 31 5\n");
+       },
+       "world/map_info/enemies1.txt:1:8: warning: the hero can never reach the Herb's place, even "
+       "once the gate is open",
+       kExitClean},
       {"enemy on the hero's start", [] { Set(kPlacements, "Pawn 7 12 11\n"); },
        "world/map_info/enemies1.txt:1:8: warning: the Pawn stands on the hero's start: a battle "
        "begins at the first key",

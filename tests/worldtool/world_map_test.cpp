@@ -129,7 +129,7 @@ TEST_F(WorldMapTest, LegendFitsInsideThePicture) {
       EXPECT_LE(x + 8 * static_cast<int>(label.size()), 1472 - 16) << label;
       ++entries;
     }
-    EXPECT_EQ(entries, adventure ? 10 : 9);
+    EXPECT_EQ(entries, adventure ? 11 : 9);
   }
 }
 

@@ -99,8 +99,10 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
 
   const Result balance = Run({"balance", "--format=csv", "world", "--battles=10"});
   EXPECT_EQ(balance.status, kExitClean);
-  EXPECT_EQ(balance.out.rfind("foe,level,strategy,", 0), 0u);
-  EXPECT_NE(balance.out.find("\nPawn,1,strongest,30,10,"), std::string::npos) << balance.out;
+  EXPECT_EQ(balance.out.rfind("table,difficulty,foe,level,strategy,", 0), 0u);
+  EXPECT_NE(balance.out.find("\nlevels,normal,Pawn,1,strongest,30,10,"), std::string::npos)
+      << balance.out;
+  EXPECT_NE(balance.out.find("\narrival,hard,Queen,"), std::string::npos) << balance.out;
 
   const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
   EXPECT_EQ(build.status, kExitClean);
