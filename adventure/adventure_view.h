@@ -45,7 +45,7 @@ constexpr uint16_t kFoeAttributes[kEnemyKindCount] = {
     kAttributeBright | 6,  // King: bright yellow
 };
 // A herb on the map.
-inline constexpr char kHerbGlyph[] = "";  // 草
+inline constexpr char kHerbGlyph[] = "\x91\x90";  // 草
 
 // What the view shows beyond the run: the message row, the battle's log and
 // its foe, where the battle menu's cursor stays between the turns of a

@@ -69,10 +69,13 @@ constexpr char kStyle[] =
     ".hero{fill:#f97316;stroke:#fff;stroke-width:1.5}"
     ".queen{fill:#db2777}.king{fill:#ca8a04}"
     ".gate{fill:none;stroke:#dc2626;stroke-width:2.5;stroke-dasharray:5 3}"
-    ".enemy{fill:#7c3aed}.herb{fill:#15803d}"
+    ".enemy{fill:#7c3aed}"
     ".title{font-size:18px;font-weight:bold;fill:#111827}"
     ".legend{font-size:13px;fill:#111827;dominant-baseline:central;"
     "font-family:'DejaVu Sans Mono','Liberation Mono','Noto Sans Mono',monospace}";
+
+// What the adventure's picture draws beside the plain one's.
+constexpr char kAdventureStyle[] = ".herb{fill:#15803d}";
 
 int CellX(int column) { return kWorldLeft + column * kCellWidth; }
 int CellY(int row) { return kWorldTop + row * kCellHeight; }
@@ -129,7 +132,8 @@ class Picture {
     const std::string title =
         std::string(options_.adventure ? "Kingsgate adventure: " : "Kingsgate world: ") +
         facts_.shown.world;
-    svg_ = SvgStart(kPictureWidth, height, title, kStyle, kFontStack);
+    const std::string style = std::string(kStyle) + (options_.adventure ? kAdventureStyle : "");
+    svg_ = SvgStart(kPictureWidth, height, title, style, kFontStack);
     svg_ += SvgText(kWorldLeft, kMargin + kTitleHeight / 2, "title", title);
     svg_ += SvgRect(kWorldLeft, kWorldTop, kWorldWidth, kWorldHeight, "floor");
     DrawWalls();

@@ -71,6 +71,15 @@ press() {
   for ((i = 0; i < count; i++)); do keys "$key"; done
 }
 
+# On the adventure's title, in either language, a new game with the
+# settings the title shows: past Continue when a save offers it.
+new_game() {
+  wait_for '(>|＞) ?(New game|Continue|はじめから|つづきから)' || fail "no title"
+  screen_matches '(>|＞) ?(Continue|つづきから)' && keys Down
+  wait_for '(>|＞) ?(New game|はじめから)' || fail "no new game offered"
+  keys Enter
+}
+
 # The game started from this test's shell: the pane's shell runs it as its
 # only child. Signals go to this process alone, never to a game found by name.
 game_pid() { ps -o pid= --ppid "$(pane '#{pane_pid}')" | tr -d ' '; }

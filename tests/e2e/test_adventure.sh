@@ -8,6 +8,7 @@ use_fixture adventure_world
 start_shell 80 25
 # Started elsewhere, with the world's folder named.
 keys "cd / && $GAME --adventure $WORK; echo EXIT=\$?" Enter
+new_game
 wait_for 'AREA7' || fail "area 7 not shown"
 wait_for 'カイト  Lv 1  HP 200/200' || fail "no status row"
 expect_hero_at 20 9

@@ -19,6 +19,7 @@ title_before=$(pane '#{pane_title}')
 
 # A first run leaves a save, so its name is the one the game looks for.
 keys "bash $WORK/play.sh; echo EXIT=\$?" Enter
+new_game
 wait_for 'Lv 1  HP 30/30' || fail "the adventure did not start"
 keys q
 wait_for 'Save and stop the adventure' || fail "Q does not ask"

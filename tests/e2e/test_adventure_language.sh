@@ -23,13 +23,14 @@ end_game() {
 adventure() {
   local environment=$1 options=$2 status=$3 help=$4
   keys "clear; env LOCPATH=$LOCALES $environment $GAME --adventure $options" Enter
+  new_game
   wait_for "$status" || fail "[$environment $options] no status row like '$status'"
   wait_for "$help" || fail "[$environment $options] no help row like '$help'"
   end_game "[$environment $options]"
 }
 
 english=('Lv 1  HP 200/200  Next level' 'Arrows: walk')
-japanese=('Lv 1  HP 200/200  つぎのレベルまで' '矢印キー:いどう')
+japanese=('Lv 1  HP 200/200  つぎのレベルまで' '矢印:いどう')
 adventure "LANG=C.UTF-8" "" "${english[@]}"
 adventure "LANG=ja_JP.UTF-8" "" "${japanese[@]}"
 adventure "LANG=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8" "" "${japanese[@]}"

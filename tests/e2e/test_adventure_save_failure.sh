@@ -6,6 +6,7 @@ source "$(dirname "$0")/lib.sh"
 use_fixture adventure_world
 start_shell 80 25
 keys "XDG_STATE_HOME=/proc/self $GAME --adventure 2>$WORK/err.txt; echo EXIT=\$?" Enter
+new_game
 wait_for 'Lv 1  HP 200/200' || fail "the adventure did not start"
 keys q
 wait_for 'Save and stop the adventure\?' || fail "Q does not ask"

@@ -23,7 +23,8 @@ hero_stands_at() { [[ "$(hero_screen_column "$2")" == "$1" ]]; }
 
 # A first game: the Pawn near the start comes; strike until it falls and the
 # game says it saved; then stop with Q, which saves again.
-keys "XDG_STATE_HOME=$STATE $GAME --adventure $WORLD; echo EXIT=\$?" Enter
+keys "XDG_STATE_HOME=$STATE $GAME --adventure --seed=1 $WORLD; echo EXIT=\$?" Enter
+new_game
 wait_for 'Lv 1  HP 30/30' || fail "the shipped world's hero is not shown"
 keys Right
 wait_for 'appears!' || fail "no battle came"
@@ -65,7 +66,7 @@ wait_for '^PROMPT\$ *$' || fail "Ctrl-C did not end the game"
 cp "${save[0]}" "$WORK/saved-before"
 keys "clear; XDG_STATE_HOME=$STATE $GAME --adventure $WORLD; echo EXIT=\$?" Enter
 wait_for '> Continue' || fail "no Continue offered the second time"
-keys Down Enter
+new_game
 wait_for 'Lv 1  HP 30/30' || fail "the new game is not the world's hero"
 eventually hero_stands_at 20 9 || fail "the new game's hero is not at the world's start"
 keys C-c
@@ -80,7 +81,7 @@ echo "not a folder" >"$STATE/kingsgate"
 keys "clear; XDG_STATE_HOME=$STATE $GAME --adventure $WORLD 2>$WORK/err.txt; echo EXIT=\$?" Enter
 wait_for 'The save cannot be read\.' || fail "the unreadable state folder is not said"
 wait_for 'nothing will be saved over it' || fail "the title does not say saves are off"
-keys Enter
+new_game
 wait_for 'Lv 1  HP 30/30' || fail "no new game after the note"
 keys q
 wait_for 'Save and stop the adventure' || fail "Q does not ask"

@@ -8,6 +8,7 @@ use_fixture adventure_world
 echo "Pawn 7 51 10" >"$WORK/map_info/enemies1.txt"
 start_shell 80 25
 keys "$GAME --adventure; echo EXIT=\$?" Enter
+new_game
 wait_for 'Lv 1  HP 200/200' || fail "the adventure did not start"
 wait_for '兵' || fail "no Pawn in the area"
 
@@ -31,7 +32,7 @@ wait_for 'Arrows: walk' || fail "a key does not end the pause"
 keys '?'
 wait_for 'HOW TO PLAY' || fail "? does not show the help"
 screen_matches 'Attack up   \+[0-9]+ attack for 11 turns' || fail "the help lacks the commands"
-screen_matches 'Saved after every battle won and when you stop, in:' ||
+screen_matches 'Saved after every battle and when you stop, in:' ||
   fail "the help does not say where the save is"
 screen_matches "$WORK/.local/state/kingsgate/" || fail "the help does not name the save's folder"
 keys x

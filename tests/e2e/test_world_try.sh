@@ -33,6 +33,7 @@ try_world() {
 # once that save has been written (otherwise it asks again), so the run
 # below has written a save, wherever the game keeps it.
 try_world --adventure
+new_game
 wait_for 'AREA7' || fail "the adventure did not start on the built world"
 keys q
 keys y

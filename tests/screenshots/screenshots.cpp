@@ -72,6 +72,8 @@ const Script kToTheQueen = {
     {kKeyDown, 1}, {kKeyRight, 7},  {kKeyUp, 4},   {kKeyRight, 1},
 };
 
+// The title's new game, on its settings as they stand.
+const Script kNewGame = {{kKeyEnter, 1}};
 // The adventure's enemies wait for the player's first key; then the Pawn
 // nearest the start comes to the hero.
 const Script kFirstKey = {{'x', 1}};
@@ -188,7 +190,8 @@ void OnAdventureWait(void* context) {
   throw SceneTaken{};
 }
 
-// The adventure in English, played by the scripts, one at each wait.
+// The adventure in English, played by the scripts, one at each wait, on the
+// run of seed 1 (a drawn seed would show another on every title).
 ScreenBuffer Adventure(const char* name, const fs::path& world, const fs::path& saves,
                        const std::vector<Script>& scripts, Finish finish, const Goal& goal) {
   AdventureScene scene(world, saves);
@@ -196,8 +199,11 @@ ScreenBuffer Adventure(const char* name, const fs::path& world, const fs::path& 
   scene.scripts = scripts;
   scene.finish = finish;
   scene.console.onKeyWait = OnAdventureWait;
+  AdventureOptions options;
+  options.seedGiven = true;
+  options.seed = 1;
   try {
-    RunAdventure();
+    RunAdventure(options);
   } catch (const SceneTaken&) {
   } catch (const GameExitRequest&) {
   }
@@ -253,11 +259,13 @@ int main(int argc, char** argv) {
                    kMiddleScrollFrame)},
         {"queen.svg", "Kingsgate: the Queen's area; the gate has opened", kMinScreenRows,
          PlainGame("queen", world, saves, kToTheQueen, kInTheQueensArea)},
+        {"adventure-title.svg", "Kingsgate adventure: the title", kAdventureRows,
+         Adventure("adventure-title", world, saves, {}, Finish::TakeTheScreen, kAnyScreen)},
         {"adventure-battle.svg", "Kingsgate adventure: a battle", kAdventureRows,
-         Adventure("adventure-battle", world, saves, {kFirstKey, kFirstAbility},
+         Adventure("adventure-battle", world, saves, {kNewGame, kFirstKey, kFirstAbility},
                    Finish::TakeTheScreen, kInABattle)},
         {"adventure-help.svg", "Kingsgate adventure: the help", kAdventureRows,
-         Adventure("adventure-help", world, saves, {}, Finish::ShowTheHelp, kAnyScreen)},
+         Adventure("adventure-help", world, saves, {kNewGame}, Finish::ShowTheHelp, kAnyScreen)},
     };
   } catch (const SceneMissed& missed) {
     std::fprintf(stderr, "kingsgate_screenshots: %s\n", missed.why.c_str());
