@@ -305,19 +305,37 @@ bool KnowsAbility(int index) {
   return index == 0 || gAbilities[index].valueA <= static_cast<int>(gHero.level);
 }
 
-int StrongestKnownAbility() {
+namespace {
+
+// The known ability whose power and bonus with the hero's attack, in percent
+// by the share `shareOf` gives each, are the most.
+template <typename Share>
+int BestKnownAbility(Share shareOf) {
   int best = 0;
   long long bestValue = -1;
   for (int i = 0; i < kAbilityCount; ++i) {
     if (!KnowsAbility(i)) continue;
-    const long long value = static_cast<long long>(gHero.stats[kStatAttack]) * gAbilities[i].power +
-                            gAbilities[i].bonus;
+    const long long value =
+        (static_cast<long long>(gHero.stats[kStatAttack]) * gAbilities[i].power +
+         gAbilities[i].bonus) *
+        shareOf(i);
     if (value >= bestValue) {
       best = i;
       bestValue = value;
     }
   }
   return best;
+}
+
+}  // namespace
+
+int StrongestKnownAbility() {
+  return BestKnownAbility([](int) { return 100; });
+}
+
+int MostHarmfulAbility(int kind) {
+  const FoeNature& nature = kFoeNatures[kind];
+  return BestKnownAbility([&nature](int i) { return i == nature.weakTo ? nature.weakShare : 100; });
 }
 
 int FoeAbility(const EnemyRecord& enemy) {

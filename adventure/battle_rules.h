@@ -147,6 +147,10 @@ bool KnowsAbility(int index);
 // The known ability whose power and bonus give the most with the hero's
 // attack; the later of two alike.
 int StrongestKnownAbility();
+// The known ability that does a foe of the kind most harm, as far as a
+// player can tell: its power and bonus with the hero's attack, and the
+// foe's weak spot; the later of two alike.
+int MostHarmfulAbility(int kind);
 // The ability an enemy strikes with: the one its valueA names, counted from 1.
 int FoeAbility(const EnemyRecord& enemy);
 // Raises the hero's hit points to the full with Heal.

@@ -8,6 +8,7 @@
 #include "adventure/adventure_state.h"
 #include "adventure/battle_rules.h"
 #include "adventure/enemy_placements.h"
+#include "adventure/hero_ways.h"
 #include "adventure/run_chance.h"
 #include "battle/growth.h"
 #include "battle/random.h"
@@ -134,28 +135,9 @@ struct Command {
   int ability;
 };
 
-// The known ability that does the foe most harm, as far as a player can
-// tell: its power and bonus with the hero's attack, and the foe's weak spot.
-int WeakSpotAbility(int kind) {
-  const FoeNature& nature = kFoeNatures[kind];
-  int best = 0;
-  long long bestValue = -1;
-  for (int i = 0; i < kAbilityCount; ++i) {
-    if (!KnowsAbility(i)) continue;
-    long long value = static_cast<long long>(gHero.stats[kStatAttack]) * gAbilities[i].power +
-                      gAbilities[i].bonus;
-    if (i == nature.weakTo) value = value * nature.weakShare / 100;
-    if (value >= bestValue) {
-      best = i;
-      bestValue = value;
-    }
-  }
-  return best;
-}
-
 Command Choose(Strategy strategy, int kind, int16_t herbs) {
   const Command strike{BattleCommand::Ability, StrongestKnownAbility()};
-  const Command weakSpot{BattleCommand::Ability, WeakSpotAbility(kind)};
+  const Command weakSpot{BattleCommand::Ability, MostHarmfulAbility(kind)};
   const auto bothUp = [&] {
     if (!AnyRunning(gDefenseUpSlots)) return Command{BattleCommand::DefenseUp, 0};
     if (!AnyRunning(gAttackUpSlots)) return Command{BattleCommand::AttackUp, 0};
@@ -298,92 +280,8 @@ SimulationRow SimulateMeetings(int16_t kind, const std::vector<Meeting>& meeting
 // The way through the world
 // ---------------------------------------------------------------------------
 //
-// The hero's places, breadth first by his own step rule (StepHero, which
-// draws nothing) and the transitions' entry edges, with the gate's block shut
-// or open: how many steps he takes to each place.
-
-constexpr int kUnreached = -1;
-constexpr int kDirections[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight};
-
-struct Spot {
-  int area;
-  int x;
-  int y;
-};
-
-size_t SpotIndex(int area, int x, int y) {
-  return (static_cast<size_t>(area) * kAreaWidth + static_cast<size_t>(x)) * kAreaHeight +
-         static_cast<size_t>(y);
-}
-constexpr size_t kSpots = (kAreaCount + 1) * kAreaWidth * kAreaHeight;
-
-bool InWorld(int area, int x, int y) {
-  return area >= 1 && area <= kAreaCount && x >= 0 && x <= kLastHeroX && y >= 0 && y < kAreaHeight;
-}
-
-// Where a key takes the hero from a place: within the area by the step
-// rule, or across an edge to the entry edge of the area beyond.
-Spot StepFrom(const Spot& from, int key) {
-  gHero.area = static_cast<uint16_t>(from.area);
-  gHero.x = static_cast<uint16_t>(from.x);
-  gHero.y = static_cast<uint16_t>(from.y);
-  const HeroStep step = StepHero(key);
-  Spot to{from.area, step.toX, step.toY};
-  switch (step.exit) {
-    case AreaExit::Right:
-      to = Spot{from.area + 1, 0, from.y};
-      break;
-    case AreaExit::Left:
-      to = Spot{from.area - 1, kHeroRightEdgeX, from.y};
-      break;
-    case AreaExit::Below:
-      to = Spot{from.area + kAreasPerBand, from.x, 0};
-      break;
-    case AreaExit::Above:
-      to = Spot{from.area - kAreasPerBand, from.x, kAreaHeight - 1};
-      break;
-    case AreaExit::None:
-      break;
-  }
-  return to;
-}
-
-std::vector<int> Walk(const std::vector<Spot>& seeds) {
-  std::vector<int> steps(kSpots, kUnreached);
-  std::vector<Spot> queue;
-  for (const Spot& seed : seeds) {
-    if (!InWorld(seed.area, seed.x, seed.y)) continue;
-    int& mark = steps[SpotIndex(seed.area, seed.x, seed.y)];
-    if (mark != kUnreached) continue;
-    mark = 0;
-    queue.push_back(seed);
-  }
-  for (size_t next = 0; next < queue.size(); ++next) {
-    const Spot from = queue[next];
-    const int here = steps[SpotIndex(from.area, from.x, from.y)];
-    for (int key : kDirections) {
-      const Spot to = StepFrom(from, key);
-      if (!InWorld(to.area, to.x, to.y)) continue;
-      int& mark = steps[SpotIndex(to.area, to.x, to.y)];
-      if (mark != kUnreached) continue;
-      mark = here + 1;
-      queue.push_back(to);
-    }
-  }
-  return steps;
-}
-
-// The fewest steps to a place where the hero meets a two-column figure at
-// (x, y) of the area, kUnreached when there is none.
-int StepsToMeet(const std::vector<int>& steps, int area, int x, int y) {
-  int least = kUnreached;
-  for (int hx = x - 1; hx <= x + 1; ++hx) {
-    if (!InWorld(area, hx, y)) continue;
-    const int n = steps[SpotIndex(area, hx, y)];
-    if (n != kUnreached && (least == kUnreached || n < least)) least = n;
-  }
-  return least;
-}
+// The hero's places (hero_ways.h) with the gate's block shut, then open from
+// where he meets the Queen: how many steps he takes to each foe.
 
 bool Placed(const Placement& place) { return place.area >= 1 && place.area <= kAreaCount; }
 
@@ -416,31 +314,32 @@ class OpenedGate {
 
 Way FindWay(const HeroRecord& start) {
   Way way{};
-  const std::vector<int> shut = Walk({Spot{start.area, start.x, start.y}});
+  const std::vector<int> shut = WalkFrom({HeroSpot{start.area, start.x, start.y}});
   const Placement& queen = gQueenPlacement;
-  way.queen =
-      Placed(queen) && StepsToMeet(shut, queen.area, queen.x - 1, queen.y - 1) != kUnreached;
-  std::vector<Spot> seeds;
+  way.queen = Placed(queen) && StepsToMeet(shut, queen.area, queen.x - 1, queen.y - 1) != kUnwalked;
+  std::vector<HeroSpot> seeds;
   if (way.queen) {
-    for (int x = queen.x - 2; x <= queen.x; ++x) seeds.push_back(Spot{queen.area, x, queen.y - 1});
+    for (int x = queen.x - 2; x <= queen.x; ++x) {
+      if (x >= 0) seeds.push_back(HeroSpot{queen.area, x, queen.y - 1});
+    }
   }
-  std::vector<int> open(kSpots, kUnreached);
+  std::vector<int> open;
   {
     const OpenedGate gate;
-    open = Walk(seeds);
+    open = WalkFrom(seeds);
   }
   const Placement& king = gKingPlacement;
   way.king = way.queen && Placed(king) &&
-             StepsToMeet(open, king.area, king.x - 1, king.y - 1) != kUnreached;
+             StepsToMeet(open, king.area, king.x - 1, king.y - 1) != kUnwalked;
   std::vector<std::pair<int, int>> before;
   std::vector<std::pair<int, int>> after;
   for (int i = 0; i < gAdventure.enemyCount; ++i) {
     const PlacedEnemy& enemy = gAdventure.enemies[i];
     const int first = StepsToMeet(shut, enemy.area, enemy.homeX, enemy.homeY);
     const int second = StepsToMeet(open, enemy.area, enemy.homeX, enemy.homeY);
-    if (first != kUnreached) {
+    if (first != kUnwalked) {
       before.emplace_back(first, i);
-    } else if (second != kUnreached) {
+    } else if (second != kUnwalked) {
       after.emplace_back(second, i);
     }
   }
@@ -450,9 +349,9 @@ Way FindWay(const HeroRecord& start) {
   for (const auto& [distance, i] : after) way.afterQueen.push_back(i);
   for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
     const HerbPlace& herb = gAdventure.herbPlaces[i];
-    if (StepsToMeet(shut, herb.area, herb.x, herb.y) != kUnreached) {
+    if (StepsToMeet(shut, herb.area, herb.x, herb.y) != kUnwalked) {
       way.herbsBefore.push_back(i);
-    } else if (StepsToMeet(open, herb.area, herb.x, herb.y) != kUnreached) {
+    } else if (StepsToMeet(open, herb.area, herb.x, herb.y) != kUnwalked) {
       way.herbsAfter.push_back(i);
     }
   }

@@ -12,6 +12,9 @@ void ScriptedConsole::PushKeys(std::initializer_list<int> codes) {
 }
 
 void ScriptedConsole::PushKey(int code) {
+  // Once every key has been read the queue starts again at the front, so a
+  // long game played key by key never runs out of room.
+  if (keyNext_ == keyCount_) keyNext_ = keyCount_ = 0;
   if (keyCount_ < kMaxKeys) keys_[keyCount_++] = code;
 }
 

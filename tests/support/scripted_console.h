@@ -24,7 +24,7 @@ class ScriptedConsole final : public ConsoleDevice {
   ScriptedConsole();
   ~ScriptedConsole() override;  // uninstalls itself
 
-  // Queues key codes, read in order.
+  // Queues key codes, read in order; at most kMaxKeys wait at once.
   void PushKeys(std::initializer_list<int> codes);
   void PushKey(int code);
   // Queues a key code to be read before every one queued so far.

@@ -960,7 +960,9 @@ TEST_P(HelpTest, ShowsTheGoalTheKeysTheCommandsAndTheSave) {
   for (++row; row < kAreaHeight && help[row].find_first_not_of(' ') != std::string::npos; ++row) {
     std::string line = help[row].substr(2);
     line.erase(line.find_last_not_of(' ') + 1);
-    if (!path.empty()) EXPECT_EQ(path.back(), '/') << "a break within a name: " << line;
+    if (!path.empty()) {
+      EXPECT_EQ(path.back(), '/') << "a break within a name: " << line;
+    }
     path += line;
   }
   EXPECT_EQ(path, file) << all;
