@@ -1,6 +1,5 @@
-// The command line, read in the manner of getopt_long: long options with
-// unique abbreviations, clustered short options, "--" before operands, and
-// options after operands as well as before.
+// The game's command line, read by the parser both programs share
+// (frame/option_parser.h) in the manner of getopt_long.
 #pragma once
 
 #include <string>
@@ -29,5 +28,3 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line);
 // What --help prints: the usage, the options, the keys and where the world
 // is read from.
 std::string HelpText();
-// What --version prints.
-std::string VersionText();

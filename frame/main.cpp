@@ -8,6 +8,7 @@
 #include "console/device.h"
 #include "frame/command_line.h"
 #include "frame/language.h"
+#include "frame/program_version.h"
 #include "frame/startup.h"
 #include "frame/world_folder.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     return kUsageErrorStatus;
   }
   if (line.help || line.version) {
-    const std::string text = line.help ? HelpText() : VersionText();
+    const std::string text = line.help ? HelpText() : VersionText("kingsgate");
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
+
+#include "frame/program_version.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
       {"short options together", {"-Vh"}, true, true, nullptr, ""},
       {"an option after the world", {"w", "--help"}, true, false, "w", ""},
       {"options end at --", {"--", "--help"}, false, false, "--help", ""},
+      {"-- after the world", {"w", "--", "-V"}, false, false, nullptr, "extra operand '-V'"},
+
       {"a lone dash is a world", {"-"}, false, false, "-", ""},
       {"unknown long option", {"--foo"}, false, false, nullptr, "unrecognized option '--foo'"},
       {"an empty long name", {"--=x"}, false, false, nullptr, "unrecognized option '--=x'"},
@@ -87,7 +92,18 @@ TEST(CommandLineTest, HelpNamesEveryOptionTheKeysAndTheWorldFolder) {
                            "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
-  EXPECT_EQ(VersionText().rfind("kingsgate ", 0), 0u);
+}
+
+// The GNU form: name and version, the copyright line, the licence line.
+TEST(CommandLineTest, VersionNamesTheProgramTheAuthorsAndTheLicence) {
+  const std::string text = VersionText("kingsgate-world");
+  EXPECT_TRUE(std::regex_match(text, std::regex("kingsgate-world [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                "Copyright \\(C\\) 20[0-9][0-9] The Kingsgate "
+                                                "authors\n"
+                                                "License MIT: .*\n"
+                                                "This is free software: .*\n"
+                                                "There is NO WARRANTY, .*\n")))
+      << text;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 zip="$(dirname "$GAME")/kingsgate-windows-x64.zip"
 [[ -f $zip && ! $GAME -nt $zip ]] || fail "no zip as new as the game: run tools/build-windows"
 (cd "$WORK" && cmake -E tar xf "$zip")
-version=$("$WINE_RUN" "$GAME" --version </dev/null | tr -d '\r')
+version=$("$WINE_RUN" "$GAME" --version </dev/null | tr -d '\r' | head -n 1)
 [[ $version == "kingsgate "* ]] || fail "no version from the game: '$version'"
 version=${version#kingsgate }
 
