@@ -11,15 +11,18 @@ namespace {
 
 // What tells the game's options apart; adding an option is a row in
 // kOptions and a case in ParseCommandLine.
-enum GameOption { kAdventure, kLang, kHelp, kVersion };
+enum GameOption { kAdventure, kLang, kResetWorld, kHelp, kVersion };
 
 constexpr OptionSpec kOptions[] = {
     {kAdventure, "adventure", 0, nullptr,
      "play the world as an adventure: enemies, battles, levels,\n"
-     "the Queen, the gate and the King; Q or Esc stops it"},
+     "the Queen, the gate and the King; Q or Esc asks to stop"},
     {kLang, "lang", 0, "LANG",
      "the adventure's language: en (English) or ja (Japanese);\n"
      "by default the locale's (LC_ALL, LC_MESSAGES, LANG)"},
+    {kResetWorld, "reset-world", 0, nullptr,
+     "make your copy of the installed world anew, taking a\n"
+     "newer one; a copy you changed is kept beside it"},
     {kHelp, "help", 'h', nullptr, "show this help and exit"},
     {kVersion, "version", 'V', nullptr, "show the version and exit"},
 };
@@ -44,6 +47,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         line.lang = found.argument;
         break;
       }
+      case kResetWorld:
+        line.resetWorld = true;
+        break;
       case kHelp:
         line.help = true;
         break;
@@ -65,7 +71,7 @@ std::string HelpText() {
       "Usage: kingsgate [OPTION]... [WORLD]\n"
       "       kingsgate --adventure [WORLD]\n"
       "Walk the world of Kingsgate, a game for the text terminal.\n\n";
-  text += OptionsHelp(kOptions, 19);
+  text += OptionsHelp(kOptions, 21);
   text +=
       "\nKeys: the arrow keys walk (so do H, K, M and P); Ctrl-L redraws the screen;\n"
       "Ctrl-C ends the game. The terminal needs at least 61 columns and 21 rows.\n\n"

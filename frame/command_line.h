@@ -10,6 +10,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool adventure = false;
+  bool resetWorld = false;
   const char* lang = nullptr;   // --lang's argument, or null
   const char* world = nullptr;  // the WORLD operand, or null
   std::string error;            // why the line cannot be read, when it cannot

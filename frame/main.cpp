@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  if (line.resetWorld && !ResetUserWorld()) return 1;
   if (!EnterWorldFolder(line.world)) return 1;
 
   if (!StartConsoleDevice()) return 1;

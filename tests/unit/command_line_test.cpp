@@ -21,6 +21,7 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     std::string error;  // empty: the line is read
     bool adventure = false;
     const char* lang = nullptr;
+    bool resetWorld = false;
   } cases[] = {
       {"nothing", {}, false, false, nullptr, ""},
       {"a world", {"w"}, false, false, "w", ""},
@@ -44,6 +45,15 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
        false,
        nullptr,
        "option '--help' doesn't allow an argument"},
+      {"the copy made anew, abbreviated",
+       {"--res", "w"},
+       false,
+       false,
+       "w",
+       "",
+       false,
+       nullptr,
+       true},
       {"two worlds", {"a", "b"}, false, false, nullptr, "extra operand 'b'"},
       {"a language after =", {"--lang=ja"}, false, false, nullptr, "", false, "ja"},
       {"a language as the next word", {"--lang", "en", "w"}, false, false, "w", "", false, "en"},
@@ -82,14 +92,16 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     EXPECT_EQ(line.adventure, c.adventure);
     EXPECT_STREQ(line.world, c.world);
     EXPECT_STREQ(line.lang, c.lang);
+    EXPECT_EQ(line.resetWorld, c.resetWorld);
   }
 }
 
 TEST(CommandLineTest, HelpNamesEveryOptionTheKeysAndTheWorldFolder) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: kingsgate [OPTION]... [WORLD]\n", 0), 0u);
-  for (const char* part : {"      --adventure ", "      --lang=LANG ", "  -h, --help ",
-                           "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
+  for (const char* part :
+       {"      --adventure ", "      --lang=LANG ", "      --reset-world ", "  -h, --help ",
+        "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }
