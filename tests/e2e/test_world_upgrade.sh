@@ -9,7 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 BUILD=$(dirname "$GAME")
 for root in old new; do
-  DESTDIR="$WORK/$root" cmake --install "$BUILD" --prefix /usr >"$WORK/install.log" ||
+  DESTDIR="$WORK/$root" cmake --install "$BUILD" >"$WORK/install.log" ||
     fail "install failed: $(cat "$WORK/install.log")"
 done
 world_of() { dirname "$(find "$WORK/$1" -type d -path '*/kingsgate/world/map_form')"; }

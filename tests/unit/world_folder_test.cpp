@@ -62,6 +62,11 @@ class WorldFolderTest : public test::GameTest {
     return testing::internal::GetCapturedStderr();
   }
 
+  // A path as the game shows it, in the system's one separator style.
+  static std::string Shown(const std::string& path) {
+    return fs::path(path).make_preferred().string();
+  }
+
   std::string InstalledArea() const { return installed_ + "/map_form/map1/1.txt"; }
   std::string CopiedArea() const { return own_ + "/map_form/map1/1.txt"; }
 
@@ -196,8 +201,8 @@ TEST_F(WorldFolderTest, ACopyFollowsTheInstalledWorldUntilThePlayerChangesIt) {
     EXPECT_EQ(ReadFile("map_form/map1/1.txt"), step.plays);
     EXPECT_EQ(ReadFile("Hero_Info/Hero_Status_Info.txt"), "hero\r\n");
     if (step.told) {
-      EXPECT_EQ(said, "kingsgate: a newer world is installed in " + installed_ +
-                          "; your changed copy " + own_ +
+      EXPECT_EQ(said, "kingsgate: a newer world is installed in " + Shown(installed_) +
+                          "; your changed copy " + Shown(own_) +
                           " is kept (kingsgate --reset-world takes the new one)\n");
     } else {
       EXPECT_EQ(said, "");
@@ -231,7 +236,8 @@ TEST_F(WorldFolderTest, ResetMakesTheCopyAnewAndKeepsThePlayersChangesAside) {
   WriteFile(CopiedArea(), "mine\r\n");
   WriteFile(own_ + "/map_form/map1/2.txt", "my own area\r\n");
   WriteFile(InstalledArea(), "v2\r\n");
-  EXPECT_EQ(Reset(), "kingsgate: your changed copy of the world is kept as " + own_ + ".kept-1\n");
+  EXPECT_EQ(Reset(),
+            "kingsgate: your changed copy of the world is kept as " + Shown(own_) + ".kept-1\n");
   EXPECT_EQ(ReadFile(CopiedArea()), "v2\r\n");
   EXPECT_FALSE(fs::exists(own_ + "/map_form/map1/2.txt"));
   EXPECT_EQ(ReadFile(own_ + ".kept-1/map_form/map1/1.txt"), "mine\r\n");
@@ -239,7 +245,8 @@ TEST_F(WorldFolderTest, ResetMakesTheCopyAnewAndKeepsThePlayersChangesAside) {
   EXPECT_EQ(Start(), "") << "the fresh copy is untouched";
 
   WriteFile(CopiedArea(), "mine again\r\n");
-  EXPECT_NE(Reset().find(own_ + ".kept-2"), std::string::npos) << "an earlier one is kept too";
+  EXPECT_NE(Reset().find(Shown(own_) + ".kept-2"), std::string::npos)
+      << "an earlier one is kept too";
   EXPECT_EQ(ReadFile(own_ + ".kept-1/map_form/map1/1.txt"), "mine\r\n");
 
   // A copy holding nothing of the player's is made anew with nothing kept.
