@@ -23,6 +23,7 @@ import tempfile
 import time
 import unicodedata
 import unittest
+import urllib.request
 
 sys.dont_write_bytecode = True  # no cache files left in the source tree
 
@@ -287,6 +288,23 @@ class PhoneTest(BrowserTest):
         errors = [entry["message"] for entry in self.page.driver.get_log("browser")
                   if entry["level"] == "SEVERE"]
         self.assertEqual(errors, [], "the page logged errors")
+
+
+class LicenceTest(BrowserTest):
+    def test_the_footer_links_the_licence_of_everything_the_site_ships(self):
+        links = self.page.driver.execute_script(
+            "return [...document.querySelectorAll('footer a')].map(a => a.href)")
+        self.assertEqual(sorted(url.rsplit("/", 1)[1] for url in links),
+                         ["LICENSE.txt", "emscripten-LICENSES.txt", "xterm-LICENSE.txt"])
+        texts = {}
+        for url in links:
+            with urllib.request.urlopen(url) as reply:
+                texts[url.rsplit("/", 1)[1]] = reply.read().decode("utf-8")
+        for name, text in texts.items():
+            self.assertIn("Permission is hereby granted", text, name)
+        self.assertIn("The Kingsgate authors", texts["LICENSE.txt"])
+        for part in ("musl", "libc++", "Apache License", "LLVM Exceptions"):
+            self.assertIn(part, texts["emscripten-LICENSES.txt"])
 
 
 class DataErrorTest(BrowserTest):
