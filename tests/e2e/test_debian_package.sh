@@ -60,21 +60,13 @@ dpkg --root="$ROOT" --force-depends --force-script-chrootless -i "$deb" >"$WORK/
 dpkg --root="$ROOT" -s kingsgate | grep -q '^Status: install ok installed' || fail "not installed"
 
 # What it installed reads on its own and names Debian's folders.
-python3 "$SOURCE/tests/support/check_links.py" "$ROOT/usr/share/doc/kingsgate" ||
-  fail "the installed documentation has broken links"
+check_installed_desktop_and_docs "$ROOT/usr" "$app"
 grep -q '/usr/games/kingsgate' "$ROOT/usr/share/doc/kingsgate/README.md" ||
   fail "the installed README does not say where the game is"
 zcat "$ROOT/usr/share/man/man6/kingsgate.6.gz" | grep -qxF '.I /usr/share/games/kingsgate/world' ||
   fail "kingsgate(6) does not name the installed world"
 zcat "$ROOT/usr/share/doc/kingsgate/changelog.gz" | head -n 1 | grep -q '^kingsgate (' ||
   fail "changelog.gz is not the Debian changelog"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$ROOT/usr/share/applications/$app.desktop" || fail "desktop entry invalid"
-fi
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$ROOT/usr/share/metainfo/$app.metainfo.xml" >"$WORK/as.log" ||
-    fail "metainfo invalid: $(cat "$WORK/as.log")"
-fi
 
 mkdir "$WORK/empty"
 start_shell

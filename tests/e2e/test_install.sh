@@ -54,16 +54,7 @@ if grep -n 'tools/\|build/' "$USR/share/doc/kingsgate/README.md"; then
   fail "the installed README speaks of the source tree"
 fi
 
-# The desktop's files are valid, and the documentation's links resolve.
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$USR/share/applications/$APP.desktop" || fail "desktop entry invalid"
-fi
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$USR/share/metainfo/$APP.metainfo.xml" >"$WORK/appstream.log" ||
-    fail "metainfo invalid: $(cat "$WORK/appstream.log")"
-fi
-python3 "$SOURCE/tests/support/check_links.py" "$USR/share/doc/kingsgate" ||
-  fail "the installed documentation has broken links"
+check_installed_desktop_and_docs "$USR" "$APP"
 
 # The installed world tool reads the installed world clean.
 "$USR/bin/kingsgate-world" check "$USR/share/kingsgate/world" >"$WORK/check.log" ||
