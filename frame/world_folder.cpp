@@ -37,7 +37,9 @@ constexpr char kUserWorldName[] = "world";
 // A copy is made under this name beside its place and renamed there when
 // whole, so an interrupted copy never passes for a world.
 constexpr char kPartialSuffix[] = ".partial";
-// A refreshed copy's old files, gone once the new copy is in place.
+// A fresh copy is made beside the old one, which waits under the other name
+// until the fresh one is in place.
+constexpr char kFreshSuffix[] = ".new";
 constexpr char kReplacedSuffix[] = ".replaced";
 // Beside the copy: which installed world it was made from, and which
 // installed world the player was last told of (see CheckUpgrade).
@@ -223,7 +225,7 @@ bool CopyAndRecord(const fs::path& installed, const fs::path& copy) {
 // go to `aside` (which must not exist) or, when `aside` is empty, away.
 bool ReplaceCopy(const fs::path& installed, const fs::path& copy, const fs::path& aside) {
   fs::path fresh = copy;
-  fresh += ".new";
+  fresh += kFreshSuffix;
   std::error_code error;
   fs::remove_all(fresh, error);
   if (!CopyWorld(installed, fresh)) return false;
@@ -262,7 +264,11 @@ bool CheckUpgrade(const fs::path& installed, const fs::path& copy) {
     WriteOrigin(copy, {now, ""});
     return true;
   }
-  if (!origin.copied.empty() && held == origin.copied) return ReplaceCopy(installed, copy, {});
+  if (!origin.copied.empty() && held == origin.copied) {
+    // A refresh that fails (a full disk) leaves the copy as it was, to play.
+    ReplaceCopy(installed, copy, {});
+    return true;
+  }
   if (origin.told != now) {
     std::fprintf(stderr,
                  "kingsgate: a newer world is installed in %s; your changed copy %s is kept "
