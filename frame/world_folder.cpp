@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,9 @@ std::string TextOf(fs::path path) {
   return std::string(text.begin(), text.end());
 }
 
+// A path for a message on the terminal: shown by ShowText.
+std::string ShownOf(const fs::path& path) { return ShowText(TextOf(path)); }
+
 // Anything named map_form, even a broken link, makes a folder a world.
 bool HoldsWorld(const fs::path& folder) {
   std::error_code error;
@@ -77,7 +81,7 @@ bool IsInstalledWorld(const fs::path& folder) {
 }
 
 void Complain(const char* what, const fs::path& folder, const std::error_code& error) {
-  std::fprintf(stderr, "kingsgate: %s %s: %s\n", what, TextOf(folder).c_str(),
+  std::fprintf(stderr, "kingsgate: %s %s: %s\n", what, ShownOf(folder).c_str(),
                error.message().c_str());
 }
 
@@ -123,7 +127,7 @@ bool CopyWorld(const fs::path& from, const fs::path& to) {
     // Another start of the game may have made the copy meanwhile.
     if (fs::exists(to, ignored)) return true;
     std::fprintf(stderr, "kingsgate: cannot copy the installed world %s to %s: %s\n",
-                 TextOf(from).c_str(), TextOf(to).c_str(), error.message().c_str());
+                 ShownOf(from).c_str(), ShownOf(to).c_str(), error.message().c_str());
     return false;
   }
   return true;
@@ -273,7 +277,7 @@ bool CheckUpgrade(const fs::path& installed, const fs::path& copy) {
     std::fprintf(stderr,
                  "kingsgate: a newer world is installed in %s; your changed copy %s is kept "
                  "(kingsgate --reset-world takes the new one)\n",
-                 TextOf(installed).c_str(), TextOf(copy).c_str());
+                 ShownOf(installed).c_str(), ShownOf(copy).c_str());
     origin.told = now;
     WriteOrigin(copy, origin);
   }
@@ -364,6 +368,6 @@ bool ResetUserWorld(const std::string& installed, const std::string& own) {
   }
   if (!ReplaceCopy(from, copy, aside)) return false;
   std::fprintf(stderr, "kingsgate: your changed copy of the world is kept as %s\n",
-               TextOf(aside).c_str());
+               ShownOf(aside).c_str());
   return true;
 }
