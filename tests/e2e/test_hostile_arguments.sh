@@ -27,7 +27,7 @@ expect_shown "a world folder that is not there" "cannot enter the world folder $
   "$GAME" "$WORK/$ATTACK"
 if [[ -n "$TOOL" ]]; then
   expect_shown "the tool's unknown command" "unknown command $SHOWN" "$TOOL" "$ATTACK"
-  expect_shown "the tool's unknown option" "unknown option --$SHOWN" "$TOOL" check "--$ATTACK"
+  expect_shown "the tool's unknown option" "unrecognized option '--$SHOWN'" "$TOOL" check "--$ATTACK"
   expect_shown "a source folder that is not there" "no source folder $WORK/$SHOWN" \
     "$TOOL" build "$WORK/$ATTACK" "$WORK/built"
   expect_shown "a world folder that is not there" "cannot enter the folder $WORK/$SHOWN" \
