@@ -199,6 +199,46 @@ bool HasBlackBackground(int colours) {
   return colours >= 0 && (colours & kBlackBackgroundMask) == 0;
 }
 
+// Whether the terminal is drawn without colours: asked for (NO_COLOR), or it
+// has none.
+bool Monochrome(const Presenter& p) { return p.monochrome || !p.abilities.colours; }
+
+// Whether erased cells, and the cells a scroll or a shift brings in, show as
+// the game's blanks: in colour where the terminal erases in the current
+// background, and always without colours, where every blank shows the
+// terminal's own background.
+bool ErasesToBlanks(const Presenter& p) { return p.abilities.backgroundErase || Monochrome(p); }
+
+// What an erase with `pen` leaves: a blank, or unknown where that depends on
+// the colours the terminal erases in.
+ScreenCell ErasedCell(const Presenter& p, const TerminalPen& pen) {
+  if (Monochrome(p)) return Blank(kClearAttribute);
+  return p.abilities.backgroundErase && pen.colours >= 0 ? Blank(pen.colours) : kUnknownCell;
+}
+
+// Without colours a cell shows only its glyph and whether it is bright (in
+// bold); a blank shows neither. The buffer's cells in those terms, so cells
+// that look the same compare the same.
+uint16_t MonochromeAttribute(const ScreenCell& c) {
+  if (IsBlankCell(c) || (c.attribute & kWindowsIntensity) == 0) return kClearAttribute;
+  return kClearAttribute | kWindowsIntensity;
+}
+
+using Picture = ScreenCell[kScreenRows][kScreenColumns];
+
+// The cells to bring the terminal to: the buffer's, or without colours the
+// buffer's in the terms a terminal without colours shows.
+const Picture& PictureToShow(Presenter& p, const ScreenBuffer& screen) {
+  if (!Monochrome(p)) return screen.cells;
+  for (int y = 0; y < kScreenRows; ++y) {
+    for (int x = 0; x < kScreenColumns; ++x) {
+      p.monochromeCells[y][x] = screen.cells[y][x];
+      p.monochromeCells[y][x].attribute = MonochromeAttribute(screen.cells[y][x]);
+    }
+  }
+  return p.monochromeCells;
+}
+
 // Columns of the buffer that the terminal has room for.
 int TrackedColumns(const Presenter& p) {
   return p.columns < kScreenColumns ? p.columns : kScreenColumns;
@@ -375,7 +415,7 @@ void MoveTo(const Presenter& p, Output& o, TerminalPen& pen, int x, int y) {
 void PenColours(const Presenter& p, Output& o, TerminalPen& pen, uint16_t attribute) {
   int colours = attribute & kColourMask;
   if (pen.colours == colours) return;
-  AppendColours(o, static_cast<uint16_t>(colours), p.monochrome);
+  AppendColours(o, static_cast<uint16_t>(colours), Monochrome(p));
   pen.colours = colours;
 }
 
@@ -522,7 +562,7 @@ size_t ColumnMoveBytes(const Presenter& p, int from, int to) {
 int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell* want,
              ScreenCell* shown, const bool* starts, int x, int columns) {
   const TerminalAbilities& a = p.abilities;
-  if (!a.backgroundErase || !IsBlankCell(want[x]) || shown[x].kind == kCellTrail) return -1;
+  if (!ErasesToBlanks(p) || !IsBlankCell(want[x]) || shown[x].kind == kCellTrail) return -1;
   uint16_t attribute = want[x].attribute;
   int end = x;
   while (end < columns && IsBlankCell(want[end]) && want[end].attribute == attribute) ++end;
@@ -544,9 +584,9 @@ int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell*
   bool toEdgeBlank = end == columns && (columns == p.columns || HasBlackBackground(attribute));
   if (toEdgeBlank && a.eraseLine.Has() && std::strlen(a.eraseLine.text) < writeBytes) {
     ReachGlyph(p, o, pen, y, want, shown, starts, x);
-    PenColours(p, o, pen, attribute);
+    if (!Monochrome(p)) PenColours(p, o, pen, attribute);
     Append(o, a.eraseLine);
-    for (int i = x; i < columns; ++i) shown[i] = Blank(pen.colours);
+    for (int i = x; i < columns; ++i) shown[i] = ErasedCell(p, pen);
     return columns;
   }
   int count = lastChanged - x + 1;
@@ -561,10 +601,66 @@ int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell*
       static_cast<size_t>(count) + (next < columns ? ColumnMoveBytes(p, lastChanged + 1, next) : 0);
   if (eraseCost >= writeCost) return -1;
   ReachGlyph(p, o, pen, y, want, shown, starts, x);
-  PenColours(p, o, pen, attribute);
+  if (!Monochrome(p)) PenColours(p, o, pen, attribute);
   Append(o, ech.data, ech.length);
-  for (int i = x; i <= lastChanged; ++i) shown[i] = Blank(pen.colours);
+  for (int i = x; i <= lastChanged; ++i) shown[i] = ErasedCell(p, pen);
   return lastChanged + 1;
+}
+
+// The bytes of the glyph of `want` at x if REP may repeat it on this
+// terminal, else 0: a glyph written as it is, of one byte where the
+// terminal repeats only those.
+int RepeatableGlyphBytes(Presenter& p, const ScreenCell* want, int x) {
+  if (!p.abilities.repeat) return 0;
+  const ScreenCell& c = want[x];
+  int length = 0;
+  if (IsPair(want, x)) {
+    const GlyphEntry& g = DoubleGlyph(p, c.byte, want[x + 1].byte);
+    length = x + 1 < p.columns && g.state == kGlyphDirect ? g.length : 0;
+  } else if (c.kind == kCellSingle && c.byte >= kFirstPrintable && c.byte <= kLastPrintable) {
+    length = 1;
+  } else if (c.kind == kCellSingle && IsShiftJisKana(c.byte) &&
+             KanaGlyph(p, c.byte).state == kGlyphDirect) {
+    length = KanaGlyph(p, c.byte).length;
+  }
+  return length == 1 || p.abilities.repeatAnyCharacter ? length : 0;
+}
+
+// Right after the glyph of `want` at x was written: repeats it with REP over
+// the copies of it that follow, up to the last that changed, when that is
+// shorter than writing the changed ones. Returns the column after the last
+// copy repeated; x + its width when none was.
+int RepeatGlyph(Presenter& p, Output& o, TerminalPen& pen, const ScreenCell* want,
+                ScreenCell* shown, int x, int columns) {
+  const int width = GlyphWidth(want, x);
+  const int bytes = RepeatableGlyphBytes(p, want, x);
+  if (bytes == 0) return x + width;
+  const auto sameGlyph = [&](int at) {
+    if (at + width > columns || GlyphWidth(want, at) != width) return false;
+    for (int i = 0; i < width; ++i) {
+      if (CellsDiffer(want[at + i], want[x + i])) return false;
+    }
+    return true;
+  };
+  int copies = 0;
+  int changed = 0;
+  for (int k = 1, at = x + width; sameGlyph(at); ++k, at += width) {
+    if (GlyphChanged(shown, want, at)) {
+      copies = k;
+      ++changed;
+    }
+  }
+  if (copies == 0) return x + width;
+  char buffer[kCsiCapacity];
+  Output repeat{buffer, 0, sizeof buffer};
+  AppendCsi(repeat, copies, kRepeatFinal);
+  if (repeat.length >= static_cast<size_t>(changed * bytes)) return x + width;
+  Append(o, repeat.data, repeat.length);
+  const int end = x + width * (copies + 1);
+  ForgetBrokenNeighbours(shown, x + width, end - x - width);
+  for (int i = x + width; i < end; ++i) shown[i] = want[i];
+  PenAdvance(pen, end - x - width, p.columns);
+  return end;
 }
 
 // Writes row y from what `shown` says it shows to `want`.
@@ -583,7 +679,8 @@ void WriteRow(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell
       continue;
     }
     ReachGlyph(p, o, pen, y, want, shown, starts, x);
-    x += DrawGlyph(p, o, pen, y, want, shown, x);
+    DrawGlyph(p, o, pen, y, want, shown, x);
+    x = RepeatGlyph(p, o, pen, want, shown, x, columns);
   }
 }
 
@@ -594,14 +691,15 @@ void WriteRow(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell
 // When a row's content moved by one column, deleting or inserting one cell
 // (DCH, ICH) moves it on the terminal too. Trying each shift is cheap next to
 // sending bytes: every way is written into scratch and the shortest is sent.
+//
+// Terminals agree on a shift only where it splits no two-column glyph, so a
+// row is shifted only at a cell known to hold a one-column glyph (a
+// two-column one is first blanked), and whatever a shift leaves of a glyph
+// it cut, at the cursor or at the terminal's edge, is drawn again. They
+// also disagree on a two-column glyph that a deletion brings to the cursor
+// (kitty drops it): that glyph is drawn again too.
 
 enum class Shift { kNone, kDelete, kInsert };
-
-// The cell a shift brings in: a blank in the current colours where the
-// terminal erases in colour, unknown elsewhere.
-ScreenCell ShiftedInCell(const Presenter& p, const TerminalPen& pen) {
-  return p.abilities.backgroundErase && pen.colours >= 0 ? Blank(pen.colours) : kUnknownCell;
-}
 
 // The terminal's control for `shift`; empty when it has none.
 const ControlString& ShiftControl(const Presenter& p, Shift shift) {
@@ -614,14 +712,16 @@ bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row,
               int x) {
   int columns = TrackedColumns(p);
   if (!ShiftControl(p, shift).Has()) return false;
-  if (row[x].kind == kCellTrail) return false;  // never split a two-column glyph
-  bool wider = columns < p.columns;             // the terminal has columns the game does not use
+  // Never at the right half of a two-column glyph, nor where what the
+  // terminal holds is unknown: it may be half of one.
+  if (row[x].kind == kCellTrail || row[x].kind == kUnknownKind) return false;
+  bool wider = columns < p.columns;  // the terminal has columns the game does not use
   if (shift == Shift::kInsert && wider &&
-      !(p.abilities.backgroundErase && IsBlankCell(row[columns - 1]) &&
+      !(ErasesToBlanks(p) && IsBlankCell(row[columns - 1]) &&
         HasBlackBackground(row[columns - 1].attribute))) {
     return false;  // would push the game's cells into the unused columns
   }
-  if (pen.colours < 0 || (wider && !HasBlackBackground(pen.colours))) {
+  if (!Monochrome(p) && (pen.colours < 0 || (wider && !HasBlackBackground(pen.colours)))) {
     PenColours(p, o, pen, kClearAttribute);  // what the shift brings in at the far edge
   }
   MoveTo(p, o, pen, x, y);
@@ -638,10 +738,11 @@ bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row,
   Append(o, ShiftControl(p, shift));
   if (shift == Shift::kDelete) {
     std::memmove(row + x, row + x + 1, sizeof(ScreenCell) * static_cast<size_t>(columns - 1 - x));
-    row[columns - 1] = wider ? kUnknownCell : ShiftedInCell(p, pen);
+    row[columns - 1] = wider ? kUnknownCell : ErasedCell(p, pen);
+    if (IsPair(row, x)) row[x] = row[x + 1] = kUnknownCell;  // brought to the cursor
   } else {
     std::memmove(row + x + 1, row + x, sizeof(ScreenCell) * static_cast<size_t>(columns - 1 - x));
-    row[x] = ShiftedInCell(p, pen);
+    row[x] = ErasedCell(p, pen);
   }
   ForgetHalfGlyphs(row, columns);
   return true;
@@ -725,7 +826,7 @@ int RowCost(const Presenter& p, const ScreenCell* shown, const ScreenCell* want,
   return cost;
 }
 
-ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillColours) {
+ScrollPlan PlanScroll(const Presenter& p, const Picture& picture, int fillColours) {
   ScrollPlan plan;
   int rows = TrackedRows(p);
   int columns = TrackedColumns(p);
@@ -735,11 +836,10 @@ ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillCo
   // and as the blank row a scroll brings in.
   int stay[kScreenRows], up[kScreenRows], down[kScreenRows], fresh[kScreenRows];
   for (int y = 0; y < rows; ++y) {
-    stay[y] = RowCost(p, p.shown[y], screen.cells[y], columns);
-    up[y] = y + 1 < rows ? RowCost(p, p.shown[y + 1], screen.cells[y], columns) : columns;
-    down[y] = y > 0 ? RowCost(p, p.shown[y - 1], screen.cells[y], columns) : columns;
-    fresh[y] =
-        p.abilities.backgroundErase ? DifferingCells(blankRow, screen.cells[y], columns) : columns;
+    stay[y] = RowCost(p, p.shown[y], picture[y], columns);
+    up[y] = y + 1 < rows ? RowCost(p, p.shown[y + 1], picture[y], columns) : columns;
+    down[y] = y > 0 ? RowCost(p, p.shown[y - 1], picture[y], columns) : columns;
+    fresh[y] = ErasesToBlanks(p) ? DifferingCells(blankRow, picture[y], columns) : columns;
   }
   // Cells saved by moving rows up (or down) into row y, summed from the top.
   int savedUpBefore[kScreenRows + 1] = {};
@@ -763,12 +863,12 @@ ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillCo
   return plan;
 }
 
-void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
+void ScrollIfCheaper(Presenter& p, Output& o, const Picture& picture) {
   if (!p.abilities.scrollRegion) return;
   // A scroll pays only when at least two rows changed.
   int changedRows = 0;
   for (int y = 0; y < TrackedRows(p) && changedRows < 2; ++y) {
-    if (std::memcmp(p.shown[y], screen.cells[y], sizeof(ScreenCell) * kScreenColumns) != 0) {
+    if (std::memcmp(p.shown[y], picture[y], sizeof(ScreenCell) * kScreenColumns) != 0) {
       ++changedRows;
     }
   }
@@ -776,10 +876,10 @@ void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
   TerminalPen& pen = p.pen;
   // The line a scroll brings in is erased in the current background, right
   // across the terminal: it must be black, as the clear left the screen.
-  int fill = HasBlackBackground(pen.colours) ? pen.colours : kClearAttribute;
-  ScrollPlan plan = PlanScroll(p, screen, fill);
+  int fill = !Monochrome(p) && HasBlackBackground(pen.colours) ? pen.colours : kClearAttribute;
+  ScrollPlan plan = PlanScroll(p, picture, fill);
   if (plan.direction == Scroll::kNone) return;
-  PenColours(p, o, pen, static_cast<uint16_t>(fill));
+  if (!Monochrome(p)) PenColours(p, o, pen, static_cast<uint16_t>(fill));
   if (plan.top != p.regionTop || plan.bottom != p.regionBottom) {
     char region[kCsiCapacity];
     Append(o, region, WriteCsi(region, kScrollRegionFinal, plan.top + 1, plan.bottom + 1));
@@ -812,9 +912,7 @@ void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
                  rowBytes * static_cast<size_t>(plan.bottom - plan.top));
     enters = plan.top;
   }
-  for (ScreenCell& c : p.shown[enters]) {
-    c = p.abilities.backgroundErase ? Blank(pen.colours) : kUnknownCell;
-  }
+  for (ScreenCell& c : p.shown[enters]) c = ErasedCell(p, pen);
 }
 
 // ---------------------------------------------------------------------------
@@ -837,8 +935,8 @@ void ClearTerminal(Presenter& p, Output& o) {
     pen.rowKnown = pen.columnKnown = true;
   }
   p.regionTop = p.regionBottom = -1;
-  Append(o, p.monochrome ? kClearScreenMonochrome : kClearScreen);
-  if (p.abilities.backgroundErase) {
+  Append(o, Monochrome(p) ? kClearScreenMonochrome : kClearScreen);
+  if (ErasesToBlanks(p)) {
     for (auto& row : p.shown) {
       for (auto& cell : row) cell = Blank(kClearAttribute);
     }
@@ -944,15 +1042,16 @@ size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
     p.noteShown = true;
     p.repaintAll = false;
   } else {
+    const bool repainted = p.repaintAll;
     if (p.repaintAll) {
       ClearTerminal(p, o);
       p.repaintAll = false;
       p.noteShown = false;
-    } else {
-      ScrollIfCheaper(p, o, screen);
     }
+    const Picture& picture = PictureToShow(p, screen);
+    if (!repainted) ScrollIfCheaper(p, o, picture);
     int rows = TrackedRows(p);
-    for (int y = 0; y < rows; ++y) PresentRow(p, o, y, screen.cells[y]);
+    for (int y = 0; y < rows; ++y) PresentRow(p, o, y, picture[y]);
     if (o.length == opening) return 0;
   }
   if (p.syncOutput) Append(o, kSyncEnd);

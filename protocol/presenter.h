@@ -70,6 +70,8 @@ struct Presenter {
   uint32_t lastChangeCount;
   TerminalAbilities abilities;
   TerminalPen pen;
+  // The buffer's cells as a terminal without colours shows them.
+  ScreenCell monochromeCells[kScreenRows][kScreenColumns];
   // The scroll region set on the terminal, rows counted from 0; -1 when it is
   // the whole screen.
   int regionTop;

@@ -117,6 +117,7 @@ TEST_P(PresenterLayoutTest, RepaintAndChangesShowTheBufferOnEveryKindOfTerminal)
     DrawMixed();
     ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
     terminal.colourErase = kind.colourErase;
+    terminal.monochrome = !presenter->abilities.colours;
     terminal.Feed(Render());
     ExpectShows(terminal);
     // The hero steps right and a wall is cleared; the glyph at the edge changes.
@@ -240,6 +241,7 @@ TEST_F(PresenterTest, DataBytesNeverReachTheTerminalAsControls) {
     std::string out = Render();
     ModelTerminal terminal(kScreenColumns, kScreenRows, false);
     terminal.colourErase = kind.colourErase;
+    terminal.monochrome = !presenter->abilities.colours;
     terminal.Feed(out);
     const int placeholders[] = {0x00, 0x07, 0x08, 0x0A, 0x0D, 0x1B, 0x7F, 0x80,
                                 0x9B, 0xA0, 0xFD, 0xFE, 0xFF, 0x81, 0xE0};
@@ -521,6 +523,7 @@ TEST_F(PresenterTest, RowsMovedByOneLineScrollInARegion) {
     Restart();
     UseTerminal(c.term);
     ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+    terminal.monochrome = !presenter->abilities.colours;
     DrawBand(*screen, 0, 0);
     Write(0, 22, "status line");
     terminal.Feed(Render());
@@ -577,26 +580,33 @@ TEST_F(PresenterTest, RowsMovedByOneColumnShift) {
 }
 
 TEST_P(PresenterLayoutTest, ShiftingAtAWideGlyphNeverSplitsIt) {
-  // Rows of wide glyphs moved by one column, on both kinds of ambiguous width.
-  const char* rows[] = {"\x81\x94\x81\x94\x81\x94 ab", "\x81\x9C\x96\xD8\x81\x94 cd"};
+  // Rows of wide glyphs moved by one column, on both kinds of ambiguous
+  // width, to the row's start and back; on the long one a shift is the
+  // cheapest way, and it brings a wide glyph to the cursor.
+  std::string walls;
+  for (int i = 0; i < 20; ++i) walls += kWall.sjis;
+  const std::string rows[] = {"\x81\x94\x81\x94\x81\x94 ab", "\x81\x9C\x96\xD8\x81\x94 cd",
+                              walls + " ef"};
+  const std::string blanks(60, ' ');
   for (const TerminalKind& kind : kTerminalKinds) {
     SCOPED_TRACE(kind.name);
     Restart();
     UseTerminal(kind.term);
     ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
     terminal.colourErase = kind.colourErase;
-    for (int y = 0; y < 2; ++y) Write(4, y, rows[y]);
+    terminal.monochrome = !presenter->abilities.colours;
+    for (int y = 0; y < 3; ++y) Write(1, y, rows[y].c_str());
     terminal.Feed(Render());
     for (int shift : {-1, 1, 1, -1}) {
-      for (int y = 0; y < 2; ++y) {
-        Write(0, y, "          ");
-        Write(4 + shift, y, rows[y]);
+      for (int y = 0; y < 3; ++y) {
+        Write(0, y, blanks.c_str());
+        Write(1 + shift, y, rows[y].c_str());
       }
       terminal.Feed(Render());
       ExpectShows(terminal);
-      for (int y = 0; y < 2; ++y) {
-        Write(0, y, "          ");
-        Write(4, y, rows[y]);
+      for (int y = 0; y < 3; ++y) {
+        Write(0, y, blanks.c_str());
+        Write(1, y, rows[y].c_str());
       }
       terminal.Feed(Render());
       ExpectShows(terminal);
@@ -676,6 +686,7 @@ TEST_P(PresenterFuzzTest, RandomPicturePairsShowTheBuffer) {
       ResizePresenter(*presenter, size.columns, size.rows);
       ModelTerminal terminal(size.columns, size.rows, ambiguousWide);
       terminal.colourErase = GetParam().colourErase;
+      terminal.monochrome = !presenter->abilities.colours;
       for (int y = 0; y < kScreenRows; ++y) RandomRow(random, y);
       terminal.Feed(Render());
       ExpectShows(terminal);
