@@ -269,23 +269,6 @@ int NextChangedGlyph(const ScreenCell* shown, const ScreenCell* want, int x, int
   return x < columns ? x : columns;
 }
 
-int DifferingCells(const ScreenCell* a, const ScreenCell* b, int columns) {
-  int n = 0;
-  for (int x = 0; x < columns; ++x) n += CellsDiffer(a[x], b[x]) ? 1 : 0;
-  return n;
-}
-
-// Cells of `want` that differ from `shown` moved by `offset` columns (shown[x -
-// offset] against want[x]); cells that move in from outside count as differing.
-int DifferingCellsMoved(const ScreenCell* shown, const ScreenCell* want, int offset, int columns) {
-  int n = 0;
-  for (int x = 0; x < columns; ++x) {
-    int from = x - offset;
-    n += (from < 0 || from >= columns || CellsDiffer(shown[from], want[x])) ? 1 : 0;
-  }
-  return n;
-}
-
 // A half of a two-column glyph whose other half is gone shows differently on
 // different terminals: remember it as unknown.
 void ForgetHalfGlyphs(ScreenCell* row, int columns) {
@@ -370,7 +353,7 @@ void OfferColumnMoves(ShortestMove& best, const TerminalAbilities& a, const Outp
     Output forward = start();
     AppendCsi(forward, x - pen.x, kCursorForwardFinal);
     best.Offer(forward);
-  } else if (x < pen.x && pen.x - x <= kMaxRepeatedMoves && a.cursorLeft.Has()) {
+  } else if (x < pen.x && pen.x - x <= kMaxRepeatedMoves && a.cursorLeft.Has() && !pen.pastEdge) {
     Output back = start();
     for (int i = x; i < pen.x; ++i) Append(back, a.cursorLeft);
     best.Offer(back);
@@ -405,6 +388,8 @@ void MoveTo(const Presenter& p, Output& o, TerminalPen& pen, int x, int y) {
     OfferColumnMoves(best, a, vpa, pen, x);
   }
   Append(o, best.bytes, best.length);
+  // Only a move that leaves the column can have left the edge.
+  pen.pastEdge = pen.pastEdge && pen.columnKnown && pen.x == x;
   pen.rowKnown = pen.columnKnown = true;
   pen.x = x;
   pen.y = y;
@@ -419,10 +404,20 @@ void PenColours(const Presenter& p, Output& o, TerminalPen& pen, uint16_t attrib
   pen.colours = colours;
 }
 
+// A control other than a write or a line feed comes next: right after the
+// last column was written, the cursor is placed anew.
+void LeaveEdge(TerminalPen& pen) {
+  if (pen.pastEdge) pen.columnKnown = false;
+}
+
 void PenAdvance(TerminalPen& pen, int columns, int terminalColumns) {
   pen.x += columns;
-  // With autowrap off the cursor sticks at the last column.
-  if (pen.x >= terminalColumns) pen.columnKnown = false;
+  // With autowrap off the cursor sticks at the last column, and writing
+  // there writes there again.
+  if (pen.x >= terminalColumns) {
+    pen.x = terminalColumns - 1;
+    pen.pastEdge = true;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -583,6 +578,7 @@ int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell*
   // must be black, as the clear left it.
   bool toEdgeBlank = end == columns && (columns == p.columns || HasBlackBackground(attribute));
   if (toEdgeBlank && a.eraseLine.Has() && std::strlen(a.eraseLine.text) < writeBytes) {
+    LeaveEdge(pen);
     ReachGlyph(p, o, pen, y, want, shown, starts, x);
     if (!Monochrome(p)) PenColours(p, o, pen, attribute);
     Append(o, a.eraseLine);
@@ -600,6 +596,7 @@ int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell*
   size_t writeCost =
       static_cast<size_t>(count) + (next < columns ? ColumnMoveBytes(p, lastChanged + 1, next) : 0);
   if (eraseCost >= writeCost) return -1;
+  LeaveEdge(pen);
   ReachGlyph(p, o, pen, y, want, shown, starts, x);
   if (!Monochrome(p)) PenColours(p, o, pen, attribute);
   Append(o, ech.data, ech.length);
@@ -663,16 +660,17 @@ int RepeatGlyph(Presenter& p, Output& o, TerminalPen& pen, const ScreenCell* wan
   return end;
 }
 
-// Writes row y from what `shown` says it shows to `want`.
+// Writes row y from what `shown` says it shows to `want`: the glyphs that
+// start from `from` up to `to`.
 void WriteRow(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell* want,
-              ScreenCell* shown) {
+              ScreenCell* shown, int from = 0, int to = kScreenColumns) {
   int columns = TrackedColumns(p);
   bool starts[kScreenColumns + 1] = {};
   for (int x = 0; x < columns; x += GlyphWidth(want, x)) starts[x] = true;
-  int x = 0;
+  int x = from;
   for (;;) {
     x = NextChangedGlyph(shown, want, x, columns);
-    if (x >= columns) break;
+    if (x >= columns || x >= to) break;
     int after = TryErase(p, o, pen, y, want, shown, starts, x, columns);
     if (after >= 0) {
       x = after;
@@ -699,7 +697,7 @@ void WriteRow(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell
 // also disagree on a two-column glyph that a deletion brings to the cursor
 // (kitty drops it): that glyph is drawn again too.
 
-enum class Shift { kNone, kDelete, kInsert };
+using Shift = RowShift;
 
 // The terminal's control for `shift`; empty when it has none.
 const ControlString& ShiftControl(const Presenter& p, Shift shift) {
@@ -724,6 +722,7 @@ bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row,
   if (!Monochrome(p) && (pen.colours < 0 || (wider && !HasBlackBackground(pen.colours)))) {
     PenColours(p, o, pen, kClearAttribute);  // what the shift brings in at the far edge
   }
+  LeaveEdge(pen);
   MoveTo(p, o, pen, x, y);
   if (shift == Shift::kDelete && IsPair(row, x)) {
     // Terminals differ on deleting the left half of a two-column glyph (tmux
@@ -748,13 +747,40 @@ bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row,
   return true;
 }
 
+// The least columns between the runs of changes a frame may be written in
+// two sweeps across.
+constexpr int kLeastSplitGap = 8;
+
+// Where the last run of changes of a row that `shown` shows (already
+// shifted) begins, if another run ends well before it or it is the only one
+// and begins well inside the row; `columns` otherwise.
+int LastRunStart(const ScreenCell* shown, const ScreenCell* want, int columns) {
+  int runStart = columns;
+  int previousEnd = -kLeastSplitGap;
+  int lastEnd = -kLeastSplitGap;
+  for (int x = NextChangedGlyph(shown, want, 0, columns); x < columns;
+       x = NextChangedGlyph(shown, want, x, columns)) {
+    if (x > lastEnd) {
+      previousEnd = lastEnd;
+      runStart = x;
+    }
+    x += GlyphWidth(want, x);
+    lastEnd = x;
+  }
+  return runStart < columns && runStart - previousEnd >= kLeastSplitGap ? runStart : columns;
+}
+
 // Brings row y up to date the shortest way: as it is, or after a shift at
-// column 0 or at its first changed glyph.
+// column 0 or at its first changed glyph. Keeps the way taken, and where
+// its last run of changes begins, for a frame written in two sweeps.
 void PresentRow(Presenter& p, Output& o, int y, const ScreenCell* want) {
   ScreenCell* shown = p.shown[y];
   int columns = TrackedColumns(p);
+  p.rowWays[y] = RowWay{};
+  p.rowSplits[y] = columns;
   int first = NextChangedGlyph(shown, want, 0, columns);
   if (first >= columns) return;
+  p.rowSplits[y] = LastRunStart(shown, want, columns);
   if (!p.abilities.insertCharacter.Has() && !p.abilities.deleteCharacter.Has()) {
     WriteRow(p, o, p.pen, y, want, shown);
     return;
@@ -764,26 +790,25 @@ void PresentRow(Presenter& p, Output& o, int y, const ScreenCell* want) {
   TerminalPen bestPen = p.pen;
   std::memcpy(p.bestRow, shown, rowBytes);
   WriteRow(p, best, bestPen, y, want, p.bestRow);
-  struct Way {
-    Shift shift;
-    int x;
-  };
-  const Way ways[] = {
+  const RowWay ways[] = {
       {Shift::kDelete, 0}, {Shift::kInsert, 0}, {Shift::kDelete, first}, {Shift::kInsert, first}};
   // With the first change at column 0 the last two ways are the first two.
   const int wayCount = first == 0 ? 2 : 4;
   for (int i = 0; i < wayCount; ++i) {
-    const Way& way = ways[i];
+    const RowWay& way = ways[i];
     std::memcpy(p.trialRow, shown, rowBytes);
     Output trial{p.trialBytes, 0, sizeof p.trialBytes};
     TerminalPen pen = p.pen;
     if (!ShiftRow(p, trial, pen, y, p.trialRow, way.shift, way.x)) continue;
+    const int split = LastRunStart(p.trialRow, want, columns);
     WriteRow(p, trial, pen, y, want, p.trialRow);
     if (trial.length < best.length) {
       std::memcpy(p.bestBytes, p.trialBytes, trial.length);
       best.length = trial.length;
       std::memcpy(p.bestRow, p.trialRow, rowBytes);
       bestPen = pen;
+      p.rowWays[y] = way;
+      p.rowSplits[y] = split;
     }
   }
   Append(o, best.data, best.length);
@@ -812,34 +837,72 @@ struct ScrollPlan {
   int gain = 0;
 };
 
-// Roughly what bringing `shown` to `want` costs, in cells: the differing cells,
-// or those left after a one-column shift where the terminal can shift.
-int RowCost(const Presenter& p, const ScreenCell* shown, const ScreenCell* want, int columns) {
-  int cost = DifferingCells(shown, want, columns);
+// A cursor move before a run of changed glyphs costs about this many bytes.
+constexpr int kMoveBytes = 3;
+
+// Roughly the bytes the glyph of `want` at x is written with.
+int GlyphBytes(Presenter& p, const ScreenCell* want, int x) {
+  const ScreenCell& c = want[x];
+  if (IsPair(want, x)) {
+    const GlyphEntry& g = DoubleGlyph(p, c.byte, want[x + 1].byte);
+    if (g.state == kGlyphPadded) return g.length + 2 + kMoveBytes;  // over two blanks
+    return g.state == kGlyphDirect ? g.length : 2;
+  }
+  if (c.kind == kCellSingle && IsShiftJisKana(c.byte) &&
+      KanaGlyph(p, c.byte).state == kGlyphDirect) {
+    return KanaGlyph(p, c.byte).length;
+  }
+  return 1;
+}
+
+// Roughly the bytes that bring `shown`, moved right by `offset` columns, to
+// `want`: each changed glyph's own, and a move before each run of them.
+// Cells moved in from outside count as changed.
+int RowBytes(Presenter& p, const ScreenCell* shown, const ScreenCell* want, int offset,
+             int columns) {
+  ScreenCell moved[kScreenColumns];
+  for (int x = 0; x < kScreenColumns; ++x) {
+    const int from = x - offset;
+    moved[x] = from >= 0 && from < columns ? shown[from] : kUnknownCell;
+  }
+  int bytes = 0;
+  bool inRun = false;
+  for (int x = 0; x < columns; x += GlyphWidth(want, x)) {
+    const bool changed = GlyphChanged(moved, want, x);
+    if (changed) bytes += GlyphBytes(p, want, x) + (inRun ? 0 : kMoveBytes);
+    inRun = changed;
+  }
+  return bytes;
+}
+
+// Roughly what bringing `shown` to `want` costs, in bytes: as it is, or after
+// a one-column shift where the terminal can shift.
+int RowCost(Presenter& p, const ScreenCell* shown, const ScreenCell* want, int columns) {
+  int cost = RowBytes(p, shown, want, 0, columns);
   if (cost == 0) return cost;
   for (int offset : {-1, 1}) {
     // Moved left by a deletion, right by an insertion.
     if (!ShiftControl(p, offset < 0 ? Shift::kDelete : Shift::kInsert).Has()) continue;
-    int shifted = DifferingCellsMoved(shown, want, offset, columns) + kScrollBytes;
+    int shifted = RowBytes(p, shown, want, offset, columns) + kScrollBytes;
     if (shifted < cost) cost = shifted;
   }
   return cost;
 }
 
-ScrollPlan PlanScroll(const Presenter& p, const Picture& picture, int fillColours) {
+ScrollPlan PlanScroll(Presenter& p, const Picture& picture, int fillColours) {
   ScrollPlan plan;
   int rows = TrackedRows(p);
   int columns = TrackedColumns(p);
   ScreenCell blankRow[kScreenColumns];
-  for (ScreenCell& c : blankRow) c = Blank(fillColours);
+  for (ScreenCell& c : blankRow) c = ErasesToBlanks(p) ? Blank(fillColours) : kUnknownCell;
   // Per row: cells to write as things are, after moving up, after moving down,
   // and as the blank row a scroll brings in.
   int stay[kScreenRows], up[kScreenRows], down[kScreenRows], fresh[kScreenRows];
   for (int y = 0; y < rows; ++y) {
+    fresh[y] = RowBytes(p, blankRow, picture[y], 0, columns);
     stay[y] = RowCost(p, p.shown[y], picture[y], columns);
-    up[y] = y + 1 < rows ? RowCost(p, p.shown[y + 1], picture[y], columns) : columns;
-    down[y] = y > 0 ? RowCost(p, p.shown[y - 1], picture[y], columns) : columns;
-    fresh[y] = ErasesToBlanks(p) ? DifferingCells(blankRow, picture[y], columns) : columns;
+    up[y] = y + 1 < rows ? RowCost(p, p.shown[y + 1], picture[y], columns) : fresh[y];
+    down[y] = y > 0 ? RowCost(p, p.shown[y - 1], picture[y], columns) : fresh[y];
   }
   // Cells saved by moving rows up (or down) into row y, summed from the top.
   int savedUpBefore[kScreenRows + 1] = {};
@@ -863,8 +926,10 @@ ScrollPlan PlanScroll(const Presenter& p, const Picture& picture, int fillColour
   return plan;
 }
 
-void ScrollIfCheaper(Presenter& p, Output& o, const Picture& picture) {
-  if (!p.abilities.scrollRegion) return;
+// Scrolls the band whose scroll looks cheapest, if any looks cheaper than
+// none; false when none does.
+bool ScrollBand(Presenter& p, Output& o, const Picture& picture) {
+  if (!p.abilities.scrollRegion) return false;
   // A scroll pays only when at least two rows changed.
   int changedRows = 0;
   for (int y = 0; y < TrackedRows(p) && changedRows < 2; ++y) {
@@ -872,13 +937,13 @@ void ScrollIfCheaper(Presenter& p, Output& o, const Picture& picture) {
       ++changedRows;
     }
   }
-  if (changedRows < 2) return;
+  if (changedRows < 2) return false;
   TerminalPen& pen = p.pen;
   // The line a scroll brings in is erased in the current background, right
   // across the terminal: it must be black, as the clear left the screen.
   int fill = !Monochrome(p) && HasBlackBackground(pen.colours) ? pen.colours : kClearAttribute;
   ScrollPlan plan = PlanScroll(p, picture, fill);
-  if (plan.direction == Scroll::kNone) return;
+  if (plan.direction == Scroll::kNone) return false;
   if (!Monochrome(p)) PenColours(p, o, pen, static_cast<uint16_t>(fill));
   if (plan.top != p.regionTop || plan.bottom != p.regionBottom) {
     char region[kCsiCapacity];
@@ -913,6 +978,95 @@ void ScrollIfCheaper(Presenter& p, Output& o, const Picture& picture) {
     enters = plan.top;
   }
   for (ScreenCell& c : p.shown[enters]) c = ErasedCell(p, pen);
+  return true;
+}
+
+void SaveState(const Presenter& p, PresenterState& state) {
+  std::memcpy(state.shown, p.shown, sizeof state.shown);
+  state.pen = p.pen;
+  state.regionTop = p.regionTop;
+  state.regionBottom = p.regionBottom;
+}
+
+void RestoreState(Presenter& p, const PresenterState& state) {
+  std::memcpy(p.shown, state.shown, sizeof p.shown);
+  p.pen = state.pen;
+  p.regionTop = state.regionTop;
+  p.regionBottom = state.regionBottom;
+}
+
+// The least rows whose last runs of changes begin at one column for a frame
+// to be tried in two sweeps.
+constexpr int kLeastSplitRows = 3;
+
+// The column most rows' last runs of changes begin at, if at least
+// kLeastSplitRows do; -1 otherwise.
+int CommonSplit(const Presenter& p) {
+  int counts[kScreenColumns] = {};
+  int best = -1;
+  for (int y = 0; y < TrackedRows(p); ++y) {
+    const int split = p.rowSplits[y];
+    if (split >= TrackedColumns(p)) continue;
+    if (++counts[split] >= kLeastSplitRows && (best < 0 || counts[split] > counts[best])) {
+      best = split;
+    }
+  }
+  return best;
+}
+
+// Brings every row up to date. Where many rows change at both ends, as when
+// a sideways scroll shifts them and writes the seam of the two areas, two
+// sweeps can be shorter than one: the row starts, their shifts first, top to
+// bottom, then the rest from the common column down the screen, where each
+// row's cursor move is a short one from the row above. Both are written, and
+// the shorter kept.
+void PresentRows(Presenter& p, Output& o, const Picture& picture) {
+  const int rows = TrackedRows(p);
+  SaveState(p, p.beforeRows);
+  const size_t start = o.length;
+  for (int y = 0; y < rows; ++y) PresentRow(p, o, y, picture[y]);
+  const int split = CommonSplit(p);
+  if (split < 0) return;
+  SaveState(p, p.afterRows);
+  RestoreState(p, p.beforeRows);
+  Output sweeps{p.sweepsOut, 0, sizeof p.sweepsOut};
+  for (int y = 0; y < rows; ++y) {
+    const RowWay& way = p.rowWays[y];
+    if (way.shift != Shift::kNone) {
+      // The same shift succeeded on the same row before.
+      (void)ShiftRow(p, sweeps, p.pen, y, p.shown[y], way.shift, way.x);
+    }
+    WriteRow(p, sweeps, p.pen, y, picture[y], p.shown[y], 0, split);
+  }
+  for (int y = 0; y < rows; ++y) WriteRow(p, sweeps, p.pen, y, picture[y], p.shown[y], split);
+  if (sweeps.length < o.length - start) {
+    o.length = start;
+    Append(o, sweeps.data, sweeps.length);
+  } else {
+    RestoreState(p, p.afterRows);
+  }
+}
+
+// Brings the terminal to `picture`, scrolling a band first where that comes
+// out shorter: the cost of a scroll is only estimated beforehand, so with a
+// scroll in view the frame is written both ways and the shorter kept.
+void PresentChanges(Presenter& p, Output& o, const Picture& picture) {
+  SaveState(p, p.beforeScroll);
+  Output scrolled{p.scrolledOut, 0, sizeof p.scrolledOut};
+  if (!ScrollBand(p, scrolled, picture)) {
+    PresentRows(p, o, picture);
+    return;
+  }
+  PresentRows(p, scrolled, picture);
+  SaveState(p, p.afterScroll);
+  RestoreState(p, p.beforeScroll);
+  const size_t start = o.length;
+  PresentRows(p, o, picture);
+  if (scrolled.length < o.length - start) {
+    o.length = start;
+    Append(o, scrolled.data, scrolled.length);
+    RestoreState(p, p.afterScroll);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -929,7 +1083,7 @@ void ForgetShown(Presenter& p) {
 // whole screen, which also takes the cursor home.
 void ClearTerminal(Presenter& p, Output& o) {
   TerminalPen& pen = p.pen;
-  pen = TerminalPen{false, false, 0, 0, kClearAttribute};
+  pen = TerminalPen{false, false, 0, 0, kClearAttribute, false};
   if (p.abilities.scrollRegion) {
     Append(o, kResetRegion);
     pen.rowKnown = pen.columnKnown = true;
@@ -987,7 +1141,7 @@ void OpenPresenter(Presenter& p) {
   p.syncOutput = false;
   p.monochrome = false;
   p.abilities = TerminalAbilities{};
-  p.pen = TerminalPen{false, false, 0, 0, -1};
+  p.pen = TerminalPen{false, false, 0, 0, -1, false};
   p.regionTop = p.regionBottom = -1;
   p.length = 0;
   p.minColumns = kMinScreenColumns;
@@ -1049,9 +1203,11 @@ size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
       p.noteShown = false;
     }
     const Picture& picture = PictureToShow(p, screen);
-    if (!repainted) ScrollIfCheaper(p, o, picture);
-    int rows = TrackedRows(p);
-    for (int y = 0; y < rows; ++y) PresentRow(p, o, y, picture[y]);
+    if (repainted) {
+      PresentRows(p, o, picture);
+    } else {
+      PresentChanges(p, o, picture);
+    }
     if (o.length == opening) return 0;
   }
   if (p.syncOutput) Append(o, kSyncEnd);

@@ -53,6 +53,25 @@ struct TerminalPen {
   int x;
   int y;
   int colours;  // colour attribute; -1 unknown
+  // The last column was written last: the cursor stands there, but some
+  // terminals count a move back from beyond it (kitty), so none is made.
+  bool pastEdge;
+};
+
+// How a row is brought up to date: a one-column shift at x first (DCH or
+// ICH), or none.
+enum class RowShift : uint8_t { kNone, kDelete, kInsert };
+struct RowWay {
+  RowShift shift = RowShift::kNone;
+  int x = 0;
+};
+
+// What presenting changes beside the output, kept while two ways are tried.
+struct PresenterState {
+  ScreenCell shown[kScreenRows][kScreenColumns];
+  TerminalPen pen;
+  int regionTop;
+  int regionBottom;
 };
 
 struct Presenter {
@@ -89,6 +108,17 @@ struct Presenter {
   ScreenCell bestRow[kScreenColumns];
   char trialBytes[kMaxBytesPerRow];
   char bestBytes[kMaxBytesPerRow];
+  // Scratch for choosing whether to scroll: the frame is written both ways.
+  PresenterState beforeScroll;
+  PresenterState afterScroll;
+  char scrolledOut[kPresenterOutputCapacity];
+  // Per row, how the present under way brought it up to date and where its
+  // last run of changes began; scratch for writing a frame in two sweeps.
+  RowWay rowWays[kScreenRows];
+  int rowSplits[kScreenRows];
+  PresenterState beforeRows;
+  PresenterState afterRows;
+  char sweepsOut[kPresenterOutputCapacity];
 };
 
 // Prepares the presenter for a UTF-8 terminal of the buffer's size that

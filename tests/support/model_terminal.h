@@ -100,6 +100,9 @@ struct ModelTerminal {
   // The character a control that starts now may repeat.
   std::string repeatable;
   uint32_t repeatableCodePoint = 0;
+  // The last column was just written: terminals differ on where a move back
+  // goes from here (kitty counts from beyond the edge).
+  bool pastEdge = false;
 
   ModelTerminal(int c, int r, bool wide, ModelEncoding e = ModelEncoding::kUtf8)
       : columns(c), rows(r), ambiguousWide(wide), encoding(e), bottom(r - 1) {
@@ -151,7 +154,8 @@ struct ModelTerminal {
     At(x, y) = Cell{glyph, false, width == 2, true, atEdge, bold, fg, bg};
     if (width == 2) At(x + 1, y) = Cell{"", true, false, true, atEdge, bold, fg, bg};
     x += width;
-    if (x >= columns) x = columns - 1;
+    pastEdge = x >= columns;
+    if (pastEdge) x = columns - 1;
     lastGlyph = glyph;
     lastCodePoint = cp;
   }
@@ -235,7 +239,8 @@ struct ModelTerminal {
       }
       if (b == '\r' || b == '\n' || b == '\b') {
         used.insert(b == '\r' ? "CR" : b == '\n' ? "LF" : "BS");
-        if (b == '\r') x = 0;
+        if (b == '\b' && pastEdge) return "BS right after the last column was written" + at;
+        if (b == '\r') x = 0, pastEdge = false;
         if (b == '\b' && x > 0) --x;
         if (b == '\n') {
           std::string fault = Index();
@@ -285,6 +290,12 @@ struct ModelTerminal {
 
   std::string Control(const std::string& params, char final) {
     used.insert(ControlName(final));
+    // Right after the last column was written, only a write, a vertical move
+    // or an absolute one are sure to act where they are meant to.
+    if (pastEdge && std::strchr("DPX@Kb", final) != nullptr) {
+      return ControlName(final) + " right after the last column was written";
+    }
+    if (std::strchr("HGr", final) != nullptr) pastEdge = false;
     std::vector<int> n;
     int value = 0;
     bool any = false;
