@@ -20,6 +20,7 @@
 // unknown and drawn again.
 #include "protocol/presenter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -501,6 +502,8 @@ bool IsPaddedGlyph(Presenter& p, const ScreenCell* row, int x) {
 // run of blanks may be erased with ECH, and a blank rest of the line with EL.
 
 constexpr int kMinEraseCells = 4;  // ECH of fewer cells never beats writing blanks
+// A cursor move before a run of changed glyphs costs about this many bytes.
+constexpr int kMoveBytes = 3;
 
 // Takes the cursor to glyph x of row y, rewriting the unchanged glyphs between
 // the cursor and x when that is shorter than a move.
@@ -639,19 +642,25 @@ int RepeatGlyph(Presenter& p, Output& o, TerminalPen& pen, const ScreenCell* wan
     }
     return true;
   };
+  // Without REP: the copies that changed written, and the unchanged ones
+  // between them written again or moved over, whichever is shorter.
   int copies = 0;
-  int changed = 0;
+  int without = 0;
+  int unchanged = 0;
   for (int k = 1, at = x + width; sameGlyph(at); ++k, at += width) {
-    if (GlyphChanged(shown, want, at)) {
-      copies = k;
-      ++changed;
+    if (!GlyphChanged(shown, want, at)) {
+      ++unchanged;
+      continue;
     }
+    without += bytes + std::min(unchanged * bytes, kMoveBytes);
+    unchanged = 0;
+    copies = k;
   }
   if (copies == 0) return x + width;
   char buffer[kCsiCapacity];
   Output repeat{buffer, 0, sizeof buffer};
   AppendCsi(repeat, copies, kRepeatFinal);
-  if (repeat.length >= static_cast<size_t>(changed * bytes)) return x + width;
+  if (repeat.length >= static_cast<size_t>(without)) return x + width;
   Append(o, repeat.data, repeat.length);
   const int end = x + width * (copies + 1);
   ForgetBrokenNeighbours(shown, x + width, end - x - width);
@@ -836,9 +845,6 @@ struct ScrollPlan {
   int bottom = 0;
   int gain = 0;
 };
-
-// A cursor move before a run of changed glyphs costs about this many bytes.
-constexpr int kMoveBytes = 3;
 
 // Roughly the bytes the glyph of `want` at x is written with.
 int GlyphBytes(Presenter& p, const ScreenCell* want, int x) {
