@@ -701,7 +701,9 @@ TEST_F(PresenterTest, RowsMovedSidewaysAreNotScrolled) {
       const std::string out = Render();
       terminal.Feed(out);
       ExpectShows(terminal);
-      if (shift > 0) EXPECT_FALSE(std::regex_search(out, region)) << "frame " << shift;
+      if (shift > 0) {
+        EXPECT_FALSE(std::regex_search(out, region)) << "frame " << shift;
+      }
     }
   }
 }
