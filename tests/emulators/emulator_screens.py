@@ -6,12 +6,17 @@ window, the screen that tmux makes of the very bytes the game had written up
 to that moment; the two photographs must be the same pixel for pixel. The
 plain game and the adventure are played on the shipped world (the adventure
 without its lesser enemies, so nothing but the keys moves the hero), crossing
-right, left, up and down. The terminal must also be left without a complaint
-in the emulator's log.
+right, left, up and down. The emulator must also log no complaint about what
+the game left it at the end; what it logs before is reported.
 
-Usage: emulator_screens.py [--game PATH] [--keep FOLDER] [--jobs N] [NAME...]
-  NAME   an emulator of the list below (all when none is named)
-  --keep the photographs of every run, and the game's bytes, go there
+tmux is the reference with two allowances: each REP is spelled out before
+tmux reads it (tmux 3.3 repeats only ASCII), and the cells tmux's text leaves
+out at the end of a row are taken as the game's black.
+
+Usage: emulator_screens.py [--game PATH] [--keep FOLDER] [--jobs N]
+                           [--mode plain|adventure] [NAME...]
+  NAME    an emulator of the list below (all when none is named)
+  --keep  the photographs of every run, and the game's bytes, go there
 Exits 0 when every screen of every emulator matched.
 """
 import argparse
@@ -28,8 +33,7 @@ import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
-COLUMNS = 80
-ROWS = int(os.environ.get("KINGSGATE_EMULATOR_ROWS", "25"))
+COLUMNS, ROWS = 80, 25
 FONT = "Noto Sans Mono CJK JP"
 DEADLINE = float(os.environ.get("KINGSGATE_EMULATOR_DEADLINE", "40"))
 
@@ -54,8 +58,6 @@ def urxvt(title, command, folder):
 
 
 def st(title, command, folder):
-    if os.environ.get("STDEFAULT"):
-        return ["st", "-g", "%dx%d" % (COLUMNS, ROWS), "-t", title, "-e"] + command
     return ["st", "-f", "%s:pixelsize=16" % FONT, "-g", "%dx%d" % (COLUMNS, ROWS),
             "-t", title, "-e"] + command
 
@@ -432,7 +434,7 @@ class Run:
     def play(self):
         world = os.path.join(self.folder, "world")
         shutil.copytree(os.path.join(SOURCE, "data"), world)
-        if self.mode == "adventure" and not os.environ.get("ENEMIES"):
+        if self.mode == "adventure":
             # No lesser enemies: only the keys move anything.
             with open(os.path.join(world, "map_info", "enemies1.txt"), "w") as f:
                 f.write("# none\n")

@@ -16,7 +16,6 @@ import select
 import signal
 import sys
 import termios
-import time
 import tty
 
 folder, command = sys.argv[1], sys.argv[2:]
