@@ -1,23 +1,29 @@
 // The presenter: brings the terminal from what it shows to the emulated buffer's
-// picture. Per frame it may scroll a band of rows by one line; per row it picks
-// the shortest of a plain difference and a one-column shift (DCH or ICH) before
-// it; then it writes the changed cells with the shortest cursor moves, erasing
-// blank runs and rewriting short unchanged gaps where that is cheaper.
+// picture. Per frame it may scroll a band of rows by one line, where that comes
+// out shorter than not; per row it picks the shortest of a plain difference and
+// a one-column shift (DCH or ICH) before it; then it writes the changed cells
+// with the shortest cursor moves, repeating runs of one glyph, erasing blank
+// runs and rewriting short unchanged gaps where that is cheaper. Rows that
+// change at both ends may be written in two sweeps down the screen.
 //
 // Sequences used, by what the terminal has (see TerminalAbilities):
-//   every terminal    CUP, SGR colours, ED, text
+//   every terminal    CUP, SGR colours (or only SGR 0 and 1 without colours),
+//                     ED, text
 //   relative moves    CR, BS, LF (output is raw, so LF only moves down), CUF,
 //                     CHA, VPA, each where the terminal has it
 //   scroll region     DECSTBM, reset on a repaint; LF at its bottom margin,
 //                     RI (ESC M) at its top, or SU and SD from anywhere
 //   insert/delete     ICH, DCH
+//   repeat            REP, right after the glyph it repeats
 //   colour erase      ECH, EL; scrolled-in and shifted-in cells are blanks in
-//                     the current background
+//                     the current background (or, without colours, in the
+//                     terminal's own)
 // Where a terminal spells CR, BS, LF, RI, ICH, DCH or EL its own way, its own
 // spelling is written.
-// Anything whose outcome a terminal may draw differently (half of a wide
-// glyph, a cell pulled in from beyond the tracked columns) is remembered as
-// unknown and drawn again.
+// Only what terminals agree on is relied on. Anything whose outcome a
+// terminal may draw differently (half of a wide glyph, a wide glyph a
+// deletion brings to the cursor, a cell pulled in from beyond the tracked
+// columns) is remembered as unknown and drawn again.
 #include "protocol/presenter.h"
 
 #include <algorithm>

@@ -81,10 +81,12 @@ struct Presenter {
   int rows;
   int minColumns;  // below this size the note is shown instead of the game
   int minRows;
-  bool repaintAll;     // clear and draw every cell at the next present (start, resize)
-  bool noteShown;      // the terminal is too small and shows the note instead of the game
-  bool syncOutput;     // the terminal has synchronized output
-  bool monochrome;     // no colours: the terminal's own, bright as bold (NO_COLOR)
+  bool repaintAll;  // clear and draw every cell at the next present (start, resize)
+  bool noteShown;   // the terminal is too small and shows the note instead of the game
+  bool syncOutput;  // the terminal has synchronized output
+  // No colours asked for (NO_COLOR): the terminal's own, bright as bold, as
+  // for a terminal whose entry has none.
+  bool monochrome;
   bool presentedOnce;  // lastChangeCount is meaningful
   uint32_t lastChangeCount;
   TerminalAbilities abilities;
