@@ -5,14 +5,13 @@
 // table's where this machine has no entry).
 #include <benchmark/benchmark.h>
 
-#include <iterator>
-
 #include "console/console.h"
 #include "console/device.h"
 #include "console/screen_buffer.h"
 #include "protocol/presenter.h"
 #include "support/transition_crossings.h"
 #include "terminal/terminfo.h"
+#include "transition_arguments.h"
 
 namespace {
 
@@ -41,14 +40,6 @@ class CountingDevice final : public ConsoleDevice {
   size_t written = 0;
   int frames = 0;
 };
-
-using test::kDown;
-using test::kLeft;
-using test::kRandomAsciiWorld;
-using test::kRight;
-using test::kShippedWorld;
-using test::kTestWorld;
-using test::kUp;
 
 // Arguments: the world, the direction, then the terminal.
 void BM_TransitionBytes(benchmark::State& state) {
@@ -83,10 +74,7 @@ void BM_TransitionBytes(benchmark::State& state) {
   state.counters["frames"] = Counter(frames, Counter::kAvgIterations);
 }
 BENCHMARK(BM_TransitionBytes)
-    ->ArgNames({"world", "direction", "term"})
-    ->ArgsProduct({{kTestWorld, kShippedWorld, kRandomAsciiWorld},
-                   {kRight, kLeft, kUp, kDown},
-                   benchmark::CreateDenseRange(0, std::size(test::kMeasuredTerminals) - 1, 1)})
+    ->Apply(TransitionArguments)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(10);
 

@@ -29,6 +29,7 @@
 #include "protocol/terminal_abilities.h"
 #include "support/transition_crossings.h"
 #include "terminal/terminfo.h"
+#include "transition_arguments.h"
 
 namespace {
 
@@ -618,10 +619,7 @@ void BM_TransitionFloor(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(floor), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TransitionFloor)
-    ->ArgNames({"world", "direction", "term"})
-    ->ArgsProduct({{test::kTestWorld, test::kShippedWorld, test::kRandomAsciiWorld},
-                   {test::kRight, test::kLeft, test::kUp, test::kDown},
-                   benchmark::CreateDenseRange(0, std::size(test::kMeasuredTerminals) - 1, 1)})
+    ->Apply(TransitionArguments)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -7,7 +7,6 @@ from the program.
 
 Usage: answering_terminal.py LOG set|reset|unrecognized|none COMMAND...
 """
-import fcntl
 import os
 import re
 import select
@@ -15,23 +14,16 @@ import sys
 import termios
 import tty
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import own_terminal  # noqa: E402
+
 log_path, answer, command = sys.argv[1], sys.argv[2], sys.argv[3:]
 QUESTION = b"\x1b[?2026$p"
 REPLIES = {"set": b"\x1b[?2026;1$y", "reset": b"\x1b[?2026;2$y",
            "unrecognized": b"\x1b[?2026;0$y", "none": b""}
 OUTER_REPLY = re.compile(rb"\x1b\[\?2026;\d\$y")
 
-master, slave = os.openpty()
-fcntl.ioctl(master, termios.TIOCSWINSZ, fcntl.ioctl(0, termios.TIOCGWINSZ, b"\0" * 8))
-pid = os.fork()
-if pid == 0:
-    os.close(master)
-    os.setsid()
-    fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-    for fd in (0, 1, 2):
-        os.dup2(slave, fd)
-    os.execvp(command[0], command)
-os.close(slave)
+pid, master = own_terminal.start(command)
 saved = termios.tcgetattr(0)
 tty.setraw(0)
 log = open(log_path, "wb", buffering=0)

@@ -10,36 +10,19 @@ Usage: inside_terminal.py FOLDER COMMAND...
   FOLDER/picture-N  written by the test: bytes to draw; FOLDER/drawn-N then
   says they were written. FOLDER/done ends this program.
 """
-import fcntl
 import os
 import select
 import signal
 import sys
-import termios
 import tty
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import own_terminal  # noqa: E402
 
 folder, command = sys.argv[1], sys.argv[2:]
 log = open(os.path.join(folder, "output"), "wb", buffering=0)
-master, slave = os.openpty()
-
-
-def copy_size(*_):
-    size = fcntl.ioctl(0, termios.TIOCGWINSZ, b"\0" * 8)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, size)
-
-
-copy_size()
-pid = os.fork()
-if pid == 0:
-    os.close(master)
-    os.setsid()
-    fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-    for fd in (0, 1, 2):
-        os.dup2(slave, fd)
-    os.close(slave)
-    os.execvp(command[0], command)
-os.close(slave)
-signal.signal(signal.SIGWINCH, copy_size)
+pid, master = own_terminal.start(command)
+signal.signal(signal.SIGWINCH, lambda *_: own_terminal.copy_size(master))
 tty.setraw(0)
 
 
