@@ -12,6 +12,7 @@
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
+#include "adventure/announcements.h"
 #include "adventure/enemy_detour.h"
 #include "adventure/enemy_placements.h"
 #include "adventure/scroll_frames.h"
@@ -20,6 +21,7 @@
 #include "characters/hero.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/shown_text.h"
 #include "effects/curtains.h"
 #include "exploration/hero_movement.h"
 #include "pursuit/enemy_pursuit.h"
@@ -79,7 +81,7 @@ bool AdventureKeyFilter(int code) {
   AdventureState& a = gAdventure;
   NoteStepsOff();
   if (a.pending.kind != kNoFoe || a.quitRequested || a.pauseRequested || a.helpRequested ||
-      static_cast<int16_t>(gHero.area) != a.shownArea) {
+      a.lookRequested || static_cast<int16_t>(gHero.area) != a.shownArea) {
     HoldKey(code);
     return true;
   }
@@ -105,6 +107,8 @@ bool AdventureKeyFilter(int code) {
     a.pauseRequested = true;
   } else if (code == '?') {
     a.helpRequested = true;
+  } else if (IsLookKey(code)) {
+    a.lookRequested = true;
   } else {
     return false;
   }
@@ -187,6 +191,8 @@ void ReportMissing(const char* folder) {
   FetchConsoleHandle();
   DrawField(0, 0, kViewWidth, line.bytes);
   DrawField(0, 1, kViewWidth, Texts().waitKey);
+  Announce(line.bytes);
+  Announce(Texts().waitKey);
   LeaveFarewellText(line.bytes);
   LeaveFarewellText("\n");
   NextKey();
@@ -230,17 +236,8 @@ bool StartRun(const RunRecord* run) {
 // One line on standard error, after the game, for a save the adventure
 // refused: the file, what is wrong with it and what became of it.
 void NoteRefusal(const SaveRefusal& refusal, const char* aside) {
-  char note[kSavePathSize * 2 + sizeof refusal.detail + 64];
-  char line[24] = "";
-  if (refusal.line > 0) std::snprintf(line, sizeof line, "line %d: ", refusal.line);
-  if (aside != nullptr) {
-    std::snprintf(note, sizeof note, "kingsgate: %s: %s%s; set aside as %s\n", gSavePlace.file,
-                  line, refusal.detail, aside);
-  } else {
-    std::snprintf(note, sizeof note,
-                  "kingsgate: %s: %s%s; it cannot be set aside, so nothing was saved\n",
-                  gSavePlace.file, line, refusal.detail);
-  }
+  char note[(kSavePathSize * 2 + sizeof refusal.detail) * kEscapedByteSize + 64];
+  FormRefusalNote(refusal, gSavePlace.file, aside, note, sizeof note);
   LeaveErrorNote(note);
 }
 
@@ -313,6 +310,8 @@ void EnterArea() {
     enemy.walker.y = enemy.lastY = enemy.homeY;
     gHpPools[enemy.kind][enemy.slot] = gEnemyTemplates[enemy.kind].stats[kStatMaxHp];
   }
+  AnnounceArea();
+  AnnounceEnemyCount();
   DrawView();
 }
 
@@ -463,6 +462,8 @@ Outcome AskQuit() {
 Outcome PauseUntilAKey() {
   DrawField(0, kMessageRow, kViewWidth, Texts().paused);
   DrawHelp(Texts().pausedHelp);
+  Announce(Texts().paused);
+  Announce(Texts().pausedHelp);
   const bool ended = ReadMenuKey() == MenuKey::Ended;
   DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
   DrawHelp(Texts().walkHelp);
@@ -510,6 +511,10 @@ Outcome ResolveEvents() {
   if (a.helpRequested) {
     a.helpRequested = false;
     return ShowHelpUntilAKey();
+  }
+  if (a.lookRequested) {
+    a.lookRequested = false;
+    AnnounceSurroundings();
   }
   return Outcome::GoOn;
 }
