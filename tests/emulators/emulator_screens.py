@@ -277,13 +277,18 @@ class Display:
 
 
 def run(env, *args):
-    return subprocess.run(list(args), env=env, capture_output=True, text=True)
+    try:
+        return subprocess.run(list(args), env=env, capture_output=True, text=True,
+                              timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise RuntimeError("%s did not finish" % " ".join(args[:2]))
 
 
 def find_window(env, title):
     end = time.time() + DEADLINE
     while time.time() < end:
-        found = run(env, "xdotool", "search", "--name", "^%s$" % title).stdout.split()
+        found = run(env, "xdotool", "search", "--onlyvisible", "--name",
+                    "^%s$" % title).stdout.split()
         if found:
             return found[-1]
         time.sleep(0.2)
@@ -427,6 +432,9 @@ class Run:
                               " row 14 %r" % (area, hero, hero_at(cells), rows[14]))
 
     def keys(self, *names):
+        # Keys go to the window that has the focus: given to ours each time, as
+        # a window mapped late may not have taken it.
+        run(self.env, "xdotool", "windowfocus", "--sync", self.window)
         result = run(self.env, "xdotool", "key", "--delay", "80", *names)
         if result.returncode != 0:
             raise Failure("xdotool: " + result.stderr.strip())
@@ -462,7 +470,6 @@ class Run:
             stderr=subprocess.STDOUT, start_new_session=True)
         self.window = find_window(self.env, title)
         run(self.env, "xdotool", "mousemove", "1399", "899")
-        run(self.env, "xdotool", "windowfocus", "--sync", self.window)
         shots = []
         for key, count, area, hero, transition in ROUTE:
             if key is not None:

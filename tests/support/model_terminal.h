@@ -154,8 +154,10 @@ struct ModelTerminal {
     At(x, y) = Cell{glyph, false, width == 2, true, atEdge, bold, fg, bg};
     if (width == 2) At(x + 1, y) = Cell{"", true, false, true, atEdge, bold, fg, bg};
     x += width;
-    pastEdge = x >= columns;
-    if (pastEdge) x = columns - 1;
+    // A legacy encoding's characters take a column a byte here, not as
+    // wide as the terminal draws them: where its edge is, is not known.
+    pastEdge = x >= columns && encoding == ModelEncoding::kUtf8;
+    if (x >= columns) x = columns - 1;
     lastGlyph = glyph;
     lastCodePoint = cp;
   }
