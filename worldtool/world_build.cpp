@@ -116,6 +116,47 @@ std::string WhyNotConverted(const std::string& text, size_t at) {
   return shown + "(" + hex + ") has no Shift_JIS form";
 }
 
+// The offset of the first byte of `text` that starts no UTF-8 character, or
+// npos when it is all UTF-8.
+size_t FirstNonUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length;
+    Utf8At(text, i, length);
+    if (length == 0) return i;
+    i += length;
+  }
+  return std::string::npos;
+}
+
+// Where byte `offset` of a source stands, as editors count.
+DataPosition PlaceOf(const std::string& text, size_t offset) {
+  DataPosition at = {1, 1};
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') {
+      ++at.column;
+    }
+  }
+  return at;
+}
+
+// Why a source that is not UTF-8 cannot be built, naming the likeliest slip:
+// a file already in the game's Shift_JIS (a built world's, or one saved so
+// by an editor).
+std::string NotUtf8(const std::string& text, size_t bad) {
+  std::string shiftJis(text.size() * 3 + 4, '\0');
+  size_t used = 0;
+  ConvertShiftJisToUtf8(text.data(), text.size(), shiftJis.data(), shiftJis.size(), &used);
+  if (used == text.size()) {
+    return "the file is Shift_JIS, the game's own encoding, but world sources are UTF-8: save it "
+           "as UTF-8 (a world folder is checked as it is with kingsgate-world check)";
+  }
+  return "the file is not UTF-8, which world sources are written in: byte " +
+         HexByte(static_cast<uint8_t>(text[bad])) + " here is the first that is not";
+}
+
 class SourceBuilder {
  public:
   SourceBuilder(const std::string& source, Report& report) : source_(source), report_(report) {}
@@ -128,7 +169,15 @@ class SourceBuilder {
       Error(1, 1, "cannot be opened: the world needs this file");
       return false;
     }
-    const SourceLines source = SplitLines(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    // A file in another encoding is wrong on every line: said once, at its
+    // first byte that is no UTF-8.
+    if (const size_t bad = FirstNonUtf8(text); bad != std::string::npos) {
+      const DataPosition at = PlaceOf(text, bad);
+      Error(at.line, at.column, NotUtf8(text, bad));
+      return false;
+    }
+    const SourceLines source = SplitLines(text);
     const int errorsBefore = report_.Errors();
     std::vector<std::string> converted;
     for (size_t i = 0; i < source.lines.size(); ++i) {
@@ -170,9 +219,21 @@ class SourceBuilder {
 
   // Twenty rows, each padded with blanks to 59 bytes and ended with CR LF.
   // Double-byte characters stand on odd columns (counted from 1), where the
-  // hero's two columns line up with them.
-  std::string AreaBytes(const std::vector<std::string>& lines) {
-    const int count = static_cast<int>(lines.size());
+  // hero's two columns line up with them. Blank lines after the twentieth,
+  // which editors add, are left out with a warning.
+  std::string AreaBytes(std::vector<std::string> lines) {
+    int count = static_cast<int>(lines.size());
+    int blank = 0;
+    while (count - blank > kAreaHeight &&
+           lines[count - blank - 1].find_first_not_of(' ') == std::string::npos) {
+      ++blank;
+    }
+    if (blank > 0 && count - blank == kAreaHeight) {
+      report_.Warning(file_->rank, shown_, kAreaHeight + 1, 1,
+                      Counted(blank, "blank line") + " after line 20 left out: an area has 20");
+      lines.resize(kAreaHeight);
+      count = kAreaHeight;
+    }
     if (count != kAreaHeight) {
       Error(count < kAreaHeight ? count + 1 : kAreaHeight + 1, 1,
             "the source has " + std::to_string(count) + " lines; an area has 20");
@@ -285,6 +346,12 @@ int RunBuild(const std::string& source, const std::string& target, bool strict, 
     return kExitUsage;
   }
   Report report;
+  if (!fs::is_directory(fs::path(source) / "map_form", ec)) {
+    report.Error(0, source, 0, 0, "no world sources here (no map_form/)");
+    out += report.Lines();
+    out += report.Summary(source);
+    return kExitErrors;
+  }
   SourceBuilder builder(source, report);
   std::vector<Built> built;
   for (const SourceFile& file : files) {
@@ -320,5 +387,5 @@ int RunBuild(const std::string& source, const std::string& target, bool strict, 
          std::to_string(rewritten) + " rewritten\n";
   // Problems of the built world are shown where the maker edits: at the
   // source each file came from, whose lines and columns are the built file's.
-  return RunCheck(shown, strict, out, err);
+  return RunCheck(shown, strict, report, out, err);
 }
