@@ -41,11 +41,6 @@ struct SourceFile {
   SourceForm form;
 };
 
-struct Built {
-  std::string relative;
-  std::string bytes;
-};
-
 SourceForm FormOf(const WorldFile& file) {
   if (file.kind == WorldFileKind::kArea) return SourceForm::kArea;
   if (file.kind == WorldFileKind::kHero) return SourceForm::kHero;
@@ -328,6 +323,21 @@ std::string OverwritesSources(const std::string& source, const std::string& targ
 
 }  // namespace
 
+bool BuildSources(const std::string& source, Report& report, std::vector<BuiltFile>& built) {
+  built.clear();
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(source) / "map_form", ec)) {
+    report.Error(0, source, 0, 0, "no world sources here (no map_form/)");
+    return false;
+  }
+  SourceBuilder builder(source, report);
+  for (const SourceFile& file : SourceFiles(source)) {
+    std::string bytes;
+    if (builder.Build(file, bytes)) built.push_back({file.relative, bytes});
+  }
+  return report.Errors() == 0;
+}
+
 int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
              std::string& err) {
   std::error_code ec;
@@ -340,25 +350,14 @@ int RunBuild(const std::string& source, const std::string& target, bool strict, 
            (ec ? ec.message() : std::make_error_code(why).message()) + "\n";
     return kExitUsage;
   }
-  const std::vector<SourceFile> files = SourceFiles(source);
-  if (const std::string why = OverwritesSources(source, target, files); !why.empty()) {
+  if (const std::string why = OverwritesSources(source, target, SourceFiles(source));
+      !why.empty()) {
     err += "kingsgate-world: " + why + "\n";
     return kExitUsage;
   }
   Report report;
-  if (!fs::is_directory(fs::path(source) / "map_form", ec)) {
-    report.Error(0, source, 0, 0, "no world sources here (no map_form/)");
-    out += report.Lines();
-    out += report.Summary(source);
-    return kExitErrors;
-  }
-  SourceBuilder builder(source, report);
-  std::vector<Built> built;
-  for (const SourceFile& file : files) {
-    std::string bytes;
-    if (builder.Build(file, bytes)) built.push_back({file.relative, bytes});
-  }
-  if (report.Errors() > 0) {
+  std::vector<BuiltFile> built;
+  if (!BuildSources(source, report, built)) {
     out += report.Lines();
     out += report.Summary(source);
     return kExitErrors;
@@ -366,7 +365,7 @@ int RunBuild(const std::string& source, const std::string& target, bool strict, 
 
   ShownFolders shown = {target, source, {}};
   int rewritten = 0;
-  for (const Built& b : built) {
+  for (const BuiltFile& b : built) {
     shown.fromSource.insert(b.relative);
     const fs::path path = fs::path(target) / b.relative;
     if (SameContent(path, b.bytes)) continue;

@@ -5,6 +5,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "worldtool/report.h"
+
+// A world file as built from its source: its path in the world's folder and
+// its Shift_JIS bytes.
+struct BuiltFile {
+  std::string relative;
+  std::string bytes;
+};
+
+// Converts every world file of `source` (and its other .txt files) into
+// `built`, writing nothing, and notes each source problem in `report`. False
+// when there is one, or when `source` holds no map_form/.
+bool BuildSources(const std::string& source, Report& report, std::vector<BuiltFile>& built);
 
 // Converts every world file of `source` into `target` (made if missing) and
 // runs the check on `target`, reporting each problem at the source it was
