@@ -50,7 +50,9 @@ def make_site(work, world, remove=()):
     without the files in `remove`."""
     site = work / "site"
     shutil.copytree(OPTIONS.site, site)
-    folder = FIXTURES / world
+    # An empty page of the site's own, for tests that import its modules.
+    (site / "test.html").write_text("<!DOCTYPE html><title>test</title>\n")
+    folder = ROOT / "data" if world == "shipped" else FIXTURES / world
     with tarfile.open(site / "world.tar", "w", format=tarfile.USTAR_FORMAT) as archive:
         for path in sorted(folder.rglob("*")):
             name = path.relative_to(folder).as_posix()
@@ -344,6 +346,10 @@ class JapaneseAdventureTest(BrowserTest):
 
     def test_a_japanese_browser_gets_the_japanese_texts(self):
         self.page.wait_for_text("カイト  Lv 1  HP 200/200  つぎのレベルまで")
+
+
+# The world editor's tests and those of worlds from links.
+from world_tests import EditorTest, GamePageTest, WorldCodecTest, WorldLinkTest  # noqa: E402,F401
 
 
 def main():

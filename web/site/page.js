@@ -1,16 +1,15 @@
 // The page's side of the browser backend (web/web_device.cpp and
 // web/web_files.cpp): the terminal the game is shown on, what it sends kept
-// until the game asks, the world fetched into the game's file system and the
-// user's folder kept in IndexedDB. The game calls the methods of `page`.
+// until the game asks, the world (world_choice.js says which) written into
+// the game's file system and the user's folder kept in IndexedDB. The game
+// calls the methods of `page`.
 import { Terminal } from './xterm.mjs';
 import createKingsgate from './kingsgate.js';
+import { asSentence } from './world_archive.js';
+import { chooseWorld, offerWorldChoice } from './world_choice.js';
 
-// Folders of the game's file system; web_files.cpp names the user's alike.
-const WORLD_FOLDER = '/world';
+// The user's folder in the game's file system; web_files.cpp names it alike.
 const USER_FOLDER = '/user';
-// The world the page plays: its files in one tar archive (ustar), written by
-// tools/build-web and fetched while the page loads (index.html preloads it).
-const WORLD_ARCHIVE = 'world.tar';
 
 // Monospace fonts with Japanese, kana and kanji exactly two columns wide and
 // the rest one: Windows', macOS's, then those of Linux and Android. A short
@@ -48,7 +47,8 @@ const ADVENTURE_KEYS = 'Arrow keys walk and choose; Enter or Z takes a command; 
   'Esc or X goes back; Y and N answer; Space pauses; ? shows the help; Q asks to stop and save. ' +
   'Ctrl-C ends at once.';
 
-const adventure = new URLSearchParams(location.search).get('mode') === 'adventure';
+const world = await chooseWorld(location.search, location.hash);
+const adventure = Boolean(world.adventure);
 const frame = document.getElementById('frame');
 const screenElement = document.getElementById('terminal');
 const notes = document.getElementById('notes');
@@ -56,6 +56,20 @@ const notes = document.getElementById('notes');
 document.getElementById(adventure ? 'mode-adventure' : 'mode-plain')
   .setAttribute('aria-current', 'page');
 document.getElementById('keys').textContent = adventure ? ADVENTURE_KEYS : PLAIN_KEYS;
+// The title line names the world, as text; the modes keep it.
+const worldHash = location.hash.replace(/&mode=adventure/g, '');
+document.getElementById('world-title').textContent =
+  world.refusal ? 'no world: its link cannot be played' : `Playing ${world.title}`;
+if (world.title) document.title = `Kingsgate: ${world.title}`;
+document.getElementById('mode-plain').href = `?${worldHash}`;
+document.getElementById('mode-adventure').href = `?mode=adventure${worldHash}`;
+if (new URLSearchParams(location.search).has('embed')) document.body.classList.add('embedded');
+offerWorldChoice({
+  chooser: document.getElementById('open-world'),
+  dropTarget: document.body,
+  say: (text) => notes.append(`${text}\n`),
+  adventure,
+});
 
 // The plain game's size until the game sets its own. The Unicode handling
 // is the one proposed API used.
@@ -215,6 +229,8 @@ const page = {
   ended(status) {
     ended = true;
     pending.length = 0;
+    // A page that shows this one (the world editor's play-test) hears of it.
+    window.dispatchEvent(new CustomEvent('kingsgate-ended', { detail: status }));
     const again = document.createElement('a');
     again.href = location.href;
     again.textContent = 'Play again';
@@ -225,36 +241,6 @@ const page = {
 // -------------------------------------------------------------------------
 // Files
 // -------------------------------------------------------------------------
-
-// The regular files of a tar archive: [path, bytes] each. A tar is a series
-// of 512-byte headers, each followed by its file's bytes padded to 512.
-function untar(archive) {
-  const text = (start, length) => {
-    const bytes = archive.subarray(start, start + length);
-    const end = bytes.indexOf(0);
-    return new TextDecoder().decode(end < 0 ? bytes : bytes.subarray(0, end));
-  };
-  const files = [];
-  for (let at = 0; at + 512 <= archive.length;) {
-    const name = text(at, 100);
-    if (name === '') break;  // the blocks of zeros that end the archive
-    const size = parseInt(text(at + 124, 12), 8) || 0;
-    const type = text(at + 156, 1);
-    const prefix = text(at + 345, 155);
-    const path = (prefix ? `${prefix}/${name}` : name).replace(/^(\.\/)+/, '');
-    if (type === '0' || type === '') files.push([path, archive.slice(at + 512, at + 512 + size)]);
-    at += 512 + Math.ceil(size / 512) * 512;
-  }
-  return files;
-}
-
-// The world's files; none when the archive cannot be had, and the game then
-// says which file it misses.
-async function fetchWorld() {
-  const response = await fetch(WORLD_ARCHIVE).catch(() => null);
-  if (!response || !response.ok) return [];
-  return untar(new Uint8Array(await response.arrayBuffer()));
-}
 
 function makeFolders(path) {
   let folder = '';
@@ -278,11 +264,13 @@ function loadUserFolder() {
   return new Promise((resolve) => FS.syncfs(true, (error) => resolve(!error)));
 }
 
-async function prepareFiles(world) {
-  FS.mkdir(WORLD_FOLDER);
-  const [files, kept] = await Promise.all([world, loadUserFolder()]);
-  for (const [path, bytes] of files) {
-    const name = `${WORLD_FOLDER}/${path}`;
+// The world's files were checked as they were read: each path stays below
+// the world's folder.
+async function prepareFiles() {
+  makeFolders(`${world.folder}/`);
+  const [files, kept] = await Promise.all([world.files, loadUserFolder()]);
+  for (const { path, bytes } of files) {
+    const name = `${world.folder}/${path}`;
     makeFolders(name);
     FS.writeFile(name, bytes);
   }
@@ -296,17 +284,42 @@ async function prepareFiles(world) {
 // Start
 // -------------------------------------------------------------------------
 
-const world = fetchWorld();
-window.kingsgate = { terminal };
+// What the browser tests read: the terminal, and the files the game's file
+// system holds (the world's, below its folder, and the user's).
+window.kingsgate = {
+  terminal,
+  world: world.folder,
+  files() {
+    const found = [];
+    const walk = (folder) => {
+      for (const name of FS.readdir(folder)) {
+        const path = `${folder === '/' ? '' : folder}/${name}`;
+        if (name === '.' || name === '..' || path === '/dev' || path === '/proc') continue;
+        if (FS.isDir(FS.stat(path).mode)) walk(path);
+        else found.push(path);
+      }
+    };
+    if (FS) walk('/');
+    return found;
+  },
+};
 
-createKingsgate({
-  page,
-  arguments: adventure ? ['--adventure', WORLD_FOLDER] : [WORLD_FOLDER],
-  print: (text) => console.log(text),
-  printErr: (text) => page.note(`${text}\n`),
-  preRun: [(module) => {
-    FS = module.FS;
-    module.addRunDependency('files');
-    prepareFiles(world).then(() => module.removeRunDependency('files'));
-  }],
-});
+if (world.refusal) {
+  notes.append(`${asSentence(world.refusal)} `);
+  const shipped = document.createElement('a');
+  shipped.href = location.pathname;
+  shipped.textContent = 'Play the shipped world';
+  notes.append(shipped, '\n');
+} else {
+  createKingsgate({
+    page,
+    arguments: adventure ? ['--adventure', world.folder] : [world.folder],
+    print: (text) => console.log(text),
+    printErr: (text) => page.note(`${text}\n`),
+    preRun: [(module) => {
+      FS = module.FS;
+      module.addRunDependency('files');
+      prepareFiles().then(() => module.removeRunDependency('files'));
+    }],
+  });
+}
