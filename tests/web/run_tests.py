@@ -349,7 +349,8 @@ class JapaneseAdventureTest(BrowserTest):
 
 
 # The world editor's tests and those of worlds from links.
-from world_tests import EditorTest, GamePageTest, WorldCodecTest, WorldLinkTest  # noqa: E402,F401
+from world_tests import (EditorHandsTest, EditorTest, GamePageTest, WorldCodecTest,  # noqa: E402,F401
+                         WorldLinkTest)
 
 
 def main():

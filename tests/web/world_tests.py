@@ -136,7 +136,8 @@ HOSTILE_LINKS = [
 ]
 
 
-class EditorTest(harness.BrowserTest):
+class EditorPage(harness.BrowserTest):
+    """The editor on the shipped world, with a maker's hands and eyes."""
     world = "shipped"
     query = "editor.html"
     window = "1400,1000"
@@ -193,8 +194,9 @@ class EditorTest(harness.BrowserTest):
         return {(x, y): text for x, y, text in
                 self.page.driver.execute_script(harness.GLYPHS_SCRIPT) or []}
 
-    # --- The test ---------------------------------------------------------------
 
+
+class EditorTest(EditorPage):
     def test_a_maker_edits_plays_shares_and_continues_by_keyboard(self):
         eventually(self.checked_clean, "the shipped world checked clean")
         self.assertEqual(self.where(), (7, (20, 9)), "the cursor starts on the hero's start")
@@ -317,6 +319,81 @@ class EditorTest(harness.BrowserTest):
         eventually(lambda: self.page.hero() == place and hero_row() == won,
                    f"the hero back at {place} as he was: {won}")
 
+
+class EditorHandsTest(EditorPage):
+    """The editor by mouse, touch and forms, opening what a maker has."""
+
+    def area_box(self):
+        return self.script("const r = document.getElementById('area').getBoundingClientRect();"
+                           "return [r.left, r.top, r.width, r.height]")
+
+    def cell_point(self, x, y):
+        left, top, width, height = self.area_box()
+        return left + (x + 0.5) * width / 60, top + (y + 0.5) * height / 20
+
+    def test_paint_by_mouse_and_touch_edit_records_open_sources_and_restore_work(self):
+        driver = self.page.driver
+        eventually(self.checked_clean, "the shipped world checked clean")
+        shipped = self.files()
+        tree = "木".encode("cp932")
+        # The palette's tree, dragged along line 10 of the start area by mouse.
+        driver.find_element("css selector", "#palette button[title^='木']").click()
+        canvas = driver.find_element("id", "area")
+        left, top, width, height = self.area_box()
+        cell = lambda x, y: (int((x + 0.5) * width / 60 - width / 2),  # noqa: E731
+                             int((y + 0.5) * height / 20 - height / 2))
+        ActionChains(driver).move_to_element_with_offset(canvas, *cell(30, 9)).click_and_hold() \
+            .move_to_element_with_offset(canvas, *cell(34, 9)) \
+            .move_to_element_with_offset(canvas, *cell(36, 9)).release().perform()
+        line = lambda: self.files()["map_form/map1/7.txt"].split(b"\r\n")[9]  # noqa: E731
+        eventually(lambda: line()[30:38] == tree * 4, "the trees painted")
+        # One drag, one step of undo.
+        self.chord([Keys.CONTROL], "z")
+        eventually(lambda: self.files() == shipped, "the drag taken back whole")
+        # A touch on the area paints as a click does.
+        x, y = self.cell_point(40, 9)
+        for kind in ("touchStart", "touchEnd"):
+            driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": x, "y": y}]})
+        eventually(lambda: line()[40:42] == tree, "the tree placed by touch")
+
+        # The forms: the hero's first stat past its field's range gets the
+        # tool's warning, its range shown beside it.
+        hero = driver.find_element("css selector", "#records details[data-path='Hero_Info/Hero_Status_Info.txt']")
+        hero.find_element("tag name", "summary").click()
+        stat = hero.find_element("css selector", "input[data-field='Hero_Info/Hero_Status_Info.txt#1']")
+        self.assertIn("0 to 65535", stat.find_element("xpath", "..").text)
+        stat.clear()
+        stat.send_keys("70000", Keys.TAB)
+        eventually(lambda: any("`stats[0]` is 70000, outside what its field holds (0 to 65535)" in line
+                               for line in self.lines()), "the range warning")
+        self.assertIn(b"70000", self.files()["Hero_Info/Hero_Status_Info.txt"])
+        # Choosing the warning takes the focus to its field.
+        driver.find_element("css selector", "#report .problem").click()
+        self.assertEqual(driver.switch_to.active_element.get_attribute("data-field"),
+                         "Hero_Info/Hero_Status_Info.txt#1")
+
+        # The world's UTF-8 sources, packed as a .zip, open as the world they build.
+        sources = self.work / "sources.zip"
+        with zipfile.ZipFile(sources, "w") as archive:
+            for path in sorted((ROOT / "tools" / "world-source").rglob("*.txt")):
+                archive.write(path, "my-world/" + path.relative_to(ROOT / "tools" / "world-source").as_posix())
+        driver.find_element("id", "open-file").send_keys(str(sources))
+        eventually(lambda: self.files() == shipped, "the sources built into the shipped world")
+        self.assertIn("«sources»", self.text_of("world-name"))
+
+        # Work in progress outlives a reload and is offered back.
+        kept = lambda: self.script("return localStorage.getItem('kingsgate-editor-work')")  # noqa: E731
+        before = kept()
+        self.keys("水")
+        edited = eventually(lambda: self.files() != shipped and self.files(), "an edit")
+        eventually(lambda: kept() != before, "the work kept")
+        driver.refresh()
+        eventually(lambda: self.script("return !document.getElementById('restore').hidden"),
+                   "the kept work offered")
+        self.assertEqual(self.files(), shipped, "the page opened on the shipped world")
+        driver.find_element("id", "restore-yes").click()
+        eventually(lambda: self.files() == edited, "the kept work back")
 
 class WorldLinkTest(harness.BrowserTest):
     world = "shipped"
@@ -462,3 +539,29 @@ class GamePageTest(harness.BrowserTest):
         self.assertEqual(sorted(set(names) & EDITOR_FILES), [])
         link = self.page.driver.find_element("id", "editor")
         self.assertEqual(link.get_attribute("href"), self.server.url + "editor.html")
+
+    def test_a_chosen_zip_and_a_dropped_tar_are_played_and_named(self):
+        driver = self.page.driver
+        self.page.wait_for_text("AREA7")
+        self.assertEqual(self.page.driver.execute_script(
+            "return document.getElementById('world-title').textContent"),
+            "Playing the world shipped with the game")
+        chosen = self.work / "castle.zip"
+        with zipfile.ZipFile(chosen, "w") as archive:
+            for path in sorted(SHIPPED.rglob("*")):
+                if path.is_file():
+                    archive.write(path, "castle/" + path.relative_to(SHIPPED).as_posix())
+        driver.find_element("id", "open-world").send_keys(str(chosen))
+        title = lambda: driver.execute_script(  # noqa: E731
+            "return document.getElementById('world-title').textContent")
+        eventually(lambda: title().startswith("Playing «castle» from its link"), "the chosen world")
+        eventually(lambda: self.page.hero() == (20, 9), "the hero of the chosen world")
+        # A file dropped on the page, as a person's drag gives it.
+        driver.execute_script("""
+            const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([bytes], 'dropped.tar'));
+            document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+        """, base64.b64encode(shipped_tar()).decode())
+        eventually(lambda: title().startswith("Playing «dropped» from its link"), "the dropped world")
+        eventually(lambda: self.page.hero() == (20, 9), "the hero of the dropped world")

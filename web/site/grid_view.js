@@ -75,22 +75,29 @@ export class GridView {
 
   listen() {
     let painting = false;
-    let last = '';
+    let last = null;
+    // A fast drag's moves skip cells: every cell on the way is painted.
     const at = (event, start) => {
       const cell = this.cellOf(event);
       if (!cell || !this.state) return;
-      const key = cell.join(',');
-      if (!start && key === last) return;
-      last = key;
-      if (start) this.events.paintStart(this.state.area, ...cell);
-      else this.events.paintMove(this.state.area, ...cell);
+      if (start) {
+        last = cell;
+        this.events.paintStart(this.state.area, ...cell);
+        return;
+      }
+      const steps = Math.max(Math.abs(cell[0] - last[0]), Math.abs(cell[1] - last[1]));
+      for (let i = 1; i <= steps; ++i) {
+        const x = Math.round(last[0] + ((cell[0] - last[0]) * i) / steps);
+        const y = Math.round(last[1] + ((cell[1] - last[1]) * i) / steps);
+        this.events.paintMove(this.state.area, x, y);
+      }
+      last = cell;
     };
     this.canvas.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
       event.preventDefault();
       this.canvas.setPointerCapture(event.pointerId);
       painting = true;
-      last = '';
       at(event, true);
     });
     this.canvas.addEventListener('pointermove', (event) => {

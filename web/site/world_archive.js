@@ -455,8 +455,9 @@ export async function readZip(zip) {
 // a world's own files only. Refuses files that hold no world.
 export function worldFiles(files) {
   const roots = files.map((file) => {
-    const at = `/${file.path}`.lastIndexOf('/map_form/');
-    return at < 0 ? null : file.path.slice(0, at);
+    const path = `/${file.path}`;
+    const at = path.indexOf('/map_form/');
+    return at < 0 ? null : path.slice(1, at);
   }).filter((root) => root !== null);
   if (roots.length === 0) refuse('no world here (no map_form/)');
   const root = roots.reduce((a, b) => (b.length < a.length ? b : a));

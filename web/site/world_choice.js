@@ -90,8 +90,10 @@ export async function filesOfOne(file) {
 // are read (a folder holds other things too: notes, a version control's).
 // Names are checked as an archive's are: the folder is someone else's too.
 async function filesOfFolder(entries) {
-  const roots = entries.map(({ path }) => `/${path}`.lastIndexOf('/map_form/'))
-    .map((at, i) => (at < 0 ? null : entries[i].path.slice(0, at))).filter((root) => root !== null);
+  const roots = entries.map(({ path }) => {
+    const at = `/${path}`.indexOf('/map_form/');
+    return at < 0 ? null : `/${path}`.slice(1, at);
+  }).filter((root) => root !== null);
   if (roots.length === 0) throw new WorldRefused('no world here (no map_form/)');
   const root = roots.reduce((a, b) => (b.length < a.length ? b : a));
   const prefix = root ? `${root}/` : '';
