@@ -211,6 +211,10 @@ class EditorTest(EditorPage):
         item = self.script("return window.kingsgateEditor.answer().items[0]")
         self.assertEqual((item["area"], item["x"], item["y"]), (7, 20, 9))
         self.assertIn(wall, self.text_of("report"))
+        # The picture of docs/world-editor.md: the problem marked, the reach shaded.
+        self.chord([Keys.ALT], "s")
+        self.page.screenshot("world-editor.png")
+        self.chord([Keys.ALT], "s")
         self.keys(Keys.ARROW_LEFT)
         self.assertEqual(self.where(), (7, (20, 9)))
         self.assertIn("a problem here", self.text_of("cursor"))
