@@ -20,6 +20,7 @@
 #include "world/map_files.h"
 #include "worldtool/reach.h"
 #include "worldtool/report.h"
+#include "worldtool/tool_device.h"
 #include "worldtool/world_balance.h"
 #include "worldtool/world_build.h"
 #include "worldtool/world_check.h"
@@ -315,13 +316,35 @@ int WriteFiles(const std::string& target, const std::vector<BuiltFile>& files) {
   return written;
 }
 
+// The game's loaders end the run on a map file that vanishes between the
+// tool's look and their read; while an entry runs, the tool's device then
+// ends it with the reason rather than waiting on a clock that never moves.
+// The page has no other device: the silent default comes back after.
+class ToolDeviceInUse {
+ public:
+  ToolDeviceInUse() { InstallConsoleDevice(&device_); }
+  ~ToolDeviceInUse() { InstallConsoleDevice(nullptr); }
+  ToolDeviceInUse(const ToolDeviceInUse&) = delete;
+  ToolDeviceInUse& operator=(const ToolDeviceInUse&) = delete;
+
+ private:
+  ToolDevice device_;
+};
+
 }  // namespace
 
-const char* WorldPageCheck(const char* folder) { return Answer(CheckJson(folder)); }
+const char* WorldPageCheck(const char* folder) {
+  const ToolDeviceInUse device;
+  return Answer(CheckJson(folder));
+}
 
-const char* WorldPageFields() { return Answer(FieldsJson()); }
+const char* WorldPageFields() {
+  const ToolDeviceInUse device;
+  return Answer(FieldsJson());
+}
 
 const char* WorldPageBuild(const char* source, const char* target) {
+  const ToolDeviceInUse device;
   Report report;
   std::vector<BuiltFile> built;
   if (!BuildSources(source, report, built)) {
@@ -355,6 +378,7 @@ const char* WorldPageExport(const char* folder, const char* target) {
 }
 
 const char* WorldPageBalance(const char* folder, int battles) {
+  const ToolDeviceInUse device;
   BalanceOptions options;
   options.battles = battles > 0 && battles <= kMostBalanceBattles ? battles : options.battles;
   std::string out;

@@ -215,7 +215,9 @@ class EditorTest(EditorPage):
         self.chord([Keys.ALT], "s")
         self.page.screenshot("world-editor.png")
         self.chord([Keys.ALT], "s")
-        self.keys(Keys.ARROW_LEFT)
+        # Choosing the message (F8, the next problem) moves the cursor there.
+        self.assertEqual(self.where(), (7, (22, 9)))
+        self.keys(Keys.F8)
         self.assertEqual(self.where(), (7, (20, 9)))
         self.assertIn("a problem here", self.text_of("cursor"))
         # A world with errors is not played; its first error is named.
@@ -322,6 +324,10 @@ class EditorTest(EditorPage):
         self.page.press(Keys.ENTER)
         eventually(lambda: self.page.hero() == place and hero_row() == won,
                    f"the hero back at {place} as he was: {won}")
+        # The shipped world's adventure keeps its saves apart from this world's.
+        self.page.driver.get(self.server.url + "index.html?mode=adventure")
+        self.page.wait_for_text("カイト  Lv 1")
+        self.assertNotIn("Continue", self.page.text())
 
 
 class EditorHandsTest(EditorPage):
@@ -398,6 +404,9 @@ class EditorHandsTest(EditorPage):
         self.assertEqual(self.files(), shipped, "the page opened on the shipped world")
         driver.find_element("id", "restore-yes").click()
         eventually(lambda: self.files() == edited, "the kept work back")
+        # The battles in numbers, on request, as kingsgate-world balance prints them.
+        driver.find_element("id", "balance").click()
+        eventually(lambda: "Pawn" in self.text_of("balance-out"), "the battles in numbers")
 
 class WorldLinkTest(harness.BrowserTest):
     world = "shipped"

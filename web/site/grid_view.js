@@ -7,7 +7,7 @@
 // editor where, and draws what the editor gives it.
 import {
   AREAS, AREAS_PER_BAND, AREA_HEIGHT, AREA_WIDTH, BLANK, GATE_FIELDS, KING_FIELDS, QUEEN_FIELDS,
-  START_AREA, isLead,
+  START_AREA, decodeText,
 } from './world_model.js';
 
 // Monospace fonts with Japanese, as the game's page uses.
@@ -137,17 +137,7 @@ export class GridView {
   // Where the markers stand in an area: [{ x, y, width, text, colour }].
   markers(world, area) {
     const found = [];
-    const symbol = (kind) => {
-      const bytes = world.symbol(kind);
-      let text = '';
-      for (let i = 0; i < bytes.length;) {
-        const pair = i + 1 < bytes.length && isLead(bytes[i]);
-        const code = pair ? bytes[i] * 256 + bytes[i + 1] : bytes[i];
-        text += this.character(code) || '?';
-        i += pair ? 2 : 1;
-      }
-      return text;
-    };
+    const symbol = (kind) => decodeText(world.symbol(kind), this.glyphs);
     const hero = world.hero();
     if (area === START_AREA && hero) found.push({ x: hero[0], y: hero[1], width: 2, text: '●', colour: COLOURS.hero });
     for (const [first, kind] of [[QUEEN_FIELDS, 'Queen'], [KING_FIELDS, 'King']]) {

@@ -7,7 +7,7 @@
 // its range beside it as the game's loaders take it. Every text from the
 // world is shown as text, never as markup.
 import {
-  ABILITIES, ENEMY_KINDS, HERO, MAP_INFO, abilityPath, codeBytes, enemyPath, isLead,
+  ABILITIES, ENEMY_KINDS, HERO, MAP_INFO, abilityPath, codeBytes, decodeText, enemyPath,
 } from './world_model.js';
 
 // The walls every world may want, as code page 932 codes: ＃ 木 水 山 門 ■.
@@ -150,7 +150,7 @@ export class Palette {
     } else {
       input.type = 'text';
       const bytes = world.field(path, index);
-      input.value = bytes ? this.decode(bytes) : '';
+      input.value = bytes ? decodeText(bytes, this.tool.glyphs) : '';
       range.textContent = `at most ${field.size - 1} bytes, no blanks`;
     }
     input.addEventListener('change', () => {
@@ -172,18 +172,6 @@ export class Palette {
     });
     label.append(name, input, range, problem);
     return label;
-  }
-
-  decode(bytes) {
-    let text = '';
-    for (let i = 0; i < bytes.length;) {
-      const pair = i + 1 < bytes.length && isLead(bytes[i]);
-      const code = pair ? bytes[i] * 256 + bytes[i + 1] : bytes[i];
-      const cp = this.tool.glyphs[code];
-      text += cp >= 0x20 ? String.fromCharCode(cp) : `\\x${bytes[i].toString(16)}`;
-      i += pair ? 2 : 1;
-    }
-    return text;
   }
 
   // A field's text in code page 932, or why it cannot be one.

@@ -4,6 +4,7 @@
 // saves is the folder the game reads, laid out as it was. A World is never
 // changed in place: every edit answers a new one sharing the files it left
 // alone, which is what undo keeps.
+import { concat } from './world_archive.js';
 
 export const AREAS = 9;
 export const AREA_WIDTH = 60;   // the window's columns; the last is the line break's
@@ -46,19 +47,22 @@ function isSpace(b) {
 
 const ascii = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
 
-function concat(parts) {
-  const out = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-  let at = 0;
-  for (const part of parts) {
-    out.set(part, at);
-    at += part.length;
-  }
-  return out;
-}
-
 // The bytes of a code: a byte, or lead * 256 + trail.
 export function codeBytes(code) {
   return code > 0xff ? [code >> 8, code & 0xff] : [code];
+}
+
+// Shift_JIS text as the screen shows it, by the tool's code point table
+// (`glyphs`); a byte that is no character shows as `fault`.
+export function decodeText(bytes, glyphs, fault = '?') {
+  let text = '';
+  for (let i = 0; i < bytes.length;) {
+    const pair = i + 1 < bytes.length && isLead(bytes[i]);
+    const cp = glyphs[pair ? bytes[i] * 256 + bytes[i + 1] : bytes[i]];
+    text += cp >= 0x20 && !(cp >= 0x7f && cp < 0xa0) ? String.fromCharCode(cp) : fault;
+    i += pair ? 2 : 1;
+  }
+  return text;
 }
 
 // -------------------------------------------------------------------------
