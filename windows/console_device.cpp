@@ -646,8 +646,14 @@ bool StartConsoleDevice() {
   InstallHandlers();
   c.active = true;
 
-  // The first input call: from here on typed keys are the game's, not echoed.
+  // The first input calls: from here on typed keys are the game's, not echoed.
   (void)SetConsoleMode(c.input, kGameInputMode);  // refused, keys still arrive as events
+  // Wine's console takes its terminal's keyboard (raw, no echo) only at the
+  // first look at the input queue; made before the first screen, no key typed
+  // once the game shows is echoed by the terminal.
+  INPUT_RECORD firstLook[1];
+  DWORD looked = 0;
+  (void)PeekConsoleInputW(c.input, firstLook, 1, &looked);  // consumes nothing
   // The console's own code page for the game's text: a console that judges a
   // character's width by its code page then gives the double-byte ones two cells.
   (void)SetConsoleOutputCP(kShiftJisCodePage);  // refused where code page 932 is not installed
