@@ -20,6 +20,7 @@
 #include "characters/hero.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/shown_text.h"
 #include "effects/curtains.h"
 #include "exploration/hero_movement.h"
 #include "pursuit/enemy_pursuit.h"
@@ -230,17 +231,8 @@ bool StartRun(const RunRecord* run) {
 // One line on standard error, after the game, for a save the adventure
 // refused: the file, what is wrong with it and what became of it.
 void NoteRefusal(const SaveRefusal& refusal, const char* aside) {
-  char note[kSavePathSize * 2 + sizeof refusal.detail + 64];
-  char line[24] = "";
-  if (refusal.line > 0) std::snprintf(line, sizeof line, "line %d: ", refusal.line);
-  if (aside != nullptr) {
-    std::snprintf(note, sizeof note, "kingsgate: %s: %s%s; set aside as %s\n", gSavePlace.file,
-                  line, refusal.detail, aside);
-  } else {
-    std::snprintf(note, sizeof note,
-                  "kingsgate: %s: %s%s; it cannot be set aside, so nothing was saved\n",
-                  gSavePlace.file, line, refusal.detail);
-  }
+  char note[(kSavePathSize * 2 + sizeof refusal.detail) * kEscapedByteSize + 64];
+  FormRefusalNote(refusal, gSavePlace.file, aside, note, sizeof note);
   LeaveErrorNote(note);
 }
 

@@ -6,6 +6,7 @@
 
 #include "adventure/battle_rules.h"
 #include "console/shift_jis.h"
+#include "console/shown_text.h"
 #include "exploration/hero_movement.h"
 #include "world/world_grid.h"
 
@@ -323,7 +324,11 @@ bool ReadRunText(const char* text, size_t length, const char* world, RunRecord& 
     }
     char detail[sizeof refusal.detail];
     if (field == kFieldCount) {
-      std::snprintf(detail, sizeof detail, "no field '%.*s'", static_cast<int>(keyLength), line);
+      // The name as the file has it, which a terminal must not act on.
+      constexpr char kNoField[] = "no field '%s'";
+      char key[sizeof detail - (sizeof kNoField - 3)];
+      ShowText(line, keyLength, key, sizeof key);
+      std::snprintf(detail, sizeof detail, kNoField, key);
       return Refuse(refusal, SaveProblem::UnknownField, reader.line, detail);
     }
     if (seenOn[field] != 0) {
@@ -379,6 +384,30 @@ SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal) {
     return SaveLoad::Loaded;
   }
   return SaveLoad::Refused;
+}
+
+size_t FormRefusalNote(const SaveRefusal& refusal, const char* file, const char* aside, char* out,
+                       size_t size) {
+  char shownFile[kSavePathSize * kEscapedByteSize];
+  char shownDetail[sizeof refusal.detail * kEscapedByteSize];
+  char shownAside[kSavePathSize * kEscapedByteSize];
+  ShowText(file, std::strlen(file), shownFile, sizeof shownFile);
+  ShowText(refusal.detail, strnlen(refusal.detail, sizeof refusal.detail), shownDetail,
+           sizeof shownDetail);
+  char line[24] = "";
+  if (refusal.line > 0) std::snprintf(line, sizeof line, "line %d: ", refusal.line);
+  int written;
+  if (aside != nullptr) {
+    ShowText(aside, std::strlen(aside), shownAside, sizeof shownAside);
+    written = std::snprintf(out, size, "kingsgate: %s: %s%s; set aside as %s\n", shownFile, line,
+                            shownDetail, shownAside);
+  } else {
+    written = std::snprintf(out, size,
+                            "kingsgate: %s: %s%s; it cannot be set aside, so nothing was saved\n",
+                            shownFile, line, shownDetail);
+  }
+  if (written < 0 || size == 0) return 0;
+  return static_cast<size_t>(written) < size ? static_cast<size_t>(written) : size - 1;
 }
 
 bool SaveRun(const SavePlace& place, const RunRecord& run) {

@@ -51,7 +51,7 @@ enum class SaveProblem : int8_t {
 struct SaveRefusal {
   SaveProblem problem;
   int line;         // the line at fault, counted from 1; 0 for the whole file
-  char detail[96];  // what is wrong, in English, for standard error
+  char detail[96];  // what is wrong, in English, for standard error; file text shown by ShowText
 };
 
 // Where the save of the world in the working directory lives.
@@ -76,6 +76,13 @@ size_t WriteRunText(const RunRecord& run, const char* world, char* out, size_t s
 // text left it, to be thrown away.
 bool ReadRunText(const char* text, size_t length, const char* world, RunRecord& run,
                  SaveRefusal& refusal);
+
+// The one line for standard error on a save that cannot be played: the
+// `file`, what is wrong with it and where it was set aside (`aside`; null
+// when it could not be), each shown as a terminal may be shown it
+// (ShowText), ended by a line break. Answers its length, cut to fit `size`.
+size_t FormRefusalNote(const SaveRefusal& refusal, const char* file, const char* aside, char* out,
+                       size_t size);
 
 enum class SaveLoad : int8_t { None, Loaded, Refused };
 // Reads the save at its place: None when there is none, Refused with the

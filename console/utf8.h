@@ -1,8 +1,9 @@
 // UTF-8, the encoding a terminal emulator is spoken to in and world sources
-// are written in: a code point to its bytes, and a whole character's bytes
-// back to its code point.
+// are written in: a code point to its bytes, a whole character's bytes back
+// to its code point, and the character that starts at a byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "console/code_points.h"
@@ -56,5 +57,38 @@ inline uint32_t DecodeUtf8(const uint8_t* b, int length) {
   }
   for (int i = 1; i < length; ++i) cp = (cp << 6) | (b[i] & 0x3Fu);
   if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kNoCodePoint;
+  return cp;
+}
+
+// The code point of the UTF-8 character that starts at text[0], of the
+// `available` bytes there, with its length in `length`; length 0 when no
+// character starts there: a stray or cut sequence, an overlong form, a
+// surrogate, a value past U+10FFFF.
+inline uint32_t Utf8CharAt(const uint8_t* text, size_t available, size_t& length) {
+  length = 0;
+  if (available == 0) return kNoCodePoint;
+  const uint8_t lead = text[0];
+  if (lead < 0x80) {
+    length = 1;
+    return lead;
+  }
+  // The character's length by its lead byte; C0 and C1 only start overlong
+  // forms and F5 up values past U+10FFFF, so they start none.
+  size_t size;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+  } else {
+    return kNoCodePoint;
+  }
+  if (size > available) return kNoCodePoint;
+  for (size_t k = 1; k < size; ++k) {
+    if ((text[k] & 0xC0) != 0x80) return kNoCodePoint;
+  }
+  const uint32_t cp = DecodeUtf8(text, static_cast<int>(size));
+  if (cp != kNoCodePoint) length = size;
   return cp;
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "console/shown_text.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ constexpr size_t kNoteCapacity = 4096;
 // The English line: which file, in which folder, and why it could not be opened.
 void LeaveMissingFileNote(const char* missingPath, const char* reason) {
   std::error_code error;
-  const std::string folder = std::filesystem::current_path(error).string();
+  // The folder is named as the user named it, which a terminal must not act on.
+  const std::string folder = ShowText(std::filesystem::current_path(error).string());
   char note[kNoteCapacity];
   std::snprintf(note, sizeof note, "kingsgate: cannot open %s in %s%s%s\n", missingPath,
                 error ? "the working directory" : folder.c_str(), reason[0] != '\0' ? ": " : "",

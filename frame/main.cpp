@@ -6,6 +6,7 @@
 #include "adventure/adventure.h"
 #include "console/console.h"
 #include "console/device.h"
+#include "console/shown_text.h"
 #include "frame/command_line.h"
 #include "frame/language.h"
 #include "frame/startup.h"
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   // All of this happens before the terminal is touched.
   CommandLine line;
   if (!ParseCommandLine(argc, argv, line)) {
-    std::fprintf(stderr, "kingsgate: %s\n%s", line.error.c_str(), kUsageHint);
+    // The line quotes what was typed, which a terminal must not act on.
+    std::fprintf(stderr, "kingsgate: %s\n%s", ShowText(line.error).c_str(), kUsageHint);
     return kUsageErrorStatus;
   }
   if (line.help || line.version) {

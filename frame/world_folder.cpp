@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "console/device.h"
+#include "console/shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +49,9 @@ std::string TextOf(fs::path path) {
   return std::string(text.begin(), text.end());
 }
 
+// A path for a message on the terminal: shown by ShowText.
+std::string ShownOf(const fs::path& path) { return ShowText(TextOf(path)); }
+
 // Anything named map_form, even a broken link, makes a folder a world.
 bool HoldsWorld(const fs::path& folder) {
   std::error_code error;
@@ -63,7 +67,7 @@ bool IsInstalledWorld(const fs::path& folder) {
 }
 
 void Complain(const char* what, const fs::path& folder, const std::error_code& error) {
-  std::fprintf(stderr, "kingsgate: %s %s: %s\n", what, TextOf(folder).c_str(),
+  std::fprintf(stderr, "kingsgate: %s %s: %s\n", what, ShownOf(folder).c_str(),
                error.message().c_str());
 }
 
@@ -109,7 +113,7 @@ bool CopyWorld(const fs::path& from, const fs::path& to) {
     // Another start of the game may have made the copy meanwhile.
     if (fs::exists(to, ignored)) return true;
     std::fprintf(stderr, "kingsgate: cannot copy the installed world %s to %s: %s\n",
-                 TextOf(from).c_str(), TextOf(to).c_str(), error.message().c_str());
+                 ShownOf(from).c_str(), ShownOf(to).c_str(), error.message().c_str());
     return false;
   }
   return true;

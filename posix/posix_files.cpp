@@ -34,11 +34,15 @@ constexpr mode_t kPermissionBits = 0777;
 // Folders the game makes are the user's alone, as the base directory rules ask.
 constexpr mode_t kFolderMode = 0700;
 
-constexpr char kNotRegularFile[] = "Not a regular file";
+}  // namespace
+
+const char kNotRegularFile[] = "Not a regular file";
 
 void SetReason(char (&reason)[kFileErrorSize], const char* text) {
   std::snprintf(reason, sizeof reason, "%s", text);
 }
+
+namespace {
 
 // Writes everything, going on after interruptions and short writes.
 bool WriteAll(int fd, const char* bytes, size_t length) {
@@ -52,16 +56,17 @@ bool WriteAll(int fd, const char* bytes, size_t length) {
   return true;
 }
 
-// Creates the new file beside `path` under a name nothing has: O_EXCL refuses
-// a name that exists (a link included, which is never followed), so a link
-// planted there or a leftover of a crash only moves the save to the next name.
-int CreateTemporary(const char* path, mode_t mode, char (&temporary)[kPathCapacity]) {
+// Creates the new file beside `name` in `folder` under a name nothing has:
+// O_EXCL refuses a name that exists (a link included, which is never
+// followed), so a link planted there or a leftover of a crash only moves the
+// save to the next name.
+int CreateTemporary(int folder, const char* name, mode_t mode, char (&temporary)[kPathCapacity]) {
   const long pid = static_cast<long>(getpid());
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    int needed = std::snprintf(temporary, sizeof temporary, "%s%s-%ld-%d", path, kTemporarySuffix,
+    int needed = std::snprintf(temporary, sizeof temporary, "%s%s-%ld-%d", name, kTemporarySuffix,
                                pid, attempt);
     if (needed < 0 || static_cast<size_t>(needed) >= sizeof temporary) return -1;
-    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    int fd = openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     if (errno != EEXIST && errno != EINTR) return -1;
   }
@@ -134,27 +139,32 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
   return WriteFileAtomically(path, bytes, length, reason);
 }
 
-bool WriteFileAtomically(const char* path, const void* bytes, size_t length,
-                         char (&reason)[kFileErrorSize]) {
-  // The old file's permission bits go to the new one; a path that holds a
+bool ReplaceFileAt(int folder, const char* name, const void* bytes, size_t length, int lookFlags,
+                   char (&reason)[kFileErrorSize]) {
+  // The old file's permission bits go to the new one; a name that holds a
   // folder, a FIFO or a device is left alone.
   struct stat old;
   mode_t createMode = kNewFileMode;
   bool keepMode = false;
-  if (stat(path, &old) == 0) {
-    if (!S_ISREG(old.st_mode)) {
-      SetReason(reason, S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : kNotRegularFile);
+  if (fstatat(folder, name, &old, lookFlags) == 0) {
+    if (S_ISDIR(old.st_mode)) {
+      SetReason(reason, std::strerror(EISDIR));
       return false;
     }
-    createMode = kWritingMode;
-    keepMode = true;
+    if (S_ISREG(old.st_mode)) {
+      createMode = kWritingMode;
+      keepMode = true;
+    } else if (!S_ISLNK(old.st_mode)) {
+      SetReason(reason, kNotRegularFile);
+      return false;
+    }
   } else if (errno != ENOENT) {
     SetReason(reason, std::strerror(errno));
     return false;
   }
 
   char temporary[kPathCapacity];
-  int fd = CreateTemporary(path, createMode, temporary);
+  int fd = CreateTemporary(folder, name, createMode, temporary);
   if (fd < 0) {
     SetReason(reason, std::strerror(errno));
     return false;
@@ -169,15 +179,23 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length,
     SetReason(reason, std::strerror(errno));
     done = false;
   }
-  if (done && std::rename(temporary, path) != 0) {
+  if (done && renameat(folder, temporary, folder, name) != 0) {
     SetReason(reason, std::strerror(errno));
     done = false;
   }
   if (!done) {
     // The old file was never touched; only the new one goes.
-    (void)unlink(temporary);  // a leftover could not block a later save anyway
+    (void)unlinkat(folder, temporary, 0);  // a leftover could not block a later save anyway
     return false;
   }
+  return true;
+}
+
+bool WriteFileAtomically(const char* path, const void* bytes, size_t length,
+                         char (&reason)[kFileErrorSize]) {
+  // A link at the path is looked through for the old file's permission bits
+  // (a link to a FIFO is left alone); the rename then replaces the link.
+  if (!ReplaceFileAt(AT_FDCWD, path, bytes, length, 0, reason)) return false;
   KeepReplacedFile(path);
   return true;
 }
@@ -232,8 +250,6 @@ bool RenameFile(const char* from, const char* to) {
   return true;
 }
 
-namespace {
-
 // The process id in a leftover's name after its "path.new-", when the rest
 // of the name is digits, '-' and digits; 0 otherwise.
 long LeftoverProcess(const char* tail) {
@@ -253,8 +269,6 @@ bool ProcessRuns(long process) {
   if (process == static_cast<long>(getpid())) return false;  // this game saves nothing yet
   return kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
-
-}  // namespace
 
 int RemoveLeftoverFiles(const char* path) {
   char folder[kPathCapacity];

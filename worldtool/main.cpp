@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/shown_text.h"
 #include "worldtool/tool_device.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_tool.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
            (error != 0 ? std::strerror(error) : "write error") + "\n";
     status = kExitUsage;
   }
-  std::fputs(err.c_str(), stderr);
+  // Every message is made to be shown already; what an argument put in one
+  // unshown (the usage lines quote what was typed) is shown here.
+  std::fputs(ShowText(err, true).c_str(), stderr);
   return status;
 }

@@ -7,6 +7,7 @@
 
 #include "console/device.h"
 #include "console/shift_jis.h"
+#include "console/shown_text.h"
 
 std::string Counted(int n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
@@ -38,17 +39,16 @@ std::string ShownText(const std::string& shiftJis) {
     const size_t width = IsShiftJisLead(byte) && i + 1 < shiftJis.size() ? 2 : 1;
     char utf8[8];
     size_t used = 0;
-    const size_t n = IsControlByte(byte) ? 0
-                                         : ConvertShiftJisToUtf8(shiftJis.data() + i, width, utf8,
-                                                                 sizeof utf8, &used);
+    const size_t n = ConvertShiftJisToUtf8(shiftJis.data() + i, width, utf8, sizeof utf8, &used);
     if (used == width) {
-      shown.append(utf8, n);
+      // A control converts to itself, which the terminal text escapes.
+      shown += ShowText(std::string_view(utf8, n));
       i += width;
       continue;
     }
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-    shown += escaped;
+    char escaped[kEscapedByteSize];
+    EscapeByte(byte, escaped);
+    shown.append(escaped, sizeof escaped);
     ++i;
   }
   return shown;
@@ -133,5 +133,6 @@ std::string Report::Lines() const {
 }
 
 std::string Report::Summary(const std::string& what) const {
-  return what + ": " + Counted(Errors(), "error") + ", " + Counted(Warnings(), "warning") + "\n";
+  return ShowText(what) + ": " + Counted(Errors(), "error") + ", " +
+         Counted(Warnings(), "warning") + "\n";
 }

@@ -38,7 +38,8 @@ constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte ==
 std::string ControlName(unsigned char byte);
 // Shift_JIS text from a file, for a message: in UTF-8, with each byte that is
 // a control or no character shown as \xNN, so no file byte reaches the
-// user's terminal raw.
+// user's terminal raw. Text in the system's own bytes (a path, an argument)
+// is shown by ShowText (console/shown_text.h).
 std::string ShownText(const std::string& shiftJis);
 
 // No cause: a problem standing on its own.
@@ -75,7 +76,7 @@ class Report {
   std::string Lines() const;
   // One diagnostic as Lines writes it, without the line break.
   static std::string Line(const Diagnostic& d);
-  // "data: 2 errors, 1 warning".
+  // "data: 2 errors, 1 warning", the folder's name shown by ShowText.
   std::string Summary(const std::string& what) const;
 
  private:

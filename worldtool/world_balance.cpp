@@ -7,6 +7,7 @@
 
 #include "adventure/adventure_battle.h"
 #include "characters/enemies.h"
+#include "console/shown_text.h"
 #include "worldtool/report.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_load.h"
@@ -116,7 +117,7 @@ int LevelTheBossesNeed(const SimulationResult& result) {
 
 std::string BalanceTable(const SimulationResult& result, const SimulationSettings& settings,
                          const std::string& world) {
-  std::string text = "Battles in " + world + ": " + std::to_string(settings.battles) +
+  std::string text = "Battles in " + ShowText(world) + ": " + std::to_string(settings.battles) +
                      " for each foe, hero level and strategy (seed " +
                      std::to_string(settings.seed) +
                      ").\nEach cell: battles won, turns a battle took, the hero's hit points "
@@ -173,15 +174,24 @@ int RunBalance(const std::string& folder, const BalanceOptions& options, std::st
   Report report;
   WorldFacts facts;
   if (!LoadWorld({folder}, facts, report, err)) return kExitUsage;
+  // The simulation reads the adventure's placements itself, as the
+  // adventure does: never through a link the check refused.
+  if (facts.linkRefused) {
+    err += "kingsgate-world: " + ShowText(folder) +
+           " has a link that leads out of it, round in a loop or to nothing (see "
+           "kingsgate-world check); its battles are not played\n";
+    return kExitErrors;
+  }
   if (report.Errors() > 0) {
-    err += "kingsgate-world: " + folder + " has " + Counted(report.Errors(), "error") +
+    err += "kingsgate-world: " + ShowText(folder) + " has " + Counted(report.Errors(), "error") +
            " (see kingsgate-world check); its battles are played as the game would load it\n";
   }
   // The simulation reads the adventure's placements from the working
   // directory, as the adventure does.
   InsideFolder inside(folder);
   if (!inside.Entered()) {
-    err += "kingsgate-world: cannot enter the folder " + folder + ": " + inside.Why() + "\n";
+    err +=
+        "kingsgate-world: cannot enter the folder " + ShowText(folder) + ": " + inside.Why() + "\n";
     return kExitUsage;
   }
   SimulationSettings settings;

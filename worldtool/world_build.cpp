@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -13,7 +13,10 @@
 #include "console/code_points.h"
 #include "console/device.h"
 #include "console/shift_jis.h"
+#include "console/shown_text.h"
+#include "worldtool/folder_files.h"
 #include "worldtool/report.h"
+#include "worldtool/tool_signals.h"
 #include "worldtool/utf8_text.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_files.h"
@@ -28,6 +31,11 @@ constexpr char kLineBreak[] = "\r\n";
 constexpr uint8_t kBlank = ' ';
 constexpr uint8_t kFirstVisible = 0x21;
 constexpr uint8_t kDelete = 0x7F;
+constexpr char kSourceFolder[] = "the source folder";
+constexpr char kWorldFolder[] = "the world folder";
+// Links and files refused while the sources are listed, after every file's
+// own problems.
+constexpr int kListingRank = std::numeric_limits<int>::max();
 
 // How a source becomes its file: an area is padded to the grid, the hero's
 // file ends as the game saves it, any other text keeps its own ending.
@@ -47,26 +55,74 @@ SourceForm FormOf(const WorldFile& file) {
   return SourceForm::kText;
 }
 
+// Whether `relative` is one of the world's files or a folder on the way to
+// one: those are read by their paths, and whatever stops a read is said then.
+bool OnTheWayToWorldFile(const std::string& relative) {
+  for (const WorldFile& file : WorldFiles()) {
+    if (file.relative == relative ||
+        file.relative.compare(0, relative.size() + 1, relative + "/") == 0)
+      return true;
+  }
+  return false;
+}
+
+struct Listed {
+  std::string relative;
+  EntryKind kind;
+};
+
+void KeepListed(const char* relative, EntryKind kind, void* context) {
+  static_cast<std::vector<Listed>*>(context)->push_back({relative, kind});
+}
+
 // The world's files, then the other .txt files below the source folder, in
-// the order of their paths.
-std::vector<SourceFile> SourceFiles(const std::string& source) {
-  std::vector<SourceFile> files;
+// the order of their paths, a link among them read as what it leads to. A
+// link that leads out of the sources or round in a loop is an error
+// whatever its name; one to a folder inside or to nothing only when it
+// stands where a source would (a .txt name), as is anything but a regular
+// file there. False, with the reason, when the folder cannot be listed.
+bool SourceFiles(FolderHandle folder, const std::string& source, std::vector<SourceFile>& files,
+                 Report& report, std::string& why) {
   for (const WorldFile& file : WorldFiles())
     files.push_back({file.relative, file.rank, FormOf(file)});
+  std::vector<Listed> listed;
+  char reason[kFileErrorSize];
+  if (!ListBelow(folder, KeepListed, &listed, reason)) {
+    why = reason;
+    return false;
+  }
   std::vector<std::string> others;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file() || it->path().extension() != ".txt") continue;
-    const std::string relative = fs::relative(it->path(), source).generic_string();
-    bool world = false;
-    for (const WorldFile& file : WorldFiles()) world = world || file.relative == relative;
-    if (!world) others.push_back(relative);
+  for (const Listed& entry : listed) {
+    if (entry.kind == EntryKind::kFolder || OnTheWayToWorldFile(entry.relative)) continue;
+    const bool text = fs::path(entry.relative).extension() == ".txt";
+    BelowRefusal refusal{};
+    if (entry.kind == EntryKind::kFile) {
+      if (text) others.push_back(entry.relative);
+      continue;
+    }
+    if (entry.kind == EntryKind::kLink) {
+      const FileHandle file = OpenFileBelow(folder, entry.relative.c_str(), true, refusal);
+      if (file != kNoFile) {
+        CloseFileForReading(file);
+        if (text) others.push_back(entry.relative);
+        continue;
+      }
+      const bool out = refusal.problem == BelowProblem::kLinkLeaves ||
+                       refusal.problem == BelowProblem::kLinkLoop;
+      if (!out && !text) continue;
+    } else {
+      if (!text) continue;
+      refusal.problem = BelowProblem::kNotRegular;
+      std::snprintf(refusal.at, sizeof refusal.at, "%s", entry.relative.c_str());
+    }
+    report.Error(kListingRank, ShownPath(source, entry.relative), 1, 1,
+                 RefusalText(refusal, source, entry.relative, kSourceFolder));
   }
   std::sort(others.begin(), others.end());
   for (const std::string& relative : others) {
     files.push_back({relative, static_cast<int>(files.size()), SourceForm::kText});
   }
-  return files;
+  return true;
 }
 
 // The source as lines without their breaks, and whether it ended with one.
@@ -154,17 +210,26 @@ std::string NotUtf8(const std::string& text, size_t bad) {
 
 class SourceBuilder {
  public:
-  SourceBuilder(const std::string& source, Report& report) : source_(source), report_(report) {}
+  SourceBuilder(FolderHandle folder, const std::string& source, Report& report)
+      : folder_(folder), source_(source), report_(report) {}
+
+  // Whether a request to stop came while it built: it stops at the next line.
+  bool Stopped() const { return stopped_; }
 
   bool Build(const SourceFile& file, std::string& bytes) {
     file_ = &file;
     shown_ = ShownPath(source_, file.relative);
-    std::ifstream in(fs::path(source_) / file.relative, std::ios::binary);
-    if (!in) {
-      Error(1, 1, "cannot be opened: the world needs this file");
+    std::string text;
+    BelowRefusal refusal;
+    if (!ReadFileBelow(folder_, file.relative, true, text, refusal)) {
+      if (!IsRefusedLink(refusal) && refusal.problem != BelowProblem::kNotRegular) {
+        Error(1, 1, "cannot be opened: the world needs this file");
+      } else if (refused_.insert(refusal.at).second) {
+        // Said once for a linked folder that several files are read through.
+        Error(1, 1, RefusalText(refusal, source_, file.relative, kSourceFolder));
+      }
       return false;
     }
-    const std::string text(std::istreambuf_iterator<char>(in), {});
     // A file in another encoding is wrong on every line: said once, at its
     // first byte that is no UTF-8.
     if (const size_t bad = FirstNonUtf8(text); bad != std::string::npos) {
@@ -176,6 +241,10 @@ class SourceBuilder {
     const int errorsBefore = report_.Errors();
     std::vector<std::string> converted;
     for (size_t i = 0; i < source.lines.size(); ++i) {
+      if (CaughtStopRequest() != 0) {
+        stopped_ = true;
+        return false;
+      }
       converted.push_back(Convert(source.lines[i], static_cast<int>(i) + 1));
     }
     if (file.form == SourceForm::kArea) {
@@ -268,18 +337,42 @@ class SourceBuilder {
     }
   }
 
+  FolderHandle folder_;
   std::string source_;
   Report& report_;
   const SourceFile* file_ = nullptr;
   std::string shown_;
+  std::set<std::string> refused_;  // the paths of links and files refused, each said once
+  bool stopped_ = false;
 };
 
-bool SameContent(const fs::path& path, const std::string& bytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;  // reading a folder would throw
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  return std::string(std::istreambuf_iterator<char>(in), {}) == bytes;
+// Whether the world already holds the file, as a regular file (a link there
+// is replaced, never read).
+bool SameContent(FolderHandle world, const std::string& relative, const std::string& bytes) {
+  std::string held;
+  BelowRefusal refusal;
+  return ReadFileBelow(world, relative, false, held, refusal) && held == bytes;
+}
+
+// The line for a file of the world that cannot be written (or the world's
+// folder itself, for an empty `relative`), and the status that goes with it.
+int CannotWrite(std::string& err, const std::string& target, const std::string& relative,
+                const BelowRefusal& refusal) {
+  if (relative.empty()) {
+    err += "kingsgate-world: cannot write into " + ShowText(target) + ": " +
+           (refusal.problem == BelowProblem::kLink
+                ? "it is a link, which the world tool does not write through"
+                : ShowText(refusal.reason)) +
+           "\n";
+    return kExitUsage;
+  }
+  const bool itself = refusal.at == relative;
+  const bool plain = refusal.problem == BelowProblem::kFailed ||
+                     (itself && refusal.problem == BelowProblem::kNotRegular);
+  err += "kingsgate-world: cannot write " + ShownPath(target, relative) + ": " +
+         (plain ? ShowText(refusal.reason) : RefusalText(refusal, target, relative, kWorldFolder)) +
+         "\n";
+  return kExitUsage;
 }
 
 // A path as the system finds it, links followed as far as they lead.
@@ -303,7 +396,7 @@ bool Within(const fs::path& inner, const fs::path& outer) {
 std::string OverwritesSources(const std::string& source, const std::string& target,
                               const std::vector<SourceFile>& files) {
   if (Within(target, source)) {
-    return "the world folder " + target + " is the source folder " + source +
+    return "the world folder " + ShowText(target) + " is the source folder " + ShowText(source) +
            " or lies inside it: build into a folder outside the sources";
   }
   std::vector<fs::path> sources;
@@ -313,7 +406,7 @@ std::string OverwritesSources(const std::string& source, const std::string& targ
     const fs::path built = RealPath(fs::path(target) / file.relative);
     for (size_t i = 0; i < files.size(); ++i) {
       if (built == sources[i]) {
-        return "building " + file.relative + " would write over the source " +
+        return "building " + ShowText(file.relative) + " would write over the source " +
                ShownPath(source, files[i].relative) + ": build into a folder outside the sources";
       }
     }
@@ -323,68 +416,149 @@ std::string OverwritesSources(const std::string& source, const std::string& targ
 
 }  // namespace
 
-bool BuildSources(const std::string& source, Report& report, std::vector<BuiltFile>& built) {
-  built.clear();
+namespace {
+
+// The source folder opened for reading, or why not in `err`.
+bool OpenSources(const std::string& source, HeldFolder& sources, std::string& err) {
   std::error_code ec;
-  if (!fs::is_directory(fs::path(source) / "map_form", ec)) {
-    report.Error(0, source, 0, 0, "no world sources here (no map_form/)");
+  const fs::file_status status = fs::status(source, ec);
+  char reason[kFileErrorSize] = "";
+  if (fs::is_directory(status)) sources.Reset(OpenFolderForReading(source.c_str(), reason));
+  if (!sources.IsOpen()) {
+    const std::errc why = status.type() == fs::file_type::not_found
+                              ? std::errc::no_such_file_or_directory
+                              : std::errc::not_a_directory;
+    err += "kingsgate-world: no source folder " + ShowText(source) + ": " +
+           (reason[0] != '\0' ? std::string(reason)
+            : ec              ? ec.message()
+                              : std::make_error_code(why).message()) +
+           "\n";
     return false;
   }
-  SourceBuilder builder(source, report);
-  for (const SourceFile& file : SourceFiles(source)) {
+  return true;
+}
+
+// The sources' files converted into `built`; false when a source has a
+// problem (in `report`), or with `stopped` set when the build was asked to
+// stop.
+bool ConvertSources(FolderHandle sources, const std::string& source,
+                    const std::vector<SourceFile>& files, std::vector<BuiltFile>& built,
+                    Report& report, bool& stopped) {
+  stopped = false;
+  SourceBuilder builder(sources, source, report);
+  for (const SourceFile& file : files) {
     std::string bytes;
     if (builder.Build(file, bytes)) built.push_back({file.relative, bytes});
+    if (builder.Stopped()) {
+      stopped = true;
+      return false;
+    }
   }
   return report.Errors() == 0;
 }
 
-int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
-             std::string& err) {
+bool HasMapFolder(const std::string& source, Report& report) {
   std::error_code ec;
-  const fs::file_status status = fs::status(source, ec);
-  if (!fs::is_directory(status)) {
-    const std::errc why = status.type() == fs::file_type::not_found
-                              ? std::errc::no_such_file_or_directory
-                              : std::errc::not_a_directory;
-    err += "kingsgate-world: no source folder " + source + ": " +
-           (ec ? ec.message() : std::make_error_code(why).message()) + "\n";
+  if (fs::is_directory(fs::path(source) / "map_form", ec)) return true;
+  report.Error(0, ShowText(source), 0, 0, "no world sources here (no map_form/)");
+  return false;
+}
+
+}  // namespace
+
+bool BuildSources(const std::string& source, Report& report, std::vector<BuiltFile>& built) {
+  built.clear();
+  HeldFolder sources;
+  std::string err;
+  if (!OpenSources(source, sources, err)) {
+    report.Error(0, ShowText(source), 0, 0, "cannot be read as a source folder");
+    return false;
+  }
+  if (!HasMapFolder(source, report)) return false;
+  std::vector<SourceFile> files;
+  std::string why;
+  if (!SourceFiles(sources.Get(), source, files, report, why)) {
+    report.Error(0, ShowText(source), 0, 0, "cannot be listed: " + why);
+    return false;
+  }
+  bool stopped = false;
+  return ConvertSources(sources.Get(), source, files, built, report, stopped);
+}
+
+int BuildWorld(const std::string& source, const std::string& target, ShownFolders& shown,
+               std::string& out, std::string& err, Report* kept) {
+  HeldFolder sources;
+  if (!OpenSources(source, sources, err)) return kExitUsage;
+  Report own;
+  Report& report = kept != nullptr ? *kept : own;
+  if (!HasMapFolder(source, report)) {
+    out += report.Lines();
+    out += report.Summary(source);
+    return kExitErrors;
+  }
+  std::vector<SourceFile> files;
+  std::vector<BuiltFile> built;
+  bool stopped = false;
+  std::string why;
+  if (!SourceFiles(sources.Get(), source, files, report, why)) {
+    err += "kingsgate-world: cannot read the source folder " + ShowText(source) + ": " + why + "\n";
     return kExitUsage;
   }
-  if (const std::string why = OverwritesSources(source, target, SourceFiles(source));
-      !why.empty()) {
+  if (const std::string why = OverwritesSources(source, target, files); !why.empty()) {
     err += "kingsgate-world: " + why + "\n";
     return kExitUsage;
   }
-  Report report;
-  std::vector<BuiltFile> built;
-  if (!BuildSources(source, report, built)) {
+  if (!ConvertSources(sources.Get(), source, files, built, report, stopped) && stopped) {
+    return kExitUsage;
+  }
+  if (report.Errors() > 0) {
     out += report.Lines();
     out += report.Summary(source);
     return kExitErrors;
   }
 
-  ShownFolders shown = {target, source, {}};
-  int rewritten = 0;
-  for (const BuiltFile& b : built) {
-    shown.fromSource.insert(b.relative);
-    const fs::path path = fs::path(target) / b.relative;
-    if (SameContent(path, b.bytes)) continue;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) {
-      err += "kingsgate-world: cannot make the folder " + path.parent_path().string() + ": " +
-             ec.message() + "\n";
-      return kExitUsage;
-    }
-    char reason[kFileErrorSize];
-    if (!WriteFileAtomically(path.string().c_str(), b.bytes.data(), b.bytes.size(), reason)) {
-      err += "kingsgate-world: cannot write " + path.string() + ": " + reason + "\n";
-      return kExitUsage;
-    }
-    ++rewritten;
+  // Every file is looked at where it goes before the first is written, so a
+  // refusal leaves the world as it was.
+  BelowRefusal refusal;
+  HeldFolder world(OpenFolderForWriting(target.c_str(), false, refusal));
+  if (!world.IsOpen() && refusal.problem != BelowProblem::kMissing) {
+    return CannotWrite(err, target, "", refusal);
   }
-  out += target + ": " + std::to_string(built.size()) + " files built from " + source + ", " +
-         std::to_string(rewritten) + " rewritten\n";
+  std::vector<const BuiltFile*> changed;
+  for (const BuiltFile& b : built) {
+    if (world.IsOpen()) {
+      if (SameContent(world.Get(), b.relative, b.bytes)) continue;
+      if (!CanWriteBelow(world.Get(), b.relative.c_str(), refusal)) {
+        return CannotWrite(err, target, b.relative, refusal);
+      }
+    }
+    changed.push_back(&b);
+  }
+  if (!world.IsOpen()) {
+    world.Reset(OpenFolderForWriting(target.c_str(), true, refusal));
+    if (!world.IsOpen()) return CannotWrite(err, target, "", refusal);
+  }
+  for (const BuiltFile* b : changed) {
+    if (!WriteFileBelow(world.Get(), b->relative.c_str(), b->bytes.data(), b->bytes.size(),
+                        refusal)) {
+      return CannotWrite(err, target, b->relative, refusal);
+    }
+  }
+  shown = {target, source, {}};
+  for (const BuiltFile& b : built) shown.fromSource.insert(b.relative);
+  out += ShowText(target) + ": " + std::to_string(built.size()) + " files built from " +
+         ShowText(source) + ", " + std::to_string(changed.size()) + " rewritten\n";
+  return kExitClean;
+}
+
+int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
+             std::string& err) {
+  ShownFolders shown;
+  Report report;
+  const int status = BuildWorld(source, target, shown, out, err, &report);
+  if (status != kExitClean) return status;
   // Problems of the built world are shown where the maker edits: at the
   // source each file came from, whose lines and columns are the built file's.
+  // The build's own warnings are shown and counted with them.
   return RunCheck(shown, strict, report, out, err);
 }

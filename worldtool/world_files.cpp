@@ -5,6 +5,7 @@
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
+#include "console/shown_text.h"
 #include "world/map_files.h"
 #include "world/world_grid.h"
 
@@ -94,7 +95,7 @@ const std::vector<std::string>& FieldNames(WorldFileKind kind) {
 }
 
 std::string ShownPath(const std::string& folder, const std::string& relative) {
-  if (folder.empty() || folder == ".") return relative;
-  if (folder.back() == '/') return folder + relative;
-  return folder + "/" + relative;
+  if (folder.empty() || folder == ".") return ShowText(relative);
+  if (folder.back() == '/') return ShowText(folder + relative);
+  return ShowText(folder + "/" + relative);
 }

@@ -37,5 +37,6 @@ constexpr int kQueenFields = 0;  // area, x, y
 constexpr int kKingFields = 3;
 constexpr int kGateFields = 6;
 
-// How a path is shown: the folder as the user named it, then the file.
+// How a path is shown: the folder as the user named it, then the file, as a
+// terminal may be shown them (ShowText).
 std::string ShownPath(const std::string& folder, const std::string& relative);

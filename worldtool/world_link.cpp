@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "console/device.h"
+#include "console/shown_text.h"
+#include "worldtool/folder_files.h"
 #include "worldtool/world_archive.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_files.h"
@@ -19,23 +20,28 @@ namespace {
 namespace fs = std::filesystem;
 
 // The files the game reads from a world folder, in the order of their paths:
-// the world's own and the adventure's placements when there are any.
+// the world's own and the adventure's placements when there are any, read as
+// the check reads them (no link out of the folder followed).
 bool ReadWorldFolder(const std::string& folder, std::vector<ArchivedFile>& files,
                      std::string& why) {
+  char reason[kFileErrorSize] = "";
+  const HeldFolder world(OpenFolderForReading(folder.c_str(), reason));
+  if (!world.IsOpen()) {
+    why = "cannot read the folder " + ShowText(folder) + ": " + reason;
+    return false;
+  }
   std::vector<const WorldFile*> wanted;
   for (const WorldFile& file : WorldFiles()) wanted.push_back(&file);
   wanted.push_back(&PlacementFile());
   for (const WorldFile* file : wanted) {
-    const fs::path path = fs::path(folder) / file->relative;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) continue;  // the check said what a missing one means
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (!in.good() && !in.eof()) {
-      why = "cannot read " + path.string();
+    std::string bytes;
+    BelowRefusal refusal;
+    if (ReadFileBelow(world.Get(), file->relative, true, bytes, refusal)) {
+      files.push_back({file->relative, bytes});
+    } else if (refusal.problem != BelowProblem::kMissing) {
+      why = RefusalText(refusal, folder, file->relative, "the world folder");
       return false;
     }
-    files.push_back({file->relative, bytes});
   }
   std::sort(files.begin(), files.end(),
             [](const ArchivedFile& a, const ArchivedFile& b) { return a.path < b.path; });
@@ -56,7 +62,7 @@ int RunLink(const std::string& folder, bool adventure, const std::string& page, 
   const int status = RunCheck({folder}, false, report, err);
   if (status == kExitUsage) return status;
   if (status == kExitErrors) {
-    err += report + "kingsgate-world: " + folder + " has errors: no link is made\n";
+    err += report + "kingsgate-world: " + ShowText(folder) + " has errors: no link is made\n";
     return status;
   }
   std::vector<ArchivedFile> files;
@@ -84,26 +90,26 @@ int RunOpen(const std::string& link, const std::string& folder, std::string& out
     return kExitUsage;
   }
   // A folder made now is the tool's own: nothing of the user's is in it to
-  // be written over, and it can go again if writing fails.
+  // be written over, and it can go again if writing fails. It is written
+  // through no link, as build writes.
   std::error_code ec;
   if (!fs::create_directory(folder, ec)) {
-    err += "kingsgate-world: cannot make the folder " + folder + ": " +
+    err += "kingsgate-world: cannot make the folder " + ShowText(folder) + ": " +
            (ec ? ec.message() : "it exists already; open writes a new folder") + "\n";
     return kExitUsage;
   }
+  BelowRefusal refusal = {};
+  const HeldFolder target(OpenFolderForWriting(folder.c_str(), false, refusal));
   for (const ArchivedFile& file : world.files) {
-    const fs::path path = fs::path(folder) / file.path;
-    char reason[kFileErrorSize] = "";
-    fs::create_directories(path.parent_path(), ec);
-    if (ec ||
-        !WriteFileAtomically(path.string().c_str(), file.bytes.data(), file.bytes.size(), reason)) {
-      err += "kingsgate-world: cannot write " + path.string() + ": " +
-             (ec ? ec.message() : std::string(reason)) + "\n";
+    if (!target.IsOpen() || !WriteFileBelow(target.Get(), file.path.c_str(), file.bytes.data(),
+                                            file.bytes.size(), refusal)) {
+      err += "kingsgate-world: cannot write " + ShownPath(folder, file.path) + ": " +
+             ShowText(refusal.reason) + "\n";
       fs::remove_all(folder, ec);
       return kExitUsage;
     }
   }
-  out += folder + ": " + std::to_string(world.files.size()) + " files from the link" +
+  out += ShowText(folder) + ": " + std::to_string(world.files.size()) + " files from the link" +
          (world.adventure ? ", which plays the adventure" : "") + "\n";
   return RunCheck({folder}, false, out, err);
 }

@@ -8,10 +8,12 @@
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
+#include "console/shown_text.h"
 #include "frame/game_state.h"
 #include "world/map_files.h"
 #include "world/world_grid.h"
 #include "worldtool/area_text.h"
+#include "worldtool/folder_files.h"
 #include "worldtool/record_text.h"
 
 namespace {
@@ -23,6 +25,8 @@ constexpr char kMapFolder[] = "map_form";
 
 const char* kAbilityNames[kAbilityCount] = {"SwordCut", "Flame", "BigRevolveSword", "HellFlame",
                                             "AbsoluteObedience"};
+
+constexpr char kWorldFolder[] = "the world folder";
 
 constexpr char kUtf8Message[] =
     "the file is UTF-8, but the game reads Shift_JIS: convert it "
@@ -95,6 +99,33 @@ bool LoadFile(const WorldFile& file, LoadedFile& loaded) {
   return false;
 }
 
+// Looks at the file before a loader opens it, as the loader will: a link
+// out of the world's folder, in a loop or to nothing is refused and said
+// (once for a linked folder several files are read through). Anything but a
+// regular file (a FIFO, a device) never reaches the loader, which would open
+// it; it is reported as a file that cannot be opened.
+enum class Probe { kLoad, kNoFile, kRefusedLink };
+
+Probe LookAt(FolderHandle folder, const WorldFile& file, WorldFacts& facts, Report& report) {
+  BelowRefusal refusal;
+  const FileHandle probe = OpenFileBelow(folder, file.relative.c_str(), true, refusal);
+  if (probe != kNoFile) {
+    CloseFileForReading(probe);
+    return Probe::kLoad;
+  }
+  if (!IsRefusedLink(refusal)) {
+    // Missing or unreadable, the loader says so as the game finds it; a
+    // FIFO or a device is not opened at all.
+    return refusal.problem == BelowProblem::kNotRegular ? Probe::kNoFile : Probe::kLoad;
+  }
+  facts.linkRefused = true;
+  if (facts.refusedAt.insert(refusal.at).second) {
+    report.Error(file.rank, facts.Shown(file), 1, 1,
+                 RefusalText(refusal, facts.shown.world, file.relative, kWorldFolder));
+  }
+  return Probe::kRefusedLink;
+}
+
 void KeepPlacement(const PlacementEntry& entry, void* context) {
   static_cast<std::vector<PlacementEntry>*>(context)->push_back(entry);
 }
@@ -103,13 +134,14 @@ void KeepPlacement(const PlacementEntry& entry, void* context) {
 // world. A world without the file is no fault (the adventure then places its
 // default enemies); one that is there but cannot be read is noted. Its text
 // beyond the entries is comments, which the loader skips in any encoding.
-void LoadPlacements(WorldFacts& facts, Report& report) {
+void LoadPlacements(FolderHandle folder, WorldFacts& facts, Report& report) {
   const WorldFile& file = PlacementFile();
   LoadedFile& loaded = facts.files[file.rank];
-  loaded.opened = Opens(file.relative);
+  const Probe probe = LookAt(folder, file, facts, report);
+  loaded.opened = probe == Probe::kLoad && Opens(file.relative);
   std::error_code ec;
   const bool present = fs::exists(fs::symlink_status(file.relative, ec));
-  if (present && !loaded.opened) {
+  if (present && !loaded.opened && probe != Probe::kRefusedLink) {
     report.Warning(file.rank, facts.Shown(file), 1, 1, "cannot be opened: " + WithoutIt(file));
   }
   facts.placements.clear();
@@ -167,21 +199,27 @@ bool LoadWorld(const ShownFolders& shown, WorldFacts& facts, Report& report, std
   facts.shown = shown;
   facts.files.assign(WorldFiles().size() + 1, LoadedFile{});
   InsideFolder inside(shown.world);
-  if (!inside.Entered()) {
-    err += "kingsgate-world: cannot enter the folder " + shown.world + ": " + inside.Why() + "\n";
+  char reason[kFileErrorSize] = "";
+  HeldFolder folder;
+  if (inside.Entered()) folder.Reset(OpenFolderForReading(".", reason));
+  if (!folder.IsOpen()) {
+    err += "kingsgate-world: cannot enter the folder " + ShowText(shown.world) + ": " +
+           (inside.Entered() ? std::string(reason) : inside.Why()) + "\n";
     return false;
   }
   ResetGameState();
   std::error_code ec;
   if (!fs::is_directory(kMapFolder, ec)) {
     // Each of its files would be missing: one line says what is wrong.
-    report.Error(0, shown.world, 0, 0, "no world here (no map_form/)");
+    report.Error(0, ShowText(shown.world), 0, 0, "no world here (no map_form/)");
     return true;
   }
   for (const WorldFile& file : WorldFiles()) {
     LoadedFile& loaded = facts.files[file.rank];
     const std::string shown = facts.Shown(file);
-    loaded.opened = LoadFile(file, loaded);
+    const Probe probe = LookAt(folder.Get(), file, facts, report);
+    loaded.opened = probe == Probe::kLoad && LoadFile(file, loaded);
+    if (probe == Probe::kRefusedLink) continue;  // said why already
     if (!loaded.opened) {
       loaded.cause = report.Error(file.rank, shown, 1, 1, "cannot be opened: " + WithoutIt(file));
       continue;
@@ -199,6 +237,6 @@ bool LoadWorld(const ShownFolders& shown, WorldFacts& facts, Report& report, std
     }
   }
   gHero.area = kStartArea;
-  LoadPlacements(facts, report);
+  LoadPlacements(folder.Get(), facts, report);
   return true;
 }

@@ -56,6 +56,10 @@ struct WorldFacts {
   // The adventure's placement file, each entry as its loader read it, when
   // the world has one.
   std::vector<PlacementEntry> placements;
+  // Whether a file was left unread for a link out of the folder, in a loop
+  // or to nothing, and the paths of those links, each reported once.
+  bool linkRefused = false;
+  std::set<std::string> refusedAt;
 
   // All nine area files and the map info file opened: the game would start.
   bool MapComplete() const;
@@ -75,7 +79,9 @@ struct WorldFacts {
 // game would (the hero in the start area), and places the adventure's enemies
 // as its mode would (the default placement without a file), noting every
 // problem of the files themselves in the report. A folder without map_form/
-// is no world: that one problem is noted and nothing is read. False, with a line in `err`
+// is no world: that one problem is noted and nothing is read. A file is read
+// only when the links on its way stay inside the folder, and only when it is
+// a regular file; one refused is noted and left unread. False, with a line in `err`
 // saying why, when the folder cannot be entered. The working directory is
 // the same afterwards.
 bool LoadWorld(const ShownFolders& shown, WorldFacts& facts, Report& report, std::string& err);

@@ -12,6 +12,7 @@
 #include "characters/hero.h"
 #include "console/device.h"
 #include "console/shift_jis.h"
+#include "console/shown_text.h"
 #include "world/boss_markers.h"
 #include "world/world_grid.h"
 #include "worldtool/report.h"
@@ -399,7 +400,7 @@ int RunMap(const std::string& folder, const MapOptions& options, std::string& ou
   bool canWalk = CheckWorldRules(facts, report, &walked);
   if (report.Errors() > 0) {
     const int errors = report.Errors();
-    err += "kingsgate-world: " + folder + " has " + Counted(errors, "error") +
+    err += "kingsgate-world: " + ShowText(folder) + " has " + Counted(errors, "error") +
            " (see kingsgate-world check); it is drawn as the game would load it\n";
   }
   if (options.reach && !canWalk) {
@@ -418,7 +419,7 @@ int RunMap(const std::string& folder, const MapOptions& options, std::string& ou
   // written through, and the old picture stays whole until the new one is.
   char reason[kFileErrorSize];
   if (!WriteFileAtomically(options.output.c_str(), svg.data(), svg.size(), reason)) {
-    err += "kingsgate-world: cannot write " + options.output + ": " + reason + "\n";
+    err += "kingsgate-world: cannot write " + ShowText(options.output) + ": " + reason + "\n";
     return kExitUsage;
   }
   return kExitClean;

@@ -2,11 +2,13 @@
 #include "worldtool/world_try.h"
 
 #include <filesystem>
-#include <random>
 #include <system_error>
 #include <vector>
 
 #include "console/device.h"
+#include "console/shown_text.h"
+#include "worldtool/tool_files.h"
+#include "worldtool/tool_signals.h"
 #include "worldtool/world_build.h"
 #include "worldtool/world_check.h"
 
@@ -16,7 +18,9 @@ namespace fs = std::filesystem;
 
 constexpr char kGameName[] = "kingsgate";
 constexpr size_t kFolderCapacity = 4096;
-constexpr int kFolderAttempts = 100;
+// The private folders' names: this, the process's id, '-' and a number, so
+// the next try can tell one that a killed run left.
+constexpr char kFolderPrefix[] = "kingsgate-try-";
 
 // The game where an installation and a build both put it: beside the tool.
 // Found from the tool's own file, never from PATH or anything a user typed.
@@ -29,30 +33,23 @@ bool GameBesideTool(std::string& path) {
 }
 
 // A new folder below the system's temporary folder that only the user may
-// enter. A name that is taken (by anything, a link included) is drawn again.
-bool MakePrivateFolder(fs::path& folder, std::string& why) {
+// enter, after removing those that killed runs left there.
+bool MakeTryFolder(fs::path& folder, std::string& why) {
   std::error_code ec;
   const fs::path base = fs::temp_directory_path(ec);
   if (ec) {
     why = ec.message();
     return false;
   }
-  std::random_device entropy;
-  for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
-    folder = base / ("kingsgate-try-" + std::to_string(entropy()));
-    if (!fs::create_directory(folder, ec)) {
-      if (!ec || ec == std::errc::file_exists) continue;
-      why = base.string() + ": " + ec.message();
-      return false;
-    }
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!ec) return true;
-    why = ec.message();
-    fs::remove(folder, ec);
+  RemoveLeftoverFolders(base.c_str(), kFolderPrefix);
+  char made[kFolderCapacity];
+  char reason[kFileErrorSize];
+  if (!MakePrivateFolder(base.c_str(), kFolderPrefix, made, sizeof made, reason)) {
+    why = ShowText(base.string()) + ": " + reason;
     return false;
   }
-  why = "every name tried is taken";
-  return false;
+  folder = made;
+  return true;
 }
 
 // Plays the world in `folder`/world, with the user's state and data folders
@@ -68,7 +65,7 @@ int Play(const std::string& game, const fs::path& folder, bool adventure, std::s
   char reason[kFileErrorSize];
   const int status = RunProgram(game.c_str(), args.data(), world.c_str(), settings, reason);
   if (status < 0) {
-    err += "kingsgate-world: cannot start " + game + ": " + reason + "\n";
+    err += "kingsgate-world: cannot start " + ShowText(game) + ": " + reason + "\n";
     return kExitUsage;
   }
   return status;
@@ -83,19 +80,35 @@ int RunTry(const std::string& source, bool adventure, bool strict, std::string& 
     err += "kingsgate-world: try needs the game, kingsgate, in the folder of kingsgate-world\n";
     return kExitUsage;
   }
+  // From here on an interrupt or a request to terminate waits until the
+  // folder is gone, and then ends the tool as it would have.
+  CatchStopRequests();
   fs::path folder;
   std::string why;
-  if (!MakePrivateFolder(folder, why)) {
+  if (!MakeTryFolder(folder, why)) {
     err += "kingsgate-world: cannot make a temporary folder: " + why + "\n";
+    StopCatchingStopRequests();
     return kExitUsage;
   }
-  int status = RunBuild(source, (folder / "world").string(), strict, out, err);
-  if (status == kExitClean) status = Play(game, folder, adventure, err);
+  int status = kExitUsage;
+  try {
+    status = RunBuild(source, (folder / "world").string(), strict, out, err);
+    if (status == kExitClean && CaughtStopRequest() == 0) {
+      status = Play(game, folder, adventure, err);
+    }
+  } catch (...) {
+    // Out of memory on a giant source: the folder still goes.
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    StopCatchingStopRequests();
+    throw;
+  }
   std::error_code ec;
   fs::remove_all(folder, ec);
   if (ec) {
-    err += "kingsgate-world: cannot remove the temporary folder " + folder.string() + ": " +
-           ec.message() + "\n";
+    err += "kingsgate-world: cannot remove the temporary folder " + ShowText(folder.string()) +
+           ": " + ec.message() + "\n";
   }
+  StopCatchingStopRequests();
   return status;
 }

@@ -5,12 +5,19 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/shown_text.h"
 
 namespace fuzz {
 
@@ -20,6 +27,10 @@ inline void Check(bool ok, const char* what) {
   std::fprintf(stderr, "check failed: %s\n", what);
   std::abort();
 }
+
+// Whether a message reaches a terminal as text: no control byte but the
+// line break, no DEL, no C1 control, nothing that is no UTF-8.
+inline bool OnlyText(const std::string& message) { return ShowText(message, true) == message; }
 
 // The input read front to back, so seeds can be written by hand; past its end
 // every byte reads as 0.
@@ -65,6 +76,31 @@ inline void WriteInput(const char* path, const uint8_t* bytes, size_t size) {
   Check(std::fwrite(bytes, 1, size, file) == size, "input file written");
   Check(std::fclose(file) == 0, "input file closed");
 }
+
+// A copy of the folder `from` (a world, or its sources) at `to` below the
+// scratch folder, and its text files by their paths below it, in byte order,
+// with what each holds, to put back after an input changed one.
+struct CopiedFolder {
+  std::string folder;
+  std::vector<std::string> files;
+  std::vector<std::string> contents;
+
+  void Copy(const char* from, const char* to) {
+    folder = to;
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(to)) {
+      if (entry.path().extension() == ".txt")
+        files.push_back(entry.path().lexically_relative(to).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) contents.push_back(Read(Path(file)));
+  }
+  std::string Path(const std::string& file) const { return folder + "/" + file; }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
 
 // A record between two guard bands, for a loader that must not write past
 // it: the bands are filled before the load and checked after.

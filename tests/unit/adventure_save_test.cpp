@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/shown_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -157,6 +158,57 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AnUnknownField", "gate open\n", "gate open\ngold 100\n",
                     SaveProblem::UnknownField, 14}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether `text` reaches a terminal as text: no control but the line break
+// that ends it, no DEL, no C1, nothing that is no UTF-8.
+bool OnlyText(const std::string& text) {
+  if (text.empty() || text.back() != '\n') return false;
+  return ShowText(text.substr(0, text.size() - 1)) + "\n" == text;
+}
+
+// A save made to take over the terminal: its one line on standard error
+// shows the file's bytes, and the paths', as escapes.
+TEST(SaveRefusalNoteTest, ShowsNoByteATerminalActsOn) {
+  const std::string attack =
+      "\x1b]0;PWNED\x07\x1b[31;41m\xc2\x9b"
+      "2J\x9b"
+      "0m\x7f\xff";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* detail;  // what the note says of it
+  } cases[] = {
+      {"in the first line", "kingsgate-adventure-save 1" + attack + "\n", "not an adventure save"},
+      {"a control byte for a field's name", "kingsgate-adventure-save 1\n\x01", "no field '\\x01'"},
+      {"in a field's name", "kingsgate-adventure-save 1\n" + attack + " 1\n",
+       "no field '\\x1B]0;PWNED\\x07\\x1B[31;41m\\xC2\\x9B2J\\x9B0m\\x7F\\xFF'"},
+      {"in every field's value",
+       "kingsgate-adventure-save 1\nworld " + attack + "\nname " + attack + "\nstats " + attack +
+           "\n",
+       "'world' is not this world's folder"},
+      {"in a field's name past the room for it",
+       "kingsgate-adventure-save 1\n" + attack + attack + attack + attack + " 1\n", nullptr},
+  };
+  const std::string file = "/state/kingsgate/" + attack + ".save";
+  const std::string aside = file + ".refused-1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunRecord read;
+    SaveRefusal refusal;
+    ASSERT_FALSE(ReadRunText(c.text.data(), c.text.size(), kWorld, read, refusal));
+    if (c.detail != nullptr) {
+      EXPECT_STREQ(refusal.detail, c.detail);
+    }
+    char note[8192];
+    const size_t length = FormRefusalNote(refusal, file.c_str(), aside.c_str(), note, sizeof note);
+    EXPECT_TRUE(OnlyText(std::string(note, length))) << note;
+    EXPECT_NE(std::string(note).find("/state/kingsgate/\\x1B]0;PWNED\\x07"), std::string::npos)
+        << note;
+    EXPECT_TRUE(OnlyText(
+        std::string(note, FormRefusalNote(refusal, file.c_str(), nullptr, note, sizeof note))))
+        << note;
+  }
+}
 
 class SavePlaceTest : public test::GameTest {};
 
