@@ -543,6 +543,27 @@ class WorldCodecTest(harness.BrowserTest):
                 self.assertEqual(results[name], sentence)
 
 
+    def test_a_folder_given_keeps_only_the_worlds_files(self):
+        # As a folder chooser or a drop gives a folder: its files by path,
+        # the world's among a version control's and the maker's notes.
+        files = {f"My World/{p.relative_to(SHIPPED).as_posix()}": base64.b64encode(p.read_bytes()).decode()
+                 for p in sorted(SHIPPED.rglob("*")) if p.is_file()}
+        files["My World/.git/config"] = base64.b64encode(b"[core]").decode()
+        files["My World/notes (draft).txt"] = base64.b64encode(b"ideas").decode()
+        files["My World/map_form/map1/../../../escape.txt"] = base64.b64encode(b"x").decode()
+        script = """
+        const [files, done] = arguments;
+        import('./world_choice.js').then(async ({ filesOfGiven }) => {
+          const entries = Object.entries(files).map(([path, text]) => ({
+            path, file: new File([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))], path) }));
+          const world = await filesOfGiven(entries);
+          done(world.map((f) => f.path));
+        }).catch((error) => done(String(error)));"""
+        paths = self.page.driver.execute_async_script(script, files)
+        self.assertEqual(paths, sorted(p.relative_to(SHIPPED).as_posix()
+                                       for p in SHIPPED.rglob("*") if p.is_file()))
+
+
 class GamePageTest(harness.BrowserTest):
     def test_the_games_page_loads_nothing_of_the_editors(self):
         self.page.wait_for_text("AREA7")
