@@ -12,6 +12,7 @@
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
+#include "adventure/announcements.h"
 #include "adventure/enemy_detour.h"
 #include "adventure/enemy_placements.h"
 #include "adventure/scroll_frames.h"
@@ -80,7 +81,7 @@ bool AdventureKeyFilter(int code) {
   AdventureState& a = gAdventure;
   NoteStepsOff();
   if (a.pending.kind != kNoFoe || a.quitRequested || a.pauseRequested || a.helpRequested ||
-      static_cast<int16_t>(gHero.area) != a.shownArea) {
+      a.lookRequested || static_cast<int16_t>(gHero.area) != a.shownArea) {
     HoldKey(code);
     return true;
   }
@@ -106,6 +107,8 @@ bool AdventureKeyFilter(int code) {
     a.pauseRequested = true;
   } else if (code == '?') {
     a.helpRequested = true;
+  } else if (IsLookKey(code)) {
+    a.lookRequested = true;
   } else {
     return false;
   }
@@ -188,6 +191,8 @@ void ReportMissing(const char* folder) {
   FetchConsoleHandle();
   DrawField(0, 0, kViewWidth, line.bytes);
   DrawField(0, 1, kViewWidth, Texts().waitKey);
+  Announce(line.bytes);
+  Announce(Texts().waitKey);
   LeaveFarewellText(line.bytes);
   LeaveFarewellText("\n");
   NextKey();
@@ -305,6 +310,8 @@ void EnterArea() {
     enemy.walker.y = enemy.lastY = enemy.homeY;
     gHpPools[enemy.kind][enemy.slot] = gEnemyTemplates[enemy.kind].stats[kStatMaxHp];
   }
+  AnnounceArea();
+  AnnounceEnemyCount();
   DrawView();
 }
 
@@ -455,6 +462,8 @@ Outcome AskQuit() {
 Outcome PauseUntilAKey() {
   DrawField(0, kMessageRow, kViewWidth, Texts().paused);
   DrawHelp(Texts().pausedHelp);
+  Announce(Texts().paused);
+  Announce(Texts().pausedHelp);
   const bool ended = ReadMenuKey() == MenuKey::Ended;
   DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
   DrawHelp(Texts().walkHelp);
@@ -502,6 +511,10 @@ Outcome ResolveEvents() {
   if (a.helpRequested) {
     a.helpRequested = false;
     return ShowHelpUntilAKey();
+  }
+  if (a.lookRequested) {
+    a.lookRequested = false;
+    AnnounceSurroundings();
   }
   return Outcome::GoOn;
 }

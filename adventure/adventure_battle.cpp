@@ -8,6 +8,7 @@
 
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
+#include "adventure/announcements.h"
 #include "adventure/battle_rules.h"
 #include "battle/status_effects.h"
 #include "characters/abilities.h"
@@ -86,6 +87,7 @@ void DrawFoeLine(const Foe& foe) {
                {FoeRecord(foe).name, Number(FoeHp(foe)).digits,
                 Number(FoeRecord(foe).stats[kStatMaxHp]).digits});
   DrawField(kLogX, kFoeLineY, kFoeLineColumns, line.bytes);
+  AnnounceChange(gAdventure.announcedFoeLine, line.bytes);
 }
 
 void DrawBattleScreen(const Foe& foe) {
@@ -108,6 +110,7 @@ void Log(const char* text) {
   std::memset(log[kBattleLogLines - 1], 0, sizeof log[kBattleLogLines - 1]);
   std::strncpy(log[kBattleLogLines - 1], text, kAdventureTextSize - 1);
   for (int i = 0; i < kBattleLogLines; ++i) DrawField(kLogX, kLogFirstY + i, kLogColumns, log[i]);
+  Announce(log[kBattleLogLines - 1]);
 }
 
 // Logs a text pattern with its pieces as one line.
@@ -138,6 +141,7 @@ void DrawMenu(int x, int firstY, int width, const char* const* names, const int*
     DrawField(x, firstY + i, kCursorColumns, i == chosen ? Texts().cursor : "");
     DrawField(x + kCursorColumns, firstY + i, width, names[items[i]]);
   }
+  Announce(names[items[chosen]]);
 }
 
 void ClearMenu(int x, int firstY, int width, int count) {
@@ -189,6 +193,7 @@ Action ChooseAction() {
   ClearText(prompt);
   AddFormatted(prompt, Texts().whatNow, {gHero.name});
   DrawField(0, kMessageRow, kViewWidth, prompt.bytes);
+  Announce(prompt.bytes);
   int& chosen = gAdventure.menuCommand;
   Action action{true, BattleCommand::Ability, 0};
   while (action.ended && !gAdventure.inputEnded) {
@@ -344,6 +349,7 @@ void Heard(void* context, const BattleEvent& event) {
 BattleOutcome RunBattle(Foe foe) {
   gAdventure.afterPrefix = false;
   gAdventure.menuCommand = 0;  // every battle opens on its first command
+  gAdventure.announcedFoeLine[0] = '\0';
   CloseCurtain();
   ClearLog();
   DrawBattleScreen(foe);
@@ -379,8 +385,11 @@ Choice AskStartAgain() {
   DrawField(kScreenTextX, kFoeSymbolY + 1, kScreenLineColumns, texts.gameOver);
   DrawField(kScreenTextX, kFoeLineY + 2, kScreenLineColumns, texts.tryAgain);
   DrawHelp(texts.choiceHelp);
+  Announce(texts.gameOver);
+  Announce(texts.tryAgain);
   bool yes = true;
   for (;;) {
+    Announce(yes ? texts.yes : texts.no);
     DrawField(kYesX, kChoiceY, kCursorColumns, yes ? texts.cursor : "");
     DrawField(kYesX + kCursorColumns, kChoiceY, kChoiceColumns, texts.yes);
     DrawField(kNoX, kChoiceY, kCursorColumns, yes ? "" : texts.cursor);
@@ -422,6 +431,13 @@ void ShowEnding(const Foe& king, bool saved) {
   DrawStatusRow();
   DrawField(0, kMessageRow, kViewWidth, texts.pressAKey);
   DrawHelp(saved ? "" : texts.saveFailed);
+  ClearText(line);
+  AddFormatted(line, texts.defeated, {FoeRecord(king).name});
+  Announce(line.bytes);
+  Announce(texts.peace);
+  Announce(texts.theEnd);
+  if (!saved) Announce(texts.saveFailed);
+  Announce(texts.pressAKey);
   // Keys typed during the last blows must not end the ending unseen.
   while (HasHeldKey()) TakeHeldKey();
   while (KeyWaiting()) ReadKey();

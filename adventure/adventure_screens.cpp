@@ -36,11 +36,17 @@ void ClearWindow() {
   for (int y = 0; y < kAreaHeight; ++y) DrawField(0, y, kViewWidth, "");
 }
 
+// A line of these screens, told to a screen reader as it is drawn.
+void DrawLine(int x, int y, int width, const char* text) {
+  DrawField(x, y, width, text);
+  Announce(text);
+}
+
 // A line in the middle of the window.
 void DrawCentred(int y, const char* text) {
   const int width = static_cast<int>(std::strlen(text));
   const int x = width < kViewWidth ? (kViewWidth - width) / 2 : 0;
-  DrawField(x, y, kViewWidth - x, text);
+  DrawLine(x, y, kViewWidth - x, text);
 }
 
 // A path over as many lines as it takes, from row y on, up to the window's
@@ -53,7 +59,7 @@ void DrawPath(int y, const char* path) {
     line[n++] = *c >= ' ' && *c < 0x7f ? *c : '?';
     if (n == kWindowLineColumns || c[1] == '\0') {
       line[n] = '\0';
-      DrawField(kTextX, y++, kWindowLineColumns, line);
+      DrawLine(kTextX, y++, kWindowLineColumns, line);
       n = 0;
     }
   }
@@ -97,9 +103,9 @@ TitleChoice ShowTitle(const TitleInfo& info) {
   DrawCentred(kTitleY, texts.title);
   if (info.saved != nullptr) DrawSaved(*info.saved, info.ended);
   if (info.problem != SaveProblem::None) {
-    DrawField(kTextX, kNoteY, kWindowLineColumns, ProblemText(info.problem));
-    DrawField(kTextX, kNoteY + 1, kWindowLineColumns,
-              info.setAside ? texts.setAside : texts.savesOff);
+    DrawLine(kTextX, kNoteY, kWindowLineColumns, ProblemText(info.problem));
+    DrawLine(kTextX, kNoteY + 1, kWindowLineColumns,
+             info.setAside ? texts.setAside : texts.savesOff);
     DrawPath(kNoteY + 2, info.file);
   }
   DrawField(0, kStatusRow, kViewWidth, "");
@@ -118,6 +124,7 @@ TitleChoice ShowTitle(const TitleInfo& info) {
       DrawField(kChoiceX, kChoiceFirstY + i, kCursorColumns, i == chosen ? texts.cursor : "");
       DrawField(kChoiceX + kCursorColumns, kChoiceFirstY + i, kCommandColumns, offered[i]);
     }
+    Announce(offered[chosen]);
     switch (ReadMenuKey()) {
       case MenuKey::Ended:
         return TitleChoice::Ended;
@@ -146,11 +153,11 @@ bool ShowHelp(const char* saveFile) {
     TextLine line;
     ClearText(line);
     AddFormatted(line, goal, {queen, king});
-    DrawField(kTextX, y++, kWindowLineColumns, line.bytes);
+    DrawLine(kTextX, y++, kWindowLineColumns, line.bytes);
   }
   y = kHelpKeysY;
-  for (const char* keys : texts.helpKeys) DrawField(kTextX, y++, kWindowLineColumns, keys);
-  DrawField(kTextX, kHelpBattleY, kWindowLineColumns, texts.helpBattle);
+  for (const char* keys : texts.helpKeys) DrawLine(kTextX, y++, kWindowLineColumns, keys);
+  DrawLine(kTextX, kHelpBattleY, kWindowLineColumns, texts.helpBattle);
   // What attack-up and defense-up give this hero now, beside the abilities
   // and fleeing, which have no number.
   const int raises[kCommandCount] = {0, EffectRaise(gHero.stats[kStatAttack], kAttackUpShare),
@@ -161,12 +168,12 @@ bool ShowHelp(const char* saveFile) {
     ClearText(line);
     AddFormatted(line, texts.helpCommands[i],
                  {Number(raises[i]).digits, Number(kStatusStartTurns).digits});
-    DrawField(kTextX, y++, kWindowLineColumns, line.bytes);
+    DrawLine(kTextX, y++, kWindowLineColumns, line.bytes);
   }
-  DrawField(kTextX, kHelpSaveY, kWindowLineColumns,
-            saveFile != nullptr ? texts.helpSave : texts.helpNoSave);
+  DrawLine(kTextX, kHelpSaveY, kWindowLineColumns,
+           saveFile != nullptr ? texts.helpSave : texts.helpNoSave);
   if (saveFile != nullptr) DrawPath(kHelpSaveY + 1, saveFile);
-  DrawField(0, kMessageRow, kViewWidth, texts.helpBack);
+  DrawLine(0, kMessageRow, kViewWidth, texts.helpBack);
   DrawHelp("");
   return ReadMenuKey() != MenuKey::Ended;
 }

@@ -72,6 +72,7 @@ struct AdventureState {
   bool quitRequested;
   bool pauseRequested;
   bool helpRequested;
+  bool lookRequested;  // L: what lies around the hero, for a screen reader
   // A key has come since the area was shown: until then, and while the
   // screen is too small to show the game, no enemy moves.
   bool awake;
@@ -87,6 +88,10 @@ struct AdventureState {
   bool inputEnded;
 
   char message[kAdventureTextSize];
+  // The status row and the foe's line as last announced: a row redrawn
+  // unchanged is not announced again.
+  char announcedStatus[kAdventureTextSize];
+  char announcedFoeLine[kAdventureTextSize];
   char log[kBattleLogLines][kAdventureTextSize];
   int menuCommand;  // where the battle menu's cursor stays between the turns of a battle
 };

@@ -120,6 +120,23 @@ struct AdventureTexts {
   const char* helpSave;    // then where the save is, on the lines below
   const char* helpNoSave;  // when this run cannot be saved
   const char* helpBack;    // on the message row
+
+  // ---- What a screen reader is told (console.h: Announce), in both modes
+  const char* areaEntered;    // {1} the area's number
+  const char* directions[4];  // up, down, left and right of the hero
+  const char* wayWall;        // {1} a direction: a wall right beside the hero
+  const char* wayStepWall;    // {1} a direction: one step, then a wall
+  const char* wayStepsWall;   // {1} a direction, {2} steps, then a wall
+  const char* wayOut;         // {1} a direction, {2} the area one step enters
+  const char* wayStepOut;     // {1} a direction, one step, {2} the area then entered
+  const char* wayStepsOut;    // {1} a direction, {2} steps, {3} the area then entered
+  const char* placeParts[4];  // {1} steps up, down, left and right of the hero
+  const char* partJoin;       // between two of those
+  const char* figureAt;       // {1} who, {2} where: the parts
+  const char* figureHere;     // {1} who, on the hero's own place
+  const char* bossMark;       // {1} the boss, {2} its symbol: who, for figureAt
+  const char* enemiesHere;    // {1} how many enemies stand in the area
+  const char* noEnemies;
 };
 
 extern const AdventureTexts kEnglishTexts;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "adventure/adventure_texts.h"
+#include "adventure/announcements.h"
 #include "characters/hero.h"
 #include "console/console.h"
 #include "console/key_codes.h"
@@ -99,11 +100,13 @@ void DrawStatusRow() {
        Number(gHero.stats[kStatMaxHp]).digits,
        Number(gHero.exp < gHero.nextLevelExp ? gHero.nextLevelExp - gHero.exp : 0).digits});
   DrawField(0, kStatusRow, kViewWidth, line.bytes);
+  AnnounceChange(gAdventure.announcedStatus, line.bytes);
 }
 
 void ShowMessage(const char* text) {
   std::snprintf(gAdventure.message, sizeof gAdventure.message, "%s", text);
   DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
+  Announce(gAdventure.message);
 }
 
 void DrawHelp(const char* text) { DrawField(0, kHelpRow, kViewWidth, text); }
@@ -228,6 +231,7 @@ MenuKey ReadMenuKey() {
 bool AskYesNo(const char* question) {
   DrawField(0, kMessageRow, kViewWidth, question);
   DrawHelp(Texts().yesNoHelp);
+  Announce(question);
   bool answer = false;
   for (;;) {
     const MenuKey key = ReadMenuKey();

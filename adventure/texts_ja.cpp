@@ -336,4 +336,65 @@ const AdventureTexts kJapaneseTexts = {
         "\x82\xc8\x82\xc9\x82\xa9 \x83L\x81[\x82\xf0 \x82\xa8\x82\xb7\x82\xc6 "
         "\x82\xe0\x82\xc7\x82\xe8\x82\xdc\x82\xb7\x81"
         "B",
+
+    // エリア {1}。
+    .areaEntered =
+        "\x83G\x83\x8a\x83"
+        "A {1}\x81"
+        "B",
+    // うえ, した, ひだり, みぎ
+    .directions = {"\x82\xa4\x82\xa6", "\x82\xb5\x82\xbd", "\x82\xd0\x82\xbe\x82\xe8",
+                   "\x82\xdd\x82\xac"},
+    // {1}: すぐ かべ。
+    .wayWall =
+        "{1}: \x82\xb7\x82\xae \x82\xa9\x82\xd7\x81"
+        "B",
+    // {1}: 1ほ さきに かべ。
+    .wayStepWall =
+        "{1}: 1\x82\xd9 \x82\xb3\x82\xab\x82\xc9 \x82\xa9\x82\xd7\x81"
+        "B",
+    // {1}: {2}ほ さきに かべ。
+    .wayStepsWall =
+        "{1}: {2}\x82\xd9 \x82\xb3\x82\xab\x82\xc9 \x82\xa9\x82\xd7\x81"
+        "B",
+    // {1}: すぐ エリア {2}。
+    .wayOut =
+        "{1}: \x82\xb7\x82\xae \x83G\x83\x8a\x83"
+        "A {2}\x81"
+        "B",
+    // {1}: 1ほ さきに エリア {2}。
+    .wayStepOut =
+        "{1}: 1\x82\xd9 \x82\xb3\x82\xab\x82\xc9 \x83G\x83\x8a\x83"
+        "A {2}\x81"
+        "B",
+    // {1}: {2}ほ さきに エリア {3}。
+    .wayStepsOut =
+        "{1}: {2}\x82\xd9 \x82\xb3\x82\xab\x82\xc9 \x83G\x83\x8a\x83"
+        "A {3}\x81"
+        "B",
+    // うえに {1}, したに {1}, ひだりに {1}, みぎに {1}
+    .placeParts = {"\x82\xa4\x82\xa6\x82\xc9 {1}", "\x82\xb5\x82\xbd\x82\xc9 {1}",
+                   "\x82\xd0\x82\xbe\x82\xe8\x82\xc9 {1}", "\x82\xdd\x82\xac\x82\xc9 {1}"},
+    // 、
+    .partJoin =
+        "\x81"
+        "A",
+    // {1}: {2}。
+    .figureAt =
+        "{1}: {2}\x81"
+        "B",
+    // {1}: ここ。
+    .figureHere =
+        "{1}: \x82\xb1\x82\xb1\x81"
+        "B",
+    // {1}の しるし {2}
+    .bossMark = "{1}\x82\xcc \x82\xb5\x82\xe9\x82\xb5 {2}",
+    // てき: {1}。
+    .enemiesHere =
+        "\x82\xc4\x82\xab: {1}\x81"
+        "B",
+    // てきは いない。
+    .noEnemies =
+        "\x82\xc4\x82\xab\x82\xcd \x82\xa2\x82\xc8\x82\xa2\x81"
+        "B",
 };

@@ -74,6 +74,7 @@ void RequireScreenSize(int columns, int rows) { gDevice->RequireScreenSize(colum
 
 bool ScreenFitsGame() { return gDevice->ScreenFitsGame(); }
 int64_t WallClockSeconds() { return gDevice->WallClockSeconds(); }
+void Announce(const char* shiftJisText) { gDevice->Announce(shiftJisText); }
 void LeaveFarewellText(const char* shiftJisText) { gDevice->LeaveFarewellText(shiftJisText); }
 void LeaveErrorNote(const char* text) { gDevice->LeaveErrorNote(text); }
 void ExitGame(int status) {

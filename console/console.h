@@ -69,6 +69,10 @@ bool ScreenFitsGame();
 // Wall-clock time in whole seconds.
 int64_t WallClockSeconds();
 
+// Tells a screen reader, where the device has one to tell (device.h), what
+// the screen has just come to show: one Shift_JIS sentence.
+void Announce(const char* shiftJisText);
+
 // Leaves text for the user to read after the game's screen has gone: the
 // terminal prints it on the user's own screen when the game ends.
 void LeaveFarewellText(const char* shiftJisText);

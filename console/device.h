@@ -85,6 +85,20 @@ class ConsoleDevice {
   // the device shows its note instead. A device that cannot tell says true.
   virtual bool ScreenFitsGame() { return true; }
 
+  // Called by a mode's view when what a sighted player sees changes in a way
+  // a screen reader should hear at once: the area entered, what lies around
+  // the hero when the player asks, a boss's mark, the gate opening, and in
+  // the adventure every message, battle line and question, the hit points,
+  // the level and a menu's choice. `shiftJisText` is one sentence in the
+  // game's own text (Shift_JIS), in the order things happen; it is never
+  // drawn on the game's screen and never read back from it. A device may
+  // render it where its platform's screen readers look, or let it go: it
+  // must not wait. The browser's device puts it in the page's live region;
+  // the terminal's and the Windows console's let it go (the default), as a
+  // screen reader there reads the console's own text, and anything written
+  // beside the game's screen would tear it.
+  virtual void Announce(const char* /*shiftJisText*/) {}
+
   // Called by the fatal error with its explanation in plain text: bytes
   // passed through unconverted (a folder's name comes as the file system
   // gives it). Kept for standard error, written after the farewell text once

@@ -28,13 +28,12 @@ int main(int argc, char** argv) {
   if (!EnterWorldFolder(line.world)) return 1;
 
   if (!StartConsoleDevice()) return 1;
-  if (line.adventure) {
-    char platform[kLanguageCodeSize];
-    SetAdventureLanguage(ChooseLanguage(
-        line.lang, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
-        UserLanguage(platform, sizeof platform) ? platform : nullptr));
-    ExitGame(RunAdventure());
-  }
+  // The adventure's texts, and what either mode tells a screen reader.
+  char platform[kLanguageCodeSize];
+  SetAdventureLanguage(ChooseLanguage(
+      line.lang, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
+      UserLanguage(platform, sizeof platform) ? platform : nullptr));
+  if (line.adventure) ExitGame(RunAdventure());
   StartUp();
   RunKeyLoop();
   // Input has ended (the terminal hung up): leave the terminal as it was.

@@ -46,6 +46,9 @@ EM_ASYNC_JS(void, PageWaitForInput, (int timeoutMs),
 // Sizes the page's terminal to the game.
 EM_JS(void, PageResize, (int columns, int rows), { Module.page.resize(columns, rows); });
 
+// Hands the page one UTF-8 sentence for its live region.
+EM_JS(void, PageAnnounce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
+
 // Adds UTF-8 text below the terminal, line breaks as given.
 EM_JS(void, PageNote, (const char* text), { Module.page.note(UTF8ToString(text)); });
 
@@ -64,8 +67,8 @@ EM_ASYNC_JS(void, PageEnded, (int status), {
 
 constexpr int kKeyQueueSize = 1024;
 constexpr int kReadChunkBytes = 64;
-// The most bytes a farewell text of a line can take in UTF-8.
-constexpr size_t kFarewellLineCapacity = 1024;
+// The most bytes a line of text (farewell, announcement) can take in UTF-8.
+constexpr size_t kTextLineCapacity = 1024;
 // Ctrl-C ends the game at once, as the interrupt does on the other systems;
 // the status a shell would show for it.
 constexpr int kCtrlC = 3;
@@ -217,12 +220,19 @@ class BrowserDevice final : public ConsoleDevice {
   // later is shown below the terminal at once, whole, where the terminal
   // would cut a line at its edge.
   void LeaveFarewellText(const char* shiftJisText) override {
-    char text[kFarewellLineCapacity];
+    char text[kTextLineCapacity];
     ConvertShiftJisText(gBrowser.presenter, shiftJisText, text, sizeof text);
     PageNote(text);
   }
 
   void LeaveErrorNote(const char* text) override { PageNote(text); }
+
+  // The page reads it out in its screen-reader mode and lets it go otherwise.
+  void Announce(const char* shiftJisText) override {
+    char text[kTextLineCapacity];
+    ConvertShiftJisText(gBrowser.presenter, shiftJisText, text, sizeof text);
+    PageAnnounce(text);
+  }
 
   void RequireScreenSize(int columns, int rows) override {
     Presenter& p = gBrowser.presenter;

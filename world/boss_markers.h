@@ -8,6 +8,9 @@ void DrawBossMarker(const char* symbol, const Placement& placement);
 // Blanks the gate block: two rows by ten columns at the top of the gate's area.
 // Does nothing while the gate is sealed.
 void OpenGate();
+// Whether every cell of the gate block inside the grid is free: the gate
+// stands open. False for a gate area that names no area.
+bool GateOpen();
 
 // While set, OpenGate leaves the grid as it is: the adventure mode opens the
 // gate when the Queen falls, not when her area is entered. The plain game

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "console/device.h"
 
@@ -37,6 +39,7 @@ class ScriptedConsole final : public ConsoleDevice {
   void RequireScreenSize(int columns, int rows) override;
   bool ScreenFitsGame() override { return screenFits; }
   void LeaveErrorNote(const char* text) override;
+  void Announce(const char* shiftJisText) override { announcements.emplace_back(shiftJisText); }
   [[noreturn]] void ExitGame(int status) override;
 
   // The fake clock, in milliseconds since the test began.
@@ -56,6 +59,8 @@ class ScriptedConsole final : public ConsoleDevice {
   bool screenFits = true;
   char farewell[kMaxFarewell] = {};
   char errorNote[kMaxFarewell] = {};
+  // What the game announced, in order, as it gave it (Shift_JIS).
+  std::vector<std::string> announcements;
 
   // Called after each frame and each sleep, with `hookContext`.
   void (*onFrame)(void* context) = nullptr;

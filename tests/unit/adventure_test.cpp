@@ -285,6 +285,71 @@ TEST_F(AdventureTest, BattleFromFirstFrameToAward) {
   EXPECT_EQ(ReadFile(kHeroPath), Hero("30 10 5 5 4 5", 10, 10));
 }
 
+// What a screen reader hears of the same battle, in order: the area, the
+// rows as they change (a row redrawn unchanged is not told again), every
+// log line and the menu's choice.
+TEST_F(AdventureTest, AScreenReaderHearsTheBattleAsItGoes) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 11\r\n");
+  console_.PushKeys({kPrefix, kKeyRight, kPrefix, kKeyRight});
+  console_.PushKeys(
+      {kPrefix, kKeyDown, kPrefix, kKeyUp, kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});
+  ASSERT_EQ(Run(), 0);
+  const std::vector<std::string>& heard = console_.announcements;
+  const std::string status = "Hero  Lv 1  HP 30/30  Next level 20";
+  const std::vector<std::string> told = {"Area 7.",
+                                         "Enemies here: 1.",
+                                         status,
+                                         "Pawn  HP 12/12",
+                                         "Pawn appears!",
+                                         "What will Hero do?",
+                                         "Abilities",
+                                         "Attack up",
+                                         "Abilities",
+                                         "Sword Cut",
+                                         "Hero uses Sword Cut!",
+                                         "Pawn takes 8 damage!",
+                                         "Pawn  HP 4/12",
+                                         "Pawn uses Sword Cut!",
+                                         "Hero takes 7 damage!",
+                                         "Hero  Lv 1  HP 23/30  Next level 20",
+                                         "Hero takes 9 damage!",
+                                         "Pawn takes 9 damage!",
+                                         "Pawn  HP 0/12",
+                                         "Pawn is defeated!",
+                                         "Gained 44 experience!",
+                                         "Level rose to 2!",
+                                         "Saved."};
+  size_t at = 0;
+  for (const std::string& line : told) {
+    SCOPED_TRACE(line);
+    const auto found = std::find(heard.begin() + static_cast<long>(at), heard.end(), line);
+    if (line == "Hero takes 9 damage!") {
+      EXPECT_EQ(found, heard.end()) << "the Pawn fell before it could strike";
+      continue;
+    }
+    ASSERT_NE(found, heard.end()) << ::testing::PrintToString(heard);
+    at = static_cast<size_t>(found - heard.begin()) + 1;
+  }
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), status), 1) << "told once, drawn twice";
+}
+
+TEST_F(AdventureTest, LTellsTheWaysTheEnemiesAndTheMarks) {
+  // The Queen stands in area 7 here, her mark drawn at (29, 4).
+  mapInfo_ = "7 30 5\r\n3 5 5\r\n4 11 1\r\n";
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 13\r\n");
+  console_.PushKeys({'L', 'l'});
+  ASSERT_EQ(Run(), 0);
+  const std::vector<std::string> look = {"Up: 10 steps, then area 4.",
+                                         "Down: 9 steps, then a wall.",
+                                         "Left: 5 steps, then a wall.",
+                                         "Right: 24 steps, then area 8.",
+                                         "Mark of Queen " + kQueenSymbol + ": 6 up, 10 right.",
+                                         "Pawn " + kPawnSymbol + ": 2 down, 2 right."};
+  const std::vector<std::string>& heard = console_.announcements;
+  EXPECT_NE(std::search(heard.begin(), heard.end(), look.begin(), look.end()), heard.end());
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), look[0]), 2) << "either case of L asks";
+}
+
 TEST_F(AdventureTest, AnEnemyOfTheAreaChasesTheHeroIntoABattle) {
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 21 11\r\n");
   console_.PushKeys({'x'});  // the first key: no key of the game, but enemies wait for one

@@ -1,19 +1,30 @@
 #!/usr/bin/python3
-"""The browser tests: the site of tools/build-web in headless Chromium.
+"""The browser tests: the site of tools/build-web in headless Chromium, in
+WebKitGTK and in Firefox ESR.
 
 Each test serves its own copy of the site from a local static server, with a
-fixture world in place of the shipped one, and drives the page through
-Selenium with real key events. The plain game is played beside the POSIX
-build in tmux with the same keys, and after every step the two screens must
+fixture world in place of the shipped one, and drives the page with real key
+events. The plain game is played beside the POSIX build in tmux with one key
+script, in each of the three engines, and after every step the screens must
 hold the same glyphs at the same places (read from xterm.js's buffer in the
-page, from tmux's pane for the POSIX game). Screenshots of the first screen
-and of a battle are left in the artifacts folder for a person to look at.
+page, from tmux's pane for the POSIX game); the adventure's save must outlive
+a reload in each. What only Chromium's DevTools protocol can show (the
+accessibility tree, the network cut, the manifest, layout shifts, blocked
+storage) is tested there. Screenshots of the first screen and of a battle
+are left in the artifacts folder for a person to look at.
+
+With --jobs N the test classes run in up to N processes at once, each test
+having its own server, browser profile, tmux server and display anyway.
 
 Usage: tests/web/run_tests.py --site build-web --posix-game build/kingsgate
+                              [--engines chromium,webkit,firefox] [--jobs N]
                               [--artifacts DIR] [unittest arguments]
 """
 import argparse
+import concurrent.futures
+import json
 import os
+import re
 import pathlib
 import shutil
 import subprocess
@@ -26,11 +37,10 @@ import unittest
 
 sys.dont_write_bytecode = True  # no cache files left in the source tree
 
-from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-from browser import (DEADLINE_SECONDS, Server, eventually, start_chromium,  # noqa: E402
-                     terminal_rows)
+from browser import (DEADLINE_SECONDS, ROWS_SCRIPT, FirefoxEngine, SeleniumEngine,  # noqa: E402
+                     Server, eventually, start_chromium, start_webkit)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 FIXTURES = ROOT / "tests" / "fixtures"
@@ -83,23 +93,43 @@ for (let y = 0; y < terminal.rows; ++y) {
 return glyphs;
 """
 
-class Page:
-    """Headless Chromium showing the page, with a profile of its own."""
+ENGINES = ("chromium", "webkit", "firefox")
 
-    def __init__(self, work, url, window, language):
-        self.driver = start_chromium(work / "profile", window, language)
+
+def start_engine(engine, profile, window, language, block_storage=False):
+    if engine == "chromium":
+        prefs = {"profile.default_content_setting_values.cookies": 2} if block_storage else {}
+        return SeleniumEngine(start_chromium(profile, window, language, prefs))
+    if engine == "webkit":
+        return start_webkit(profile, window)
+    return FirefoxEngine(profile, window, language, block_storage)
+
+
+class Page:
+    """The page in one engine, with a profile of its own. .driver is
+    Chromium's Selenium driver, for its DevTools protocol; None elsewhere."""
+
+    def __init__(self, work, url, window, language, engine="chromium", block_storage=False):
+        self.engine = start_engine(engine, work / "profile", window, language, block_storage)
+        self.driver = getattr(self.engine, "driver", None) if engine == "chromium" else None
         self.url = url
-        self.driver.get(url)
+        self.engine.get(url)
 
     def close(self):
-        self.driver.quit()
+        self.engine.quit()
+
+    def script(self, body, *args):
+        return self.engine.script(body, *args)
+
+    def refresh(self):
+        self.engine.refresh()
 
     def glyphs(self):
-        cells = self.driver.execute_script(GLYPHS_SCRIPT) or []
+        cells = self.script(GLYPHS_SCRIPT) or []
         return {(x, y): text for x, y, text in cells}
 
     def rows(self):
-        return terminal_rows(self.driver)
+        return self.script(ROWS_SCRIPT)
 
     def hero(self):
         """Where the hero's glyph stands on the terminal; None when it is not shown."""
@@ -109,18 +139,25 @@ class Page:
         return "\n".join(self.rows())
 
     def notes(self):
-        return self.driver.execute_script("return document.getElementById('notes').textContent")
+        return self.script("return document.getElementById('notes').textContent")
+
+    def announced(self):
+        return self.script("return [...document.querySelectorAll('#announcements p')]"
+                           ".map((p) => p.textContent)")
+
+    def focused(self):
+        """What has the keyboard's focus: 'terminal', or the element's tag and text."""
+        return self.script("""
+            const e = document.activeElement;
+            if (e === window.kingsgate.terminal.textarea) return 'terminal';
+            return `${e.tagName} ${e.innerText.trim()}`;""")
 
     def press(self, key, count=1):
         """Types a key into whatever has the focus, as a person would."""
-        actions = ActionChains(self.driver)
-        for _ in range(count):
-            actions.send_keys(key)
-        actions.perform()
+        self.engine.press([key] * count)
 
     def press_with_ctrl(self, key):
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key).key_up(
-            Keys.CONTROL).perform()
+        self.engine.press_with_ctrl(key)
 
     def wait_for_text(self, text):
         eventually(lambda: text in self.text(), f"'{text}' on the page's terminal")
@@ -128,7 +165,7 @@ class Page:
     def screenshot(self, name):
         folder = pathlib.Path(OPTIONS.artifacts)
         folder.mkdir(parents=True, exist_ok=True)
-        self.driver.save_screenshot(str(folder / name))
+        self.engine.screenshot(folder / name)
 
 
 # ---------------------------------------------------------------------------
@@ -210,14 +247,51 @@ class BrowserTest(unittest.TestCase):
     query = ""
     window = "1000,800"
     language = "en-US"
+    engine = "chromium"
+    block_storage = False
 
     def setUp(self):
+        if self.engine not in OPTIONS.engines:
+            self.skipTest(f"{self.engine} is not among the engines asked for")
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="kingsgate-web-"))
         self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
-        self.server = Server(make_site(self.work, self.world, self.removed))
+        self.site = make_site(self.work, self.world, self.removed)
+        self.change_site(self.site)
+        self.server = Server(self.site)
         self.addCleanup(self.server.close)
-        self.page = Page(self.work, self.server.url + self.query, self.window, self.language)
+        self.page = Page(self.work, self.server.url + self.query, self.window, self.language,
+                         self.engine, self.block_storage)
         self.addCleanup(self.page.close)
+
+    def change_site(self, site):
+        """What a test changes in its copy of the site before it is served."""
+
+    def errors(self):
+        return [entry["message"] for entry in self.page.driver.get_log("browser")
+                if entry["level"] == "SEVERE"]
+
+
+# One key script, played in every engine beside the POSIX game: a name for
+# each step, the key, how many times, and a text the POSIX game must show
+# first (the screen it comes to).
+KEY_SCRIPT = [
+    ("the first screen", None, 1, "AREA7"),
+    ("a step", Keys.ARROW_RIGHT, 1, None),
+    ("a wall", Keys.ARROW_RIGHT, 1, None),
+    ("back", Keys.ARROW_LEFT, 1, None),
+    ("down", Keys.ARROW_DOWN, 3, None),
+    ("a half step before a wall", Keys.ARROW_RIGHT, 1, None),
+    ("the closed gate", Keys.ARROW_UP, 9, None),
+    ("below the gate", Keys.ARROW_DOWN, 1, None),
+    ("the middle row", Keys.ARROW_DOWN, 9, None),
+    ("onto the right edge", Keys.ARROW_RIGHT, 22, None),
+    ("into area 8, where the Queen opens the gate", Keys.ARROW_RIGHT, 1, "AREA8"),
+    ("back into area 7", Keys.ARROW_LEFT, 1, "AREA7"),
+    ("to the gate's column", Keys.ARROW_LEFT, 23, None),
+    ("up to the gate", Keys.ARROW_UP, 10, None),
+    ("through the open gate into area 4", Keys.ARROW_UP, 3, "AREA4"),
+    ("down into area 7 again", Keys.ARROW_DOWN, 1, "AREA7"),
+]
 
 
 class PlainGameTest(BrowserTest):
@@ -240,45 +314,198 @@ class PlainGameTest(BrowserTest):
             self.fail(f"{name}: the page differs from the POSIX game\n"
                       f"{differences(want, self.page.glyphs())}\npage:\n{self.page.text()}")
 
-    def test_the_page_shows_the_posix_screens_step_by_step(self):
+    def test_the_key_script_gives_the_posix_screens_step_by_step(self):
         self.page.wait_for_text("AREA7")
-        focused = self.page.driver.execute_script(
-            "return document.activeElement === kingsgate.terminal.textarea")
-        self.assertTrue(focused, "the terminal has not the keyboard's focus on load")
-        self.play("the first screen", then="AREA7")
-        self.page.screenshot("first-screen.png")
-        self.play("a step", Keys.ARROW_RIGHT)
-        self.play("a wall", Keys.ARROW_RIGHT)
-        self.play("back", Keys.ARROW_LEFT)
-        self.play("down", Keys.ARROW_DOWN, 3)
-        self.play("a half step before a wall", Keys.ARROW_RIGHT)
-        self.play("the closed gate", Keys.ARROW_UP, 9)
-        self.play("below the gate", Keys.ARROW_DOWN)
-        self.play("the middle row", Keys.ARROW_DOWN, 9)
-        self.play("onto the right edge", Keys.ARROW_RIGHT, 22)
-        self.play("into area 8, where the Queen opens the gate", Keys.ARROW_RIGHT, then="AREA8")
-        self.play("back into area 7", Keys.ARROW_LEFT, then="AREA7")
-        self.play("to the gate's column", Keys.ARROW_LEFT, 23)
-        self.play("up to the gate", Keys.ARROW_UP, 10)
-        self.play("through the open gate into area 4", Keys.ARROW_UP, 3, then="AREA4")
-        self.play("down into area 7 again", Keys.ARROW_DOWN, then="AREA7")
-        scrolled = self.page.driver.execute_script("return window.scrollX + window.scrollY")
+        self.assertEqual(self.page.focused(), "terminal",
+                         "the terminal has not the keyboard's focus on load")
+        for name, key, count, then in KEY_SCRIPT:
+            self.play(name, key, count, then)
+            if key is None:
+                self.page.screenshot(f"first-screen-{self.engine}.png")
+        scrolled = self.page.script("return window.scrollX + window.scrollY")
         self.assertEqual(scrolled, 0, "the arrow keys scrolled the page")
+
+
+class WebKitPlainGameTest(PlainGameTest):
+    engine = "webkit"
+
+
+class FirefoxPlainGameTest(PlainGameTest):
+    engine = "firefox"
+
+
+class FocusTest(BrowserTest):
+    """Ctrl-M leaves the terminal and brings the focus back; Tab leaves too."""
+
+    def test_ctrl_m_leaves_the_terminal_for_the_page_and_comes_back(self):
+        self.page.wait_for_text("AREA7")
+        self.page.press_with_ctrl("m")
+        self.page.press(Keys.TAB)
+        self.assertEqual(self.page.focused(), "A The walking game")
+        outline = self.page.script(
+            "return getComputedStyle(document.activeElement).outlineStyle")
+        self.assertNotEqual(outline, "none", "the link shows no focus")
+        self.page.press_with_ctrl("m")
+        self.assertEqual(self.page.focused(), "terminal")
+        # Tab alone leaves as well, for the page's next control.
+        self.page.press(Keys.TAB)
+        self.assertNotEqual(self.page.focused(), "terminal")
+        self.assertIn("AREA7", self.page.text(), "the keys reached the game")
+
+
+class WebKitFocusTest(FocusTest):
+    engine = "webkit"
+
+
+class FirefoxFocusTest(FocusTest):
+    engine = "firefox"
+
+
+class ScreenReaderTest(BrowserTest):
+    """The screen-reader mode: xterm.js's rows in the accessibility tree, the
+    game's announcements in the page's live region, remembered."""
+
+    def accessibility_tree_text(self):
+        nodes = self.page.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        return "\n".join(str(node.get("name", {}).get("value", "")) for node in nodes)
+
+    def echo(self):
+        """xterm.js's own live region: whether it speaks, and what it holds."""
+        return self.page.script(
+            "const e = document.querySelector('.xterm-accessibility .live-region');"
+            "return e && [e.getAttribute('aria-live'), e.textContent]")
+
+    def turn_on(self):
+        self.page.wait_for_text("AREA7")
+        self.assertNotIn("AREA7", self.accessibility_tree_text(), "the screen is read without the mode")
+        self.page.driver.find_element("id", "screen-reader").click()
+        self.assertEqual(self.echo(), ["off", ""], "xterm.js reads out what the game draws")
+        self.page.refresh()  # remembered
+        self.page.wait_for_text("AREA7")
+
+    def test_the_tree_holds_the_screen_and_a_crossing_is_announced(self):
+        self.turn_on()
+        self.assertTrue(self.page.script("return document.getElementById('screen-reader').checked"))
+        eventually(lambda: "AREA7" in self.accessibility_tree_text(), "the screen in the tree")
+        self.assertEqual(self.page.announced(), ["Area 7."])
+        self.page.script("kingsgate.terminal.focus()")
+        for _, key, count, then in KEY_SCRIPT[1:]:
+            self.page.press(key, count)
+            if then == "AREA8":
+                break
+        self.page.wait_for_text("AREA8")
+        eventually(lambda: "Area 8." in self.page.announced(), "the crossing announced")
+        self.page.press("l")
+        eventually(lambda: any(line.startswith("Right: ") for line in self.page.announced()),
+                   "what lies around the hero")
+        self.assertEqual(self.echo(), ["off", ""], "xterm.js reads out what the game draws")
+
+
+class AdventureScreenReaderTest(ScreenReaderTest):
+    world = "adventure_world"
+    query = "?mode=adventure"
+
+    def test_the_tree_holds_the_screen_and_a_crossing_is_announced(self):
+        pass  # the walking game's test
+
+    def test_a_battle_is_announced_line_by_line(self):
+        self.turn_on()
+        self.page.wait_for_text("Next level")
+        self.page.script("kingsgate.terminal.focus()")
+        self.page.press(Keys.ARROW_RIGHT, 20)
+        eventually(lambda: "ポーン appears!" in self.page.announced(), "the battle's first line")
+        eventually(lambda: "Abilities" in self.page.announced(), "the menu's choice")
+        eventually(lambda: any("Lv 1  HP 200/200" in line for line in self.page.announced()),
+                   "the hit points")
+        self.page.press(Keys.ENTER, 2)
+        eventually(lambda: any(line.startswith("カイト uses ") for line in self.page.announced()),
+                   "the hero's strike")
+
+
+class OfflineTest(BrowserTest):
+    """After a first load the service worker has the whole site: a reload
+    with the network cut plays the game; the manifest makes it installable."""
+
+    def controlled(self):
+        return self.page.script("return !!navigator.serviceWorker.controller")
+
+    def test_a_reload_without_the_network_plays(self):
+        self.page.wait_for_text("AREA7")
+        self.page.refresh()  # the worker, installed by the first load, now answers
+        eventually(self.controlled, "the service worker to control the page")
+        self.page.driver.execute_cdp_cmd("Network.enable", {})
+        self.page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server.close()
+        self.page.driver.get(self.server.url + "?mode=adventure")
+        self.page.wait_for_text("AREA7")
+        self.page.wait_for_text("Lv 1")
+
+    def test_a_new_version_served_is_taken(self):
+        self.page.wait_for_text("AREA7")
+        eventually(lambda: self.page.script("return navigator.serviceWorker.getRegistration()"
+                                            ".then((r) => !!(r && r.active))"), "the worker")
+        page = self.site / "index.html"
+        page.write_text(page.read_text(encoding="utf-8").replace(
+            "<title>Kingsgate</title>", "<title>Kingsgate, again</title>"), encoding="utf-8")
+        worker = self.site / "service-worker.js"
+        worker.write_text(worker.read_text(encoding="utf-8").replace(
+            "const VERSION = '", "const VERSION = 'next-"), encoding="utf-8")
+        self.page.refresh()  # served by the old version; the new one installs
+        eventually(lambda: self.page.script("return caches.keys().then((k) => k.join(' '))")
+                   .startswith("kingsgate-next-"), "the new version's files alone")
+        eventually(lambda: "A new version of the game is ready" in self.page.notes(),
+                   "the player told of it")
+        self.page.refresh()
+        eventually(lambda: self.page.script("return document.title") == "Kingsgate, again",
+                   "the new version's page")
+
+    def test_the_manifest_makes_the_page_installable(self):
+        self.page.wait_for_text("AREA7")
+        self.page.refresh()
+        eventually(self.controlled, "the service worker to control the page")
+        manifest = self.page.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(manifest["errors"], [])
+        data = json.loads(manifest["data"])
+        self.assertEqual(data["name"], "Kingsgate")
+        self.assertEqual(data["start_url"], "./")
+        for icon in data["icons"]:
+            png = (self.site / icon["src"]).read_bytes()
+            side = int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")
+            self.assertEqual(f"{side[0]}x{side[1]}", icon["sizes"], icon["src"])
+        errors = self.page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        self.assertEqual(errors["installabilityErrors"], [])
+
+
+# The page's own observer of layout shifts, from the first paint on.
+LAYOUT_SHIFTS = """
+window.__shifts = 0;
+new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.__shifts += entry.value;
+}).observe({ type: 'layout-shift', buffered: true });
+"""
 
 
 class PhoneTest(BrowserTest):
     window = "390,844"
 
+    def on_a_touch_screen(self, query="", url=None):
+        """A phone: a touch screen and a small one, the page loaded afresh."""
+        driver = self.page.driver
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                               {"enabled": True, "maxTouchPoints": 1})
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LAYOUT_SHIFTS})
+        driver.get((url or self.server.url) + query)
+
     def test_a_phone_plays_with_touch_keys_and_ctrl_c_ends_the_game(self):
-        # A touch screen, where the page shows keys of its own.
-        self.page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
-                                         {"enabled": True, "maxTouchPoints": 1})
-        self.page.driver.refresh()
+        self.on_a_touch_screen()
         self.page.wait_for_text("AREA7")
         start = eventually(self.page.hero, "the hero")
         self.page.driver.find_element("css selector", '#touch-keys [data-key="right"]').click()
         eventually(lambda: self.page.hero() == (start[0] + 2, start[1]), "a step by the touch key")
-        fits = self.page.driver.execute_script("""
+        fits = self.page.script("""
             const screen = document.getElementById('terminal').getBoundingClientRect();
             return screen.right <= window.innerWidth &&
                 document.documentElement.scrollWidth <= window.innerWidth;""")
@@ -286,9 +513,55 @@ class PhoneTest(BrowserTest):
         self.page.press_with_ctrl("c")
         eventually(lambda: "The game has ended" in self.page.notes(), "the end of the game")
         self.assertIn("AREA7", self.page.text(), "the last picture is gone")
-        errors = [entry["message"] for entry in self.page.driver.get_log("browser")
-                  if entry["level"] == "SEVERE"]
-        self.assertEqual(errors, [], "the page logged errors")
+        colour = self.page.script("return getComputedStyle(document.querySelector('#notes a'))"
+                                  ".color")
+        self.assertEqual(colour, "rgb(153, 204, 255)", "Play again is not the page's link colour")
+        self.assertEqual(self.errors(), [], "the page logged errors")
+
+    def test_the_layout_stays_put_in_both_modes(self):
+        # The page's script comes late, as on a phone's network: the page is
+        # painted long before it runs, and what it then adds must not move.
+        late = Server(self.site, delays={"page.js": 1.0})
+        self.addCleanup(late.close)
+        for query in ("", "?mode=adventure"):
+            with self.subTest(query or "the walking game"):
+                self.on_a_touch_screen(query, late.url)
+                self.page.wait_for_text("AREA7")
+                time.sleep(1)  # whatever the first screen moves, it has moved
+                self.assertLess(self.page.script("return window.__shifts"), 0.1)
+
+    def test_the_adventure_has_a_touch_key_for_every_key_it_names(self):
+        self.world = "adventure_world"
+        self.server.close()
+        shutil.rmtree(self.site)
+        self.site = make_site(self.work, "adventure_world")
+        self.server = Server(self.site)
+        self.on_a_touch_screen("?mode=adventure")
+        self.page.wait_for_text("Next level")
+        keys = self.page.script("""
+            return [...document.querySelectorAll('#touch-keys button')]
+              .filter((b) => b.offsetParent !== null)
+              .map((b) => [b.textContent, b.getBoundingClientRect().width,
+                           b.getBoundingClientRect().height]);""")
+        names = [name for name, _, _ in keys]
+        for wanted in ("Space", "?", "Q", "Ctrl-L", "Enter", "Esc", "Y", "N"):
+            self.assertIn(wanted, names)
+        for name, width, height in keys:
+            self.assertGreaterEqual(min(width, height), 44, f"the {name} key is too small to hit")
+        touch = lambda key: self.page.driver.find_element(  # noqa: E731
+            "css selector", f'#touch-keys [data-key="{key}"]').click()
+        touch("help")
+        self.page.wait_for_text("HOW TO PLAY")
+        touch("escape")
+        self.page.wait_for_text("Next level")
+        touch("q")
+        self.page.wait_for_text("Save and stop the adventure? (Y/N)")
+        touch("n")
+        touch("space")
+        self.page.wait_for_text("Paused.")
+        touch("redraw")  # the device's own key: the pause holds
+        time.sleep(0.3)
+        self.assertIn("Paused.", self.page.text())
 
 
 class DataErrorTest(BrowserTest):
@@ -312,6 +585,57 @@ class DataErrorTest(BrowserTest):
         self.assertIn("\n".join(self.LINES) + "\n" + english, notes)
 
 
+class CannotStartTest(BrowserTest):
+    """The page's own sentence, in its language, where the game cannot start."""
+    CASES = [
+        ("no world", "world.tar", None, "en-US", "The game's world (world.tar) could not be loaded."),
+        ("a damaged world", "world.tar", b"\xff" * 2048, "en-US",
+         "The game's world (world.tar) is damaged"),
+        ("a damaged world, in Japanese", "world.tar", b"\xff" * 2048, "ja-JP",
+         "ゲームの世界 (world.tar) が壊れているため"),
+        ("no program", "kingsgate.wasm", None, "en-US",
+         "The game itself (kingsgate.wasm) could not be loaded."),
+    ]
+
+    def setUp(self):
+        if "chromium" not in OPTIONS.engines:
+            self.skipTest("chromium is not among the engines asked for")
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="kingsgate-web-"))
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+
+    def test_each_case_gets_its_sentence(self):
+        for name, file, bytes_, language, sentence in self.CASES:
+            with self.subTest(name):
+                work = pathlib.Path(tempfile.mkdtemp(dir=self.work))
+                site = make_site(work, self.world)
+                if bytes_ is None:
+                    (site / file).unlink()
+                else:
+                    (site / file).write_bytes(bytes_)
+                server = Server(site)
+                page = Page(work, server.url, self.window, language)
+                try:
+                    eventually(lambda: sentence in page.notes(), f"'{sentence}'")
+                    self.assertFalse(page.script("return document.getElementById('frame')"
+                                                 ".offsetParent !== null"), "an empty screen shows")
+                finally:
+                    page.close()
+                    server.close()
+
+    def test_a_browser_without_webassembly_is_told_so(self):
+        site = make_site(self.work, self.world)
+        server = Server(site)
+        self.addCleanup(server.close)
+        driver = start_chromium(self.work / "profile")
+        self.addCleanup(driver.quit)
+        # As a browser with WebAssembly switched off has it: not at all.
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                               {"source": "delete globalThis.WebAssembly;"})
+        driver.get(server.url)
+        eventually(lambda: "it has no WebAssembly" in driver.execute_script(
+            "return document.getElementById('notes').textContent"), "the sentence")
+
+
 class AdventureTest(BrowserTest):
     world = "adventure_world"
     query = "?mode=adventure"
@@ -324,19 +648,99 @@ class AdventureTest(BrowserTest):
         self.page.press(Keys.ARROW_RIGHT, 20)
         self.page.wait_for_text("ポーン appears!")
         self.page.wait_for_text("> Abilities")
-        self.page.screenshot("battle.png")
+        self.page.screenshot(f"battle-{self.engine}.png")
         self.page.press(Keys.ENTER)
         self.page.press(Keys.ENTER)
         self.page.wait_for_text("Saved.")
+        if self.page.driver:
+            self.assertNotIn("CJK", " ".join(self.fonts_drawing("Saved.")),
+                             "English is drawn with a Japanese font")
         self.page.wait_for_text("カイト  Lv 2")
         self.page.wait_for_text("Arrows: walk")
         place = self.page.hero()
         # The save is in IndexedDB: a new page of the same browser finds it.
-        self.page.driver.refresh()
+        self.page.refresh()
         self.page.wait_for_text("> Continue")
         self.page.press(Keys.ENTER)
         self.page.wait_for_text("カイト  Lv 2")
         eventually(lambda: self.page.hero() == place, f"the hero back at {place}")
+
+
+    def fonts_drawing(self, text):
+        """The fonts Chromium draws the terminal's element holding `text` with."""
+        self.page.script("""
+            const holder = [...document.querySelectorAll('.xterm-rows span, .xterm-rows > div')]
+              .find((e) => e.textContent.trim() === arguments[0]);
+            holder.id = 'font-probe';""", text)
+        driver = self.page.driver
+        root = driver.execute_cdp_cmd("DOM.getDocument", {})["root"]["nodeId"]
+        node = driver.execute_cdp_cmd("DOM.querySelector",
+                                      {"nodeId": root, "selector": "#font-probe"})["nodeId"]
+        driver.execute_cdp_cmd("CSS.enable", {})
+        fonts = driver.execute_cdp_cmd("CSS.getPlatformFontsForNode", {"nodeId": node})["fonts"]
+        return [font["familyName"] for font in fonts]
+
+
+class WebKitAdventureTest(AdventureTest):
+    engine = "webkit"
+
+
+class FirefoxAdventureTest(AdventureTest):
+    engine = "firefox"
+
+
+class SpaceTest(BrowserTest):
+    world = "adventure_world"
+    query = "?mode=adventure"
+    window = "1000,400"
+
+    def test_space_pauses_and_never_scrolls_the_page(self):
+        self.page.wait_for_text("Next level")
+        self.page.press(" ")
+        self.page.wait_for_text("Paused.")
+        self.assertEqual(self.page.script("return window.scrollY"), 0, "Space scrolled the page")
+
+
+class WebKitSpaceTest(SpaceTest):
+    engine = "webkit"
+
+
+class FirefoxSpaceTest(SpaceTest):
+    engine = "firefox"
+
+
+class StorageBlockedTest(BrowserTest):
+    world = "adventure_world"
+    query = "?mode=adventure"
+    block_storage = True
+
+    def test_the_adventure_plays_with_the_note(self):
+        self.page.wait_for_text("Next level")
+        eventually(lambda: "does not keep saves here" in self.page.notes(), "the note")
+        self.page.press(Keys.ARROW_RIGHT, 20)
+        self.page.wait_for_text("ポーン appears!")
+
+
+class FirefoxStorageBlockedTest(StorageBlockedTest):
+    engine = "firefox"
+
+
+class LanguageTest(BrowserTest):
+    world = "adventure_world"
+    query = "?mode=adventure"
+
+    def test_the_language_control_switches_the_game_and_is_remembered(self):
+        self.page.wait_for_text("カイト  Lv 1  HP 200/200  Next level")
+        self.assertEqual(self.page.script("return document.documentElement.lang"), "en")
+        self.page.driver.execute_script(
+            "const c = document.getElementById('language'); c.value = 'ja';"
+            "c.dispatchEvent(new Event('change'));")
+        self.page.wait_for_text("つぎのレベルまで")
+        self.assertIn("矢印キーで歩き", self.page.script(
+            "return document.getElementById('keys').innerText"))
+        self.page.refresh()
+        self.page.wait_for_text("つぎのレベルまで")
+        self.assertEqual(self.page.script("return document.getElementById('language').value"), "ja")
 
 
 class JapaneseAdventureTest(BrowserTest):
@@ -346,6 +750,40 @@ class JapaneseAdventureTest(BrowserTest):
 
     def test_a_japanese_browser_gets_the_japanese_texts(self):
         self.page.wait_for_text("カイト  Lv 1  HP 200/200  つぎのレベルまで")
+        self.assertEqual(self.page.script("return document.documentElement.lang"), "ja")
+
+
+def test_classes():
+    """The names of the test classes, in the order unittest runs them."""
+    names = []
+    for suite in unittest.TestLoader().loadTestsFromModule(sys.modules[__name__]):
+        for test in suite:
+            if type(test).__name__ not in names:
+                names.append(type(test).__name__)
+    return names
+
+
+def run_in_parallel(jobs, argv):
+    """Each test class in a process of its own, up to `jobs` at once; prints
+    each one's report as it ends and a count at the end. Answers the status."""
+    def run(name):
+        return name, subprocess.run([sys.executable, __file__, *argv, name],
+                                    capture_output=True, text=True)
+    passed = failed = skipped = 0
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        for name, result in pool.map(run, test_classes()):
+            print(f"--- {name}\n{result.stderr.strip()}", flush=True)
+            ran = re.search(r"^Ran (\d+) tests?", result.stderr, re.MULTILINE)
+            total = int(ran.group(1)) if ran else 0
+            bad = sum(int(n) for n in re.findall(r"(?:failures|errors)=(\d+)", result.stderr))
+            if result.returncode != 0 and bad == 0:
+                bad = max(total, 1)
+            skip = sum(int(n) for n in re.findall(r"skipped=(\d+)", result.stderr))
+            failed += bad
+            skipped += skip
+            passed += total - bad - skip
+    print(f"{passed} passed, {failed} failed, {skipped} skipped")
+    return 1 if failed else 0
 
 
 # The world editor's tests and those of worlds from links.
@@ -360,7 +798,15 @@ def main():
     parser.add_argument("--posix-game", required=True, help="the POSIX build's kingsgate")
     parser.add_argument("--artifacts", default=str(ROOT / "build-emscripten" / "artifacts"),
                         help="where the screenshots go")
+    parser.add_argument("--engines", default=",".join(ENGINES),
+                        help="the engines to test in, of " + ", ".join(ENGINES))
+    parser.add_argument("--jobs", type=int, default=1, help="test classes run at once")
     OPTIONS, rest = parser.parse_known_args()
+    if OPTIONS.jobs > 1 and not rest:
+        argv = ["--site", OPTIONS.site, "--posix-game", OPTIONS.posix_game,
+                "--artifacts", OPTIONS.artifacts, "--engines", OPTIONS.engines]
+        sys.exit(run_in_parallel(OPTIONS.jobs, argv))
+    OPTIONS.engines = OPTIONS.engines.split(",")
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

@@ -421,7 +421,7 @@ class WorldLinkTest(harness.BrowserTest):
                 eventually(lambda: sentence in self.page.notes(), f"'{sentence}' ({name})")
                 self.assertEqual(driver.execute_script(
                     "return document.getElementById('world-title').textContent"),
-                    "no world: its link cannot be played")
+                    "No world: its link cannot be played")
                 # The page answers at once: an animation frame comes.
                 self.assertTrue(driver.execute_async_script(
                     "const done = arguments[0]; requestAnimationFrame(() => done(true));"))

@@ -1,6 +1,6 @@
-// Which world the game's page plays: the one its address carries
-// (#world=..., a link kingsgate-world or the world editor made), or the
-// shipped one, fetched as one archive. A world a player drops on the page or
+// Which world the game's page plays, when it is not the shipped one: the one
+// its address carries (#world=..., a link kingsgate-world or the world editor
+// made). A world a player drops on the page or
 // chooses as a file (a .tar or .zip of a world folder, a folder, or a text
 // file holding a link) becomes such an address, and the page starts again on
 // it. Everything that comes from outside is read as hostile: refused with one
@@ -10,55 +10,24 @@ import {
 } from './world_archive.js';
 import { linkParts, makeWorldLink, readWorldLink, shownName } from './world_link.js';
 
-// The world the page plays: its files in one tar archive (ustar), written by
-// tools/build-web and fetched while the page loads (index.html preloads it).
-const SHIPPED_ARCHIVE = 'world.tar';
-// Where a world lives in the game's file system: the shipped one where it
-// always has, any other in a folder named by its content, so the adventure
-// (which tells worlds' saves apart by their folder) keeps their saves apart.
-const SHIPPED_FOLDER = '/world';
-const OTHER_FOLDERS = '/worlds';
+// Where a world from outside lives in the game's file system: in a folder
+// named by its content, so the adventure (which tells worlds' saves apart by
+// their folder) keeps their saves apart. The shipped world keeps its own.
+const LINKED_FOLDERS = '/worlds';
 
-// The world the address asks for, as { files (a promise of them), folder,
-// title, adventure }; or { refusal } with the sentence that says why the
-// address's world cannot be played.
-export async function chooseWorld(search, hash) {
-  const fromQuery = new URLSearchParams(search).get('mode') === 'adventure';
-  const parts = linkParts(hash);
-  if (parts.world === null) {
-    return {
-      files: fetchShipped(),
-      folder: SHIPPED_FOLDER,
-      title: 'the world shipped with the game',
-      adventure: fromQuery,
-    };
-  }
+// The world the address's fragment carries: null when it has no world= part;
+// else { files, folder, name, id, adventure }, or { refusal } with the
+// sentence that says why it cannot be played.
+export async function worldFromAddress(hash) {
+  if (linkParts(hash).world === null) return null;
   try {
     const link = await readWorldLink(hash);
     const files = worldFiles(link.files);
     const id = worldId(files);
-    const what = link.name ? `«${link.name}»` : 'a world';
-    return {
-      files: Promise.resolve(files),
-      folder: `${OTHER_FOLDERS}/${id}`,
-      title: `${what} from its link (world ${id.slice(0, 8)})`,
-      adventure: fromQuery || link.adventure,
-    };
+    return { files, folder: `${LINKED_FOLDERS}/${id}`, name: link.name, id, adventure: link.adventure };
   } catch (error) {
     if (error instanceof WorldRefused) return { refusal: error.message };
     throw error;
-  }
-}
-
-// The shipped world's files; none when the archive cannot be had, and the
-// game then says which file it misses.
-async function fetchShipped() {
-  const response = await fetch(SHIPPED_ARCHIVE).catch(() => null);
-  if (!response || !response.ok) return [];
-  try {
-    return readTar(new Uint8Array(await response.arrayBuffer()));
-  } catch {
-    return [];
   }
 }
 
