@@ -1,13 +1,13 @@
-// The text conversions of the platform contract in the browser, for the
-// world tool's page module: code page 932 through the protocol's own tables,
+// The world tool's text conversions (worldtool/tool_text.h) in the browser,
+// for its page module: code page 932 through the protocol's own tables,
 // since Emscripten's C library has no CP932 converter. They convert as the
 // POSIX backend's iconv does, stopping at the first character that does not.
 #include <cstdint>
 
-#include "console/device.h"
 #include "console/shift_jis.h"
 #include "console/utf8.h"
 #include "protocol/cp932.h"
+#include "worldtool/tool_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "adventure/adventure_rules.h"
 #include "adventure/adventure_state.h"
-#include "adventure/adventure_view.h"
 #include "characters/hero.h"
 #include "world/world_grid.h"
 #include "worldtool/world_rules.h"

@@ -8,6 +8,7 @@
 #include "console/device.h"
 #include "console/shift_jis.h"
 #include "console/shown_text.h"
+#include "worldtool/tool_text.h"
 
 std::string Counted(int n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");

@@ -17,6 +17,7 @@
 #include "worldtool/folder_files.h"
 #include "worldtool/report.h"
 #include "worldtool/tool_signals.h"
+#include "worldtool/tool_text.h"
 #include "worldtool/utf8_text.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_files.h"
@@ -36,6 +37,13 @@ constexpr char kWorldFolder[] = "the world folder";
 // Links and files refused while the sources are listed, after every file's
 // own problems.
 constexpr int kListingRank = std::numeric_limits<int>::max();
+
+// ---------------------------------------------------------------------------
+// The sources
+// ---------------------------------------------------------------------------
+//
+// Every file a world's source folder holds, listed without following a link
+// out of it, and split into lines before anything is converted.
 
 // How a source becomes its file: an area is padded to the grid, the hero's
 // file ends as the game saves it, any other text keeps its own ending.
@@ -149,6 +157,13 @@ SourceLines SplitLines(std::string text) {
   }
   return source;
 }
+
+// ---------------------------------------------------------------------------
+// Converting
+// ---------------------------------------------------------------------------
+//
+// Each source line becomes Shift_JIS on its own, so an error names the
+// line and column of the character that has no form.
 
 // Why the UTF-8 text at `at` did not convert: the character there has no
 // Shift_JIS form, or no valid UTF-8 character starts there.
@@ -346,6 +361,13 @@ class SourceBuilder {
   bool stopped_ = false;
 };
 
+// ---------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------
+//
+// A built file is written only where its bytes differ from what the world
+// folder holds, below that folder only and never over the sources.
+
 // Whether the world already holds the file, as a regular file (a link there
 // is replaced, never read).
 bool SameContent(FolderHandle world, const std::string& relative, const std::string& bytes) {
@@ -465,6 +487,10 @@ bool HasMapFolder(const std::string& source, Report& report) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
 
 bool BuildSources(const std::string& source, Report& report, std::vector<BuiltFile>& built) {
   built.clear();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "console/device.h"
+#include "worldtool/tool_text.h"
 #include "worldtool/world_files.h"
 
 namespace {

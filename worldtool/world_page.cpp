@@ -21,6 +21,7 @@
 #include "worldtool/reach.h"
 #include "worldtool/report.h"
 #include "worldtool/tool_device.h"
+#include "worldtool/tool_text.h"
 #include "worldtool/world_balance.h"
 #include "worldtool/world_build.h"
 #include "worldtool/world_check.h"

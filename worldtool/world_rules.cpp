@@ -14,9 +14,16 @@
 #include "world/world_grid.h"
 #include "worldtool/placement_check.h"
 #include "worldtool/reach.h"
+#include "worldtool/tool_text.h"
 #include "worldtool/world_geometry.h"
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// Cells
+// ---------------------------------------------------------------------------
+//
+// What the hero can stand on, read from the grid the game loaded.
 
 constexpr int kLastGateX = kAreaWidth - kGateColumns + 1;
 
@@ -42,6 +49,14 @@ std::string Span(const char* what, int first, int last) {
   if (first == last) return std::string(what) + " " + std::to_string(first);
   return std::string(what) + "s " + std::to_string(first) + " to " + std::to_string(last);
 }
+
+// ---------------------------------------------------------------------------
+// The checker
+// ---------------------------------------------------------------------------
+//
+// One pass over the loaded world: what is shown, the hero, the bosses and
+// the gate, then the seams and the border with the gate open as the hero
+// finds them, the hero's reach, and the adventure's placements.
 
 class RuleChecker {
  public:
@@ -85,6 +100,10 @@ class RuleChecker {
   }
 
  private:
+  // -------------------------------------------------------------------------
+  // Where a finding goes: the file, line and column it is about
+  // -------------------------------------------------------------------------
+
   int AtField(const WorldFile& file, int field, Severity severity, const std::string& message,
               int cause = kNoCause, CellMark mark = {}) {
     const DataPosition at = facts_.FieldAt(file, field);
@@ -114,6 +133,10 @@ class RuleChecker {
     }
     return true;
   }
+
+  // -------------------------------------------------------------------------
+  // What the screen shows
+  // -------------------------------------------------------------------------
 
   // Names and symbols reach the screen as the file has them, in the status
   // rows, the battles and on the map: a control byte there is no character.
@@ -156,6 +179,10 @@ class RuleChecker {
       }
     }
   }
+
+  // -------------------------------------------------------------------------
+  // The hero, the bosses and the gate
+  // -------------------------------------------------------------------------
 
   // A start that is not as the maker meant it (read wrong, or on a wall)
   // becomes the cause of everything the walk from it finds.
@@ -284,6 +311,10 @@ class RuleChecker {
     return true;
   }
 
+  // -------------------------------------------------------------------------
+  // Seams and the border
+  // -------------------------------------------------------------------------
+
   // One warning per run of rows or columns where the seam is open on one
   // side only, given on the open side.
   template <typename OpenAt>
@@ -387,6 +418,10 @@ class RuleChecker {
       }
     }
   }
+
+  // -------------------------------------------------------------------------
+  // The hero's reach
+  // -------------------------------------------------------------------------
 
   bool BossReached(const HeroReach& reach, const Placement& p, int kind, uint8_t phase) const {
     bool entered = reach.entered[0][p.area] || (phase == kReachedOpen && reach.entered[1][p.area]);
@@ -498,6 +533,10 @@ class RuleChecker {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
 
 std::string CellPlace(int area, int x, int y) {
   return "line " + std::to_string(y + 1) + ", column " + std::to_string(x + 1) + " of area " +
