@@ -7,6 +7,7 @@
 #include "worldtool/world_balance.h"
 #include "worldtool/world_build.h"
 #include "worldtool/world_check.h"
+#include "worldtool/world_link.h"
 #include "worldtool/world_map.h"
 #include "worldtool/world_try.h"
 
@@ -18,6 +19,8 @@ constexpr char kUsage[] =
     "       kingsgate-world try SRC [--adventure] [--strict]\n"
     "       kingsgate-world map [DIR] [--reach] [--adventure] [-o FILE]\n"
     "       kingsgate-world balance [DIR] [--format=csv] [--battles=N]\n"
+    "       kingsgate-world link [DIR] [--adventure] [--page=URL]\n"
+    "       kingsgate-world open LINK DIR\n"
     "\n"
     "  check    reads the world in DIR (default: the working directory) as the\n"
     "           game does and reports every problem as path:line:column; exits 1\n"
@@ -34,12 +37,18 @@ constexpr char kUsage[] =
     "           battle rules, thousands for each foe, hero level and strategy, and\n"
     "           prints how often each strategy wins, in how many turns and with\n"
     "           how many hit points left, and the least level that beats each boss\n"
+    "  link     checks the world in DIR and prints the link that plays it on the\n"
+    "           game's web page: the world travels inside the link\n"
+    "  open     writes the world a link holds (the whole link, its #world= part,\n"
+    "           or - to read it from standard input) into the new folder DIR, then\n"
+    "           checks it; a link holding anything a world never has is refused\n"
     "\n"
     "      --strict      count warnings as errors\n"
     "      --adventure   the adventure mode: try plays it, map draws its enemies\n"
-    "                    and opens the gate when the Queen falls\n"
+    "                    and opens the gate when the Queen falls, link asks for it\n"
     "      --format=csv  balance prints CSV for a spreadsheet (default: a table)\n"
     "      --battles=N   balance plays N battles a cell (default: 2000)\n"
+    "      --page=URL    the game's page a link opens (default: index.html)\n"
     "  -h, --help        show this help\n"
     "      --version     show the version\n";
 
@@ -159,6 +168,26 @@ int RunWorldTool(int argc, char** argv, std::string& out, std::string& err) {
     if (parsed.folders.size() > 1) return Usage(err, "balance takes at most one folder");
     options.csv = parsed.flags.count("--format=csv") != 0;
     return RunBalance(FolderOrHere(parsed), options, out, err);
+  }
+  if (command == "link") {
+    std::string page = kDefaultLinkPage;
+    for (auto arg = args.begin(); arg != args.end();) {
+      if (arg->rfind("--page=", 0) != 0) {
+        ++arg;
+        continue;
+      }
+      page = arg->substr(7);
+      if (page.empty()) return Usage(err, "--page takes the address of the game's page");
+      arg = args.erase(arg);
+    }
+    if (!Parse(args, {"--adventure"}, false, parsed, err)) return kExitUsage;
+    if (parsed.folders.size() > 1) return Usage(err, "link takes at most one folder");
+    return RunLink(FolderOrHere(parsed), parsed.flags.count("--adventure") != 0, page, out, err);
+  }
+  if (command == "open") {
+    if (!Parse(args, {}, false, parsed, err)) return kExitUsage;
+    if (parsed.folders.size() != 2) return Usage(err, "open takes a link and a new folder");
+    return RunOpen(parsed.folders[0], parsed.folders[1], out, err);
   }
   return Usage(err, "unknown command " + command);
 }

@@ -60,7 +60,9 @@ def make_site(work, world, remove=()):
     without the files in `remove`."""
     site = work / "site"
     shutil.copytree(OPTIONS.site, site)
-    folder = FIXTURES / world
+    # An empty page of the site's own, for tests that import its modules.
+    (site / "test.html").write_text("<!DOCTYPE html><title>test</title>\n")
+    folder = ROOT / "data" if world == "shipped" else FIXTURES / world
     with tarfile.open(site / "world.tar", "w", format=tarfile.USTAR_FORMAT) as archive:
         for path in sorted(folder.rglob("*")):
             name = path.relative_to(folder).as_posix()
@@ -782,6 +784,11 @@ def run_in_parallel(jobs, argv):
             passed += total - bad - skip
     print(f"{passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed else 0
+
+
+# The world editor's tests and those of worlds from links.
+from world_tests import (EditorHandsTest, EditorTest, GamePageTest, WorldCodecTest,  # noqa: E402,F401
+                         WorldLinkTest)
 
 
 def main():
