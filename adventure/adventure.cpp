@@ -1,21 +1,25 @@
-// The adventure's run: start-up with the world's save, the loop that serves
-// the keys and lets the enemies of the hero's area chase him (around walls
-// when they must), the events that follow a step (a new area, a foe met, a
-// quit, the pause or the help asked for), and what follows a battle.
+// The adventure's run and its turn: start-up with the world's save; the loop
+// that reads each key, decodes it, plays it through the walking rules and
+// shows what they answer, and lets the enemies of the hero's area chase him
+// (around walls when they must) with waits of its own; the events that
+// follow (a new area, a foe met, a quit, the pause or the help asked for);
+// the battles, played through the battle rules; and what follows a battle.
 #include "adventure/adventure.h"
 
 #include <cstdio>
 
 #include "adventure/adventure_battle.h"
+#include "adventure/adventure_rules.h"
 #include "adventure/adventure_save.h"
 #include "adventure/adventure_screens.h"
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
 #include "adventure/adventure_view.h"
 #include "adventure/announcements.h"
-#include "adventure/enemy_detour.h"
+#include "adventure/battle_rules.h"
 #include "adventure/enemy_placements.h"
 #include "adventure/scroll_frames.h"
+#include "adventure/walk_commands.h"
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
@@ -23,6 +27,7 @@
 #include "console/key_codes.h"
 #include "console/shown_text.h"
 #include "effects/curtains.h"
+#include "exploration/area_transitions.h"
 #include "exploration/hero_movement.h"
 #include "pursuit/enemy_pursuit.h"
 #include "world/boss_markers.h"
@@ -32,88 +37,6 @@
 namespace {
 
 enum class Outcome { GoOn, Restart, Quit, Ended };
-
-// ---------------------------------------------------------------------------
-// Foes and keys
-// ---------------------------------------------------------------------------
-
-// The foe the hero stands on: an enemy out in his area (one resting where
-// he got away from it only once he has stepped off it), or the marker of an
-// unbeaten boss there.
-Foe FoeAtHero() {
-  for (int i = 0; i < gAdventure.enemyCount; ++i) {
-    const PlacedEnemy& enemy = gAdventure.enemies[i];
-    if (IsOut(enemy) && !enemy.heroOnIt &&
-        Overlaps(enemy.walker.x, enemy.walker.y, gHero.x, gHero.y)) {
-      return Foe{enemy.kind, static_cast<int16_t>(i)};
-    }
-  }
-  for (int boss = 0; boss < kBossCount; ++boss) {
-    const Placement& place = BossPlacement(boss);
-    if (BossStandsHere(boss) && Overlaps(place.x - 1, place.y - 1, gHero.x, gHero.y)) {
-      return Foe{static_cast<int16_t>(kQueen + boss), -1};
-    }
-  }
-  return Foe{kNoFoe, -1};
-}
-
-// Notes the resting enemies the hero has stepped off since he got away.
-void NoteStepsOff() {
-  for (int i = 0; i < gAdventure.enemyCount; ++i) {
-    PlacedEnemy& enemy = gAdventure.enemies[i];
-    if (enemy.heroOnIt && !Overlaps(enemy.walker.x, enemy.walker.y, gHero.x, gHero.y)) {
-      enemy.heroOnIt = false;
-    }
-  }
-}
-
-bool IsQuitKey(int code) { return code == 'q' || code == 'Q' || code == kKeyEscape; }
-// Space, or a small p: the capital P is the Down arrow's code.
-bool IsPauseKey(int code) { return code == ' ' || code == 'p'; }
-
-// Sees every code before the hero moves, from this loop and from a chase's
-// waits alike. While the mode has something to catch up with (a foe met, an
-// area entered, a question to ask, a pause or the help) codes are held back
-// for it; a code after a prefix is the second half of a key and only moves,
-// but for F1; the quit, pause and help keys are served once the hero's move
-// or the chase is over.
-bool AdventureKeyFilter(int code) {
-  AdventureState& a = gAdventure;
-  NoteStepsOff();
-  if (a.pending.kind != kNoFoe || a.quitRequested || a.pauseRequested || a.helpRequested ||
-      a.lookRequested || static_cast<int16_t>(gHero.area) != a.shownArea) {
-    HoldKey(code);
-    return true;
-  }
-  const Foe foe = FoeAtHero();
-  if (foe.kind != kNoFoe) {
-    a.pending = foe;
-    HoldKey(code);
-    return true;
-  }
-  if (a.afterPrefix) {
-    a.afterPrefix = false;
-    a.helpRequested = a.prefix == kKeyPrefixFunction && code == kKeyF1;
-    return a.helpRequested;
-  }
-  if (code == kKeyPrefixExtended || code == kKeyPrefixFunction) {
-    a.afterPrefix = true;
-    a.prefix = static_cast<int16_t>(code);
-    return false;
-  }
-  if (IsQuitKey(code)) {
-    a.quitRequested = true;
-  } else if (IsPauseKey(code)) {
-    a.pauseRequested = true;
-  } else if (code == '?') {
-    a.helpRequested = true;
-  } else if (IsLookKey(code)) {
-    a.lookRequested = true;
-  } else {
-    return false;
-  }
-  return true;
-}
 
 // ---------------------------------------------------------------------------
 // The run and its save
@@ -133,13 +56,6 @@ void CaptureRun(RunRecord& run) {
   run.queenFallen = gAdventure.bossFallen[0];
   run.kingFallen = gAdventure.bossFallen[1];
   run.gateOpen = !gGateSealed;
-}
-
-// The Queen's fall opens the gate; her place is emptied so that no area
-// transition draws her marker again.
-void QueenFalls() {
-  gAdventure.bossFallen[0] = true;
-  gQueenPlacement.area = 0;
 }
 
 void OpenTheGate() {
@@ -171,11 +87,23 @@ bool RunFitsWorld(const RunRecord& run) {
   return free(run.hero.x, run.hero.y) && free(run.hero.x + 1, run.hero.y);
 }
 
+// One line on standard error, after the game, for a save that failed: the
+// file and the system's reason. The screen says only that it failed.
+void NoteSaveFailure(const char* reason) {
+  char note[(kSavePathSize + kFileErrorSize) * kEscapedByteSize + 48];
+  FormSaveFailureNote(gSavePlace.known ? gSavePlace.file : "", reason, note, sizeof note);
+  LeaveErrorNote(note);
+}
+
 // Saves the run as it stands; it is also where a defeat goes back to, saved
 // or not.
 bool SaveProgress() {
   CaptureRun(gAdventure.restartPoint);
-  return !gAdventure.savesOff && SaveRun(gSavePlace, gAdventure.restartPoint);
+  if (gAdventure.savesOff) return false;
+  char reason[kFileErrorSize];
+  if (SaveRun(gSavePlace, gAdventure.restartPoint, reason)) return true;
+  NoteSaveFailure(reason);
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -205,6 +133,7 @@ bool StartRun(const RunRecord* run) {
   const RunRecord restartPoint = gAdventure.restartPoint;
   const bool savesOff = gAdventure.savesOff;
   ResetAdventure();
+  ResetAdventureView();
   gAdventure.restartPoint = restartPoint;
   gAdventure.savesOff = savesOff;
   // The gate opens when the Queen falls, not when her area is entered.
@@ -289,98 +218,128 @@ Opening OpenAdventure() {
 }
 
 // ---------------------------------------------------------------------------
-// Areas and the chase
+// The turn
 // ---------------------------------------------------------------------------
+//
+// A key goes one way: from the device's queue to the decoder, its command to
+// the walking rules, what they answer to the view. A code after a prefix is
+// read in the prefix's light, so the loop keeps the last code's prefix.
 
-// Entering an area brings its enemies out afresh: the defeated ones back, all
-// at home with their hit points full. The whole picture is drawn again, which
-// also clears what a chase went on drawing after the hero left its area.
-void EnterArea() {
-  gAdventure.shownArea = static_cast<int16_t>(gHero.area);
-  gAdventure.nextChaser = 0;
-  for (int i = 0; i < gAdventure.enemyCount; ++i) {
-    PlacedEnemy& enemy = gAdventure.enemies[i];
-    if (enemy.area != gAdventure.shownArea) continue;
-    enemy.defeated = false;
-    enemy.resting = false;
-    enemy.heroOnIt = false;
-    enemy.stuckChases = 0;
-    enemy.detouring = false;
-    enemy.walker.x = enemy.lastX = enemy.homeX;
-    enemy.walker.y = enemy.lastY = enemy.homeY;
-    gHpPools[enemy.kind][enemy.slot] = gEnemyTemplates[enemy.kind].stats[kStatMaxHp];
-  }
+// One key code's turn while walking.
+WalkEvent TakeTurn(int code, int& prefix) {
+  const WalkCommand command = DecodeWalkKey(prefix, code);
+  prefix = command.kind == WalkCommandKind::Prefix ? code : kNoPrefix;
+  const WalkEvent event = PlayWalkCommand(command);
+  ShowHeroStep(event.step);
+  if (event.kind == WalkEventKind::EnteredArea) EnterArea(event.step.exit, DrawScrollFrame);
+  return event;
+}
+
+// The new area shown: its enemies out, the whole picture drawn again, which
+// also clears what a chase went on drawing as the hero left.
+void ShowNewArea() {
+  BringOutEnemies();
   AnnounceArea();
   AnnounceEnemyCount();
   DrawView();
 }
 
-// The enemies out in the hero's area take turns to chase him; -1 when none can.
-int NextChaser() {
-  AdventureState& a = gAdventure;
-  for (int n = 0; n < a.enemyCount; ++n) {
-    const int i = (a.nextChaser + n) % a.enemyCount;
-    if (IsOut(a.enemies[i]) && !a.enemies[i].resting) {
-      a.nextChaser = static_cast<int16_t>((i + 1) % a.enemyCount);
-      return i;
+// ---------------------------------------------------------------------------
+// The chase
+// ---------------------------------------------------------------------------
+//
+// The enemies of the hero's area chase him by the pursuit's rule, at its
+// pace, while the keys go on being served; the chase ends at once when a key
+// brings an event (a foe met, an area entered, a question asked), so the keys
+// typed after it stay in the device's queue for whatever comes next, and when
+// the screen stops showing the game: time then stands still until a key.
+
+// The pursuit's wait before each step, one code served per pass at most.
+WalkEvent ChaseWait(int& prefix) {
+  for (int pass = 0; pass < kPursuitWaitPasses; ++pass) {
+    if (!ScreenFitsGame()) {
+      gAdventure.awake = false;
+      break;
     }
+    if (KeyWaiting()) {
+      const WalkEvent event = TakeTurn(ReadKey(), prefix);
+      if (event.kind != WalkEventKind::Nothing) return event;
+    }
+    SleepMilliseconds(kPursuitPassMs);
   }
-  return -1;
+  return NoWalkEvent();
 }
 
-// An enemy walks around what stops it: up to two steps along a shortest way
-// to the hero, each after the pursuit's own wait. The way around ends once it
-// is no longer than the straight way (the pursuit can take over), or when no
-// way leads to the hero.
-void Detour(PlacedEnemy& enemy) {
+bool ChaseGoesOn(const WalkEvent& event) {
+  return event.kind == WalkEventKind::Nothing && gAdventure.awake;
+}
+
+// An enemy walks around what stops it: up to two steps, each after a wait.
+WalkEvent Detour(PlacedEnemy& enemy, int& prefix) {
   constexpr int kStepsPerChase = 2;
+  WalkEvent event = NoWalkEvent();
   for (int step = 0; step < kStepsPerChase && enemy.detouring; ++step) {
-    PursuitWait();
-    if (static_cast<int16_t>(gHero.area) != enemy.area) return;  // he left meanwhile
-    const DetourStep way = FindDetourStep(enemy.walker, gHero.x, gHero.y);
-    enemy.detouring = way.key != 0 && way.length > way.straight;
-    switch (way.key) {
-      case kKeyUp:
-        StepEnemyUp(enemy.walker);
-        break;
-      case kKeyDown:
-        StepEnemyDown(enemy.walker);
-        break;
-      case kKeyLeft:
-        StepEnemyLeft(enemy.walker);
-        break;
-      case kKeyRight:
-        StepEnemyRight(enemy.walker);
-        break;
-      default:
-        break;
-    }
-    if (FoeAtHero().kind != kNoFoe) return;  // met: the battle comes first
+    event = ChaseWait(prefix);
+    if (!ChaseGoesOn(event)) return event;
+    ShowEnemyStep(enemy.walker, DetourTowardHero(enemy));
+    event = MeetingAtHero();
+    if (event.kind != WalkEventKind::Nothing) return event;  // met: the battle comes first
   }
+  return event;
 }
 
-// One enemy's turn to chase. The pursuit rule goes straight for the hero
-// and can leave an enemy against a wall (water, a building) for good: one it
-// leaves where it stood, or sends back where it stood a chase before, for
-// kStuckChases chases in a row walks around instead.
-void Chase(PlacedEnemy& enemy) {
-  constexpr int kStuckChases = 3;
+// One enemy's turn to chase: the pursuit's phases, each after its wait.
+WalkEvent Chase(PlacedEnemy& enemy, int& prefix) {
+  if (enemy.detouring) return Detour(enemy, prefix);
   EnemyRecord& walker = enemy.walker;
-  if (enemy.detouring) {
-    Detour(enemy);
-    return;
-  }
   const uint16_t x = walker.x;
   const uint16_t y = walker.y;
-  PursueHero(walker);
-  const bool stuck =
-      (walker.x == x && walker.y == y) || (walker.x == enemy.lastX && walker.y == enemy.lastY);
-  enemy.lastX = x;
-  enemy.lastY = y;
-  enemy.stuckChases = static_cast<int16_t>(stuck ? enemy.stuckChases + 1 : 0);
-  if (enemy.stuckChases >= kStuckChases) {
-    enemy.stuckChases = 0;
-    enemy.detouring = true;
+  const PursuitPlan plan = PlanPursuit(walker);
+  for (int i = 0; i < plan.count; ++i) {
+    WalkEvent event = ChaseWait(prefix);
+    if (!ChaseGoesOn(event)) return event;
+    const PursuitPhase& phase = plan.phases[i];
+    ShowEnemyStep(walker, StepTowardHero(walker, phase.key, phase.fallbackKey));
+    event = MeetingAtHero();
+    if (event.kind != WalkEventKind::Nothing) return event;
+  }
+  NoteChase(enemy, x, y);
+  return NoWalkEvent();
+}
+
+// ---------------------------------------------------------------------------
+// Battles
+// ---------------------------------------------------------------------------
+
+enum class BattleOutcome { Won, Escaped, Lost, InputEnded };
+
+// The battle screen over the closed curtain, and the fight turn by turn with
+// the battle rules, the player choosing each command and the screen showing
+// what they signal. On a win the award, the level-ups and the healing are
+// done and shown. Every status effect has ended when it returns; the curtain
+// is still closed.
+BattleOutcome PlayBattle(const Foe& foe) {
+  ShowBattleScreen(foe);
+  BattleState battle;
+  BeginBattle(battle, foe.kind, FoeHp(foe), &kBattleScreenListener);
+  for (;;) {
+    const BattleAction action = ChooseAction();
+    if (action.ended) {
+      AbandonBattle(battle);
+      return BattleOutcome::InputEnded;
+    }
+    switch (PlayTurn(battle, action.command, action.ability)) {
+      case TurnOutcome::Refused:
+      case TurnOutcome::GoesOn:
+        break;
+      case TurnOutcome::Won:
+        AwardVictory(battle);
+        return BattleOutcome::Won;
+      case TurnOutcome::Escaped:
+        return BattleOutcome::Escaped;
+      case TurnOutcome::Lost:
+        return BattleOutcome::Lost;
+    }
   }
 }
 
@@ -406,24 +365,16 @@ Outcome GameOver() {
 }
 
 Outcome Fight(const Foe& foe) {
-  switch (RunBattle(foe)) {
+  switch (PlayBattle(foe)) {
     case BattleOutcome::InputEnded:
       return Outcome::Ended;
     case BattleOutcome::Lost:
       return GameOver();
-    case BattleOutcome::Escaped: {
-      // The foe goes home and stands still until the hero leaves its area;
-      // stepped on, it fights again, once he has stepped off it should its
-      // home be where he stands.
-      PlacedEnemy& enemy = gAdventure.enemies[foe.placed];
-      enemy.resting = true;
-      enemy.walker.x = enemy.homeX;
-      enemy.walker.y = enemy.homeY;
-      enemy.heroOnIt = Overlaps(enemy.homeX, enemy.homeY, gHero.x, gHero.y);
+    case BattleOutcome::Escaped:
+      FoeGoesHome(foe);
       ShowMessage(Texts().escaped);
       BackToTheArea();
       return Outcome::GoOn;
-    }
     case BattleOutcome::Won:
       break;
   }
@@ -448,14 +399,19 @@ Outcome Fight(const Foe& foe) {
   return Outcome::GoOn;
 }
 
+Outcome Unless(Choice choice, Outcome outcome) {
+  if (choice == Choice::Yes) return outcome;
+  return choice == Choice::Ended ? Outcome::Ended : Outcome::GoOn;
+}
+
 // Quitting saves first; when the save fails the player may still quit
 // without it, or play on.
 Outcome AskQuit() {
-  if (!AskYesNo(Texts().quitAsk)) return gAdventure.inputEnded ? Outcome::Ended : Outcome::GoOn;
+  const Choice quit = AskYesNo(Texts().quitAsk);
+  if (quit != Choice::Yes) return Unless(quit, Outcome::Quit);
   if (SaveProgress()) return Outcome::Quit;
   ShowMessage(Texts().saveFailed);
-  if (AskYesNo(Texts().quitUnsaved)) return Outcome::Quit;
-  return gAdventure.inputEnded ? Outcome::Ended : Outcome::GoOn;
+  return Unless(AskYesNo(Texts().quitUnsaved), Outcome::Quit);
 }
 
 // The pause: nothing moves until a key, which does nothing else.
@@ -465,7 +421,7 @@ Outcome PauseUntilAKey() {
   Announce(Texts().paused);
   Announce(Texts().pausedHelp);
   const bool ended = ReadMenuKey() == MenuKey::Ended;
-  DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
+  DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
   DrawHelp(Texts().walkHelp);
   return ended ? Outcome::Ended : Outcome::GoOn;
 }
@@ -477,68 +433,68 @@ Outcome ShowHelpUntilAKey() {
   return ended ? Outcome::Ended : Outcome::GoOn;
 }
 
-// No battle begins while the screen is too small to show it: keys typed
-// until it fits again wait for the battle.
+// No battle begins while the screen is too small to show it: it waits until
+// the screen fits again and a key can be read, which stays for the battle.
 bool WaitForTheScreen() {
   while (!ScreenFitsGame()) {
     if (!WaitForKey()) return false;
-    HoldKey(ReadKey());
   }
   return true;
 }
 
-// What the last step or chase has left to do, in order: a new area, a foe
-// met, a quit asked for, a pause, the help.
-Outcome ResolveEvents() {
-  AdventureState& a = gAdventure;
-  if (static_cast<int16_t>(gHero.area) != a.shownArea) EnterArea();
-  NoteStepsOff();
-  if (a.pending.kind == kNoFoe) a.pending = FoeAtHero();
-  if (a.pending.kind != kNoFoe) {
-    if (!WaitForTheScreen()) return Outcome::Ended;
-    const Foe foe = a.pending;
-    a.pending = Foe{kNoFoe, -1};
-    return Fight(foe);
+// What an event leaves to do: a new area shown (where a foe may stand), a
+// battle, a question, the pause, the help.
+Outcome Resolve(WalkEvent event) {
+  if (event.kind == WalkEventKind::EnteredArea) {
+    ShowNewArea();
+    event = MeetingAtHero();
   }
-  if (a.quitRequested) {
-    a.quitRequested = false;
-    return AskQuit();
+  switch (event.kind) {
+    case WalkEventKind::MetFoe:
+      if (!WaitForTheScreen()) return Outcome::Ended;
+      return Fight(event.foe);
+    case WalkEventKind::QuitAsked:
+      return AskQuit();
+    case WalkEventKind::PauseAsked:
+      return PauseUntilAKey();
+    case WalkEventKind::HelpAsked:
+      return ShowHelpUntilAKey();
+    case WalkEventKind::LookAsked:
+      AnnounceSurroundings();  // for a screen reader: nothing is drawn
+      return Outcome::GoOn;
+    default:
+      return Outcome::GoOn;
   }
-  if (a.pauseRequested) {
-    a.pauseRequested = false;
-    return PauseUntilAKey();
-  }
-  if (a.helpRequested) {
-    a.helpRequested = false;
-    return ShowHelpUntilAKey();
-  }
-  if (a.lookRequested) {
-    a.lookRequested = false;
-    AnnounceSurroundings();
-  }
-  return Outcome::GoOn;
 }
 
-// The loop of one run: held-back codes first, then a chase when an enemy of
-// the hero's area can chase (its waits serve the keys), else a wait for a
-// key. Enemies wait for the player's first key after the area is shown, and
+// The loop of one run: a chase when an enemy of the hero's area can chase
+// (its waits serve the keys), else a wait for a key; then what either led
+// to. Enemies wait for the player's first key after the area is shown, and
 // again for a key whenever the screen is too small to show the game.
 Outcome PlayRun() {
   AdventureState& a = gAdventure;
+  int prefix = kNoPrefix;
+  ShowNewArea();
+  WalkEvent event = MeetingAtHero();
   for (;;) {
-    const Outcome outcome = ResolveEvents();
-    if (outcome != Outcome::GoOn) return outcome;
+    // After a battle another foe may stand where the hero does.
+    while (event.kind != WalkEventKind::Nothing) {
+      const Outcome outcome = Resolve(event);
+      if (outcome != Outcome::GoOn) return outcome;
+      prefix = kNoPrefix;  // whatever came meanwhile read the keys its own way
+      event = MeetingAtHero();
+    }
     if (!ScreenFitsGame()) a.awake = false;
-    if (const int chaser = HasHeldKey() || !a.awake ? -1 : NextChaser(); chaser >= 0) {
-      Chase(a.enemies[chaser]);
+    if (const int chaser = a.awake ? NextChaser() : -1; chaser >= 0) {
+      event = Chase(a.enemies[chaser], prefix);
     } else {
       const int code = NextKey();
       if (code < 0) return Outcome::Ended;
       a.awake = true;
-      HandleKey(code);
+      event = TakeTurn(code, prefix);
     }
-    // A new area is drawn whole by the next events instead.
-    if (static_cast<int16_t>(gHero.area) == gAdventure.shownArea) DrawActors();
+    // A new area is drawn whole once it is shown instead.
+    if (event.kind != WalkEventKind::EnteredArea) DrawActors();
   }
 }
 
@@ -546,8 +502,6 @@ Outcome PlayRun() {
 
 int RunAdventure() {
   RequireScreenSize(kAdventureColumns, kAdventureRows);
-  SetKeyFilter(AdventureKeyFilter);
-  SetScrollFrameDrawer(DrawScrollFrame);
   int status = 0;
   Opening opening = OpenAdventure();
   // A defeat starts again from the last save, or from the run's start.
@@ -556,8 +510,6 @@ int RunAdventure() {
     if (!StartRun(&restartPoint)) opening = Opening::Missing;
   }
   if (opening == Opening::Missing) status = kMissingDataStatus;
-  SetKeyFilter(nullptr);
-  SetScrollFrameDrawer(nullptr);
   gGateSealed = false;
   return status;
 }

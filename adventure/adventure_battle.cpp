@@ -28,7 +28,7 @@ namespace {
 // square in every other row, which its pattern never reaches; the battle
 // screen is drawn over it whole: two panels framed by squares, the foe and
 // the log above, the commands below. The effects' labels fall at the left of
-// the lower panel, where their own operations draw them.
+// the lower panel, drawn there as the rules book and release them.
 
 constexpr int kUpperPanelX = 4;
 constexpr int kUpperPanelWidth = 52;
@@ -50,13 +50,6 @@ constexpr int kNoX = 30;
 enum Command { kCommandAbilities, kCommandAttackUp, kCommandDefenseUp, kCommandFlee };
 
 const EnemyRecord& FoeRecord(const Foe& foe) { return gEnemyTemplates[foe.kind]; }
-
-// The foe's hit points: its entry of the kind's pool, or the boss's own.
-uint16_t& FoeHp(const Foe& foe) {
-  if (IsBossKind(foe.kind)) return gAdventure.bossHp[foe.kind - kQueen];
-  const PlacedEnemy& enemy = gAdventure.enemies[foe.placed];
-  return gHpPools[enemy.kind][enemy.slot];
-}
 
 // Squares from column `from` to the window's edge, after `blanks` blanks.
 void DrawFrameRow(int y, int from, int blanks) {
@@ -87,7 +80,7 @@ void DrawFoeLine(const Foe& foe) {
                {FoeRecord(foe).name, Number(FoeHp(foe)).digits,
                 Number(FoeRecord(foe).stats[kStatMaxHp]).digits});
   DrawField(kLogX, kFoeLineY, kFoeLineColumns, line.bytes);
-  AnnounceChange(gAdventure.announcedFoeLine, line.bytes);
+  AnnounceChange(gAdventureView.announcedFoeLine, line.bytes);
 }
 
 void DrawBattleScreen(const Foe& foe) {
@@ -105,7 +98,7 @@ void DrawBattleScreen(const Foe& foe) {
 
 // The log: its lines scroll up as new ones come.
 void Log(const char* text) {
-  char(&log)[kBattleLogLines][kAdventureTextSize] = gAdventure.log;
+  char(&log)[kBattleLogLines][kAdventureTextSize] = gAdventureView.log;
   for (int i = 1; i < kBattleLogLines; ++i) std::memcpy(log[i - 1], log[i], sizeof log[i]);
   std::memset(log[kBattleLogLines - 1], 0, sizeof log[kBattleLogLines - 1]);
   std::strncpy(log[kBattleLogLines - 1], text, kAdventureTextSize - 1);
@@ -121,7 +114,7 @@ void LogFormatted(const char* pattern, std::initializer_list<const char*> pieces
   Log(line.bytes);
 }
 
-void ClearLog() { std::memset(gAdventure.log, 0, sizeof gAdventure.log); }
+void ClearLog() { std::memset(gAdventureView.log, 0, sizeof gAdventureView.log); }
 
 void Pause() { SleepMilliseconds(kBattlePauseMs); }
 
@@ -129,11 +122,8 @@ void Pause() { SleepMilliseconds(kBattlePauseMs); }
 // The command menu
 // ---------------------------------------------------------------------------
 
-struct Action {
-  bool ended;  // input ended before a command was taken
-  BattleCommand command;
-  int ability;
-};
+// What the ability list answers for input that ended.
+constexpr int kNoAbilityInputEnded = -2;
 
 void DrawMenu(int x, int firstY, int width, const char* const* names, const int* items, int count,
               int chosen) {
@@ -167,7 +157,8 @@ int KnownAbilities(int (&known)[kAbilityCount]) {
   return count;
 }
 
-// The ability list: an ability, or -1 when the player goes back (or input ends).
+// The ability list: an ability, -1 when the player goes back, or
+// kNoAbilityInputEnded.
 int ChooseAbility() {
   int known[kAbilityCount];
   const int count = KnownAbilities(known);
@@ -177,16 +168,18 @@ int ChooseAbility() {
     DrawMenu(kAbilityMenuX, kAbilityMenuFirstY, kAbilityColumns, Texts().abilities, known, count,
              chosen);
     const MenuKey key = StepMenu(ReadMenuKey(), count, chosen);
-    if (key == MenuKey::Ended) gAdventure.inputEnded = true;
     if (key == MenuKey::Confirm || key == MenuKey::Ended || key == MenuKey::Cancel) {
       ClearMenu(kAbilityMenuX, kAbilityMenuFirstY, kAbilityColumns, count);
       DrawHelp(Texts().menuHelp);
+      if (key == MenuKey::Ended) return kNoAbilityInputEnded;
       return key == MenuKey::Confirm ? known[chosen] : -1;
     }
   }
 }
 
-Action ChooseAction() {
+}  // namespace
+
+BattleAction ChooseAction() {
   static constexpr int kCommands[kCommandCount] = {kCommandAbilities, kCommandAttackUp,
                                                    kCommandDefenseUp, kCommandFlee};
   TextLine prompt;
@@ -194,33 +187,37 @@ Action ChooseAction() {
   AddFormatted(prompt, Texts().whatNow, {gHero.name});
   DrawField(0, kMessageRow, kViewWidth, prompt.bytes);
   Announce(prompt.bytes);
-  int& chosen = gAdventure.menuCommand;
-  Action action{true, BattleCommand::Ability, 0};
-  while (action.ended && !gAdventure.inputEnded) {
+  int& chosen = gAdventureView.menuCommand;
+  BattleAction action{true, BattleCommand::Ability, 0};
+  bool inputEnded = false;
+  while (action.ended && !inputEnded) {
     DrawMenu(kMenuX, kMenuFirstY, kCommandColumns, Texts().commands, kCommands, kCommandCount,
              chosen);
     const MenuKey key = StepMenu(ReadMenuKey(), kCommandCount, chosen);
-    if (key == MenuKey::Ended) gAdventure.inputEnded = true;
+    inputEnded = key == MenuKey::Ended;
     if (key != MenuKey::Confirm) continue;
     switch (chosen) {
       case kCommandAbilities:
         action.ability = ChooseAbility();
         action.ended = action.ability < 0;
+        inputEnded = action.ability == kNoAbilityInputEnded;
         break;
       case kCommandAttackUp:
-        action = Action{false, BattleCommand::AttackUp, 0};
+        action = BattleAction{false, BattleCommand::AttackUp, 0};
         break;
       case kCommandDefenseUp:
-        action = Action{false, BattleCommand::DefenseUp, 0};
+        action = BattleAction{false, BattleCommand::DefenseUp, 0};
         break;
       default:
-        action = Action{false, BattleCommand::Flee, 0};
+        action = BattleAction{false, BattleCommand::Flee, 0};
         break;
     }
   }
   DrawField(0, kMessageRow, kViewWidth, "");
   return action;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // What the rules signal, as rows
@@ -242,24 +239,20 @@ void LogStrike(const char* striker, int ability) {
   LogFormatted(Texts().strikes, {striker, Texts().abilities[ability]});
 }
 
-// The view of one battle: whom it is fought with.
-struct BattleView {
-  Foe foe;
-};
-
-void ShowHeroStrike(const BattleView& view, const BattleEvent& event) {
+void ShowHeroStrike(const BattleEvent& event) {
+  const Foe& foe = gAdventureView.foe;
   LogStrike(gHero.name, event.ability);
   if (event.amount == 0) {
     Log(Texts().heroMissed);
   } else {
-    LogFormatted(Texts().damageDealt, {FoeRecord(view.foe).name, Number(event.amount).digits});
+    LogFormatted(Texts().damageDealt, {FoeRecord(foe).name, Number(event.amount).digits});
   }
-  DrawFoeLine(view.foe);
+  DrawFoeLine(foe);
   Pause();
 }
 
-void ShowFoeStrike(const BattleView& view, const BattleEvent& event) {
-  LogStrike(FoeRecord(view.foe).name, event.ability);
+void ShowFoeStrike(const BattleEvent& event) {
+  LogStrike(FoeRecord(gAdventureView.foe).name, event.ability);
   if (event.amount == 0) {
     Log(Texts().foeMissed);
   } else {
@@ -278,20 +271,25 @@ void ShowLevel(const BattleEvent& event) {
   Pause();
 }
 
-void Heard(void* context, const BattleEvent& event) {
-  const BattleView& view = *static_cast<const BattleView*>(context);
+void Heard(void* /*context*/, const BattleEvent& event) {
+  const Foe& foe = gAdventureView.foe;
   switch (event.kind) {
     case BattleEventKind::Began:
-      LogFormatted(event.boss ? Texts().blocksTheWay : Texts().appears, {FoeRecord(view.foe).name});
+      LogFormatted(event.boss ? Texts().blocksTheWay : Texts().appears, {FoeRecord(foe).name});
       Pause();
       break;
     case BattleEventKind::HeroStruck:
-      ShowHeroStrike(view, event);
+      ShowHeroStrike(event);
       break;
     case BattleEventKind::FoeStruck:
-      ShowFoeStrike(view, event);
+      ShowFoeStrike(event);
       break;
     case BattleEventKind::Raised:
+      if (event.stat == kStatAttack) {
+        DrawAttackUpLabel(event.row);
+      } else {
+        DrawDefenseUpLabel(event.row);
+      }
       DrawTurns(event.row, event.turns);
       LogFormatted(event.stat == kStatAttack ? Texts().attackRose : Texts().defenseRose,
                    {gHero.name});
@@ -308,8 +306,11 @@ void Heard(void* context, const BattleEvent& event) {
       Log(event.amount != 0 ? Texts().escaped : Texts().cutOff);
       Pause();
       break;
-    case BattleEventKind::TurnsCounted:
     case BattleEventKind::EffectEnded:
+      BlankStatusLabel(event.row);
+      DrawTurns(event.row, event.turns);
+      break;
+    case BattleEventKind::TurnsCounted:
       DrawTurns(event.row, event.turns);
       break;
     case BattleEventKind::EffectsBack:
@@ -318,7 +319,7 @@ void Heard(void* context, const BattleEvent& event) {
       Pause();
       break;
     case BattleEventKind::FoeFell:
-      LogFormatted(Texts().defeated, {FoeRecord(view.foe).name});
+      LogFormatted(Texts().defeated, {FoeRecord(foe).name});
       break;
     case BattleEventKind::HeroFell:
       LogFormatted(Texts().falls, {gHero.name});
@@ -346,37 +347,15 @@ void Heard(void* context, const BattleEvent& event) {
 // Interface
 // ---------------------------------------------------------------------------
 
-BattleOutcome RunBattle(Foe foe) {
-  gAdventure.afterPrefix = false;
-  gAdventure.menuCommand = 0;  // every battle opens on its first command
-  gAdventure.announcedFoeLine[0] = '\0';
+const BattleListener kBattleScreenListener = {Heard, nullptr};
+
+void ShowBattleScreen(const Foe& foe) {
+  gAdventureView.foe = foe;
+  gAdventureView.menuCommand = 0;  // every battle opens on its first command
+  gAdventureView.announcedFoeLine[0] = '\0';
   CloseCurtain();
   ClearLog();
   DrawBattleScreen(foe);
-  BattleView view{foe};
-  const BattleListener listener{Heard, &view};
-  BattleState battle;
-  BeginBattle(battle, foe.kind, FoeHp(foe), &listener);
-
-  for (;;) {
-    const Action action = ChooseAction();
-    if (action.ended) {
-      AbandonBattle(battle);
-      return BattleOutcome::InputEnded;
-    }
-    switch (PlayTurn(battle, action.command, action.ability)) {
-      case TurnOutcome::Refused:
-      case TurnOutcome::GoesOn:
-        break;
-      case TurnOutcome::Won:
-        AwardVictory(battle);
-        return BattleOutcome::Won;
-      case TurnOutcome::Escaped:
-        return BattleOutcome::Escaped;
-      case TurnOutcome::Lost:
-        return BattleOutcome::Lost;
-    }
-  }
 }
 
 Choice AskStartAgain() {
@@ -439,7 +418,6 @@ void ShowEnding(const Foe& king, bool saved) {
   if (!saved) Announce(texts.saveFailed);
   Announce(texts.pressAKey);
   // Keys typed during the last blows must not end the ending unseen.
-  while (HasHeldKey()) TakeHeldKey();
   while (KeyWaiting()) ReadKey();
   NextKey();
 }

@@ -1,11 +1,13 @@
 // Battles of the adventure mode as the player sees them: the battle screen
 // over the closed curtain, the command menu, the rows the battle rules'
 // events become, and the game-over and ending screens that take its place.
+// The battle itself is the rules' (battle_rules.h), played by the mode's turn.
 #pragma once
 
 #include <cstdint>
 
 #include "adventure/adventure_state.h"
+#include "adventure/adventure_view.h"
 #include "adventure/battle_rules.h"
 
 // Pause after each line of the battle log, so it can be read.
@@ -23,15 +25,21 @@ constexpr int kAbilityMenuFirstY = 14;
 constexpr int kAbilityMenuX = 30;
 constexpr int kEffectTurnsX = 4;  // the turns left, beside each effect's label
 
-enum class BattleOutcome { Won, Escaped, Lost, InputEnded };
+// Closes the curtain and draws the battle screen for a battle with `foe`,
+// its menu on the first command.
+void ShowBattleScreen(const Foe& foe);
+// Shows what the battle rules signal, as rows of the battle screen.
+extern const BattleListener kBattleScreenListener;
 
-// Closes the curtain, draws the battle screen and fights turn by turn with
-// the battle rules, the player choosing each command; shows what they signal.
-// On a win the award, the level-ups and the healing are done and shown.
-// Every status effect has ended when it returns; the curtain is still closed.
-BattleOutcome RunBattle(Foe foe);
+// The command the player takes from the battle menu, or `ended` when input
+// ended first.
+struct BattleAction {
+  bool ended;
+  BattleCommand command;
+  int ability;
+};
+BattleAction ChooseAction();
 
-enum class Choice { Yes, No, Ended };
 // The game-over screen over the battle screen: start again or not.
 Choice AskStartAgain();
 // The ending over the battle screen, left until a key is pressed; it says

@@ -410,13 +410,32 @@ size_t FormRefusalNote(const SaveRefusal& refusal, const char* file, const char*
   return static_cast<size_t>(written) < size ? static_cast<size_t>(written) : size - 1;
 }
 
-bool SaveRun(const SavePlace& place, const RunRecord& run) {
-  if (!place.known) return false;
-  char reason[kFileErrorSize];
+size_t FormSaveFailureNote(const char* file, const char* reason, char* out, size_t size) {
+  char shownFile[kSavePathSize * kEscapedByteSize];
+  char shownReason[kFileErrorSize * kEscapedByteSize];
+  ShowText(file, std::strlen(file), shownFile, sizeof shownFile);
+  ShowText(reason, strnlen(reason, kFileErrorSize), shownReason, sizeof shownReason);
+  const int written =
+      file[0] != '\0'
+          ? std::snprintf(out, size, "kingsgate: %s: could not save: %s\n", shownFile, shownReason)
+          : std::snprintf(out, size, "kingsgate: could not save: %s\n", shownReason);
+  if (written < 0 || size == 0) return 0;
+  return static_cast<size_t>(written) < size ? static_cast<size_t>(written) : size - 1;
+}
+
+bool SaveRun(const SavePlace& place, const RunRecord& run, char (&reason)[kFileErrorSize]) {
+  if (!place.known) {
+    std::snprintf(reason, sizeof reason, "no folder for saves is known");
+    return false;
+  }
   if (!MakeFolders(place.folder, reason)) return false;
   char text[kSaveTextSize];
   const size_t length = WriteRunText(run, place.world, text, sizeof text);
-  return length > 0 && WriteFileAtomically(place.file, text, length);
+  if (length == 0) {
+    std::snprintf(reason, sizeof reason, "the run does not fit in a save");
+    return false;
+  }
+  return WriteFileAtomically(place.file, text, length, reason);
 }
 
 bool SetSaveAside(const SavePlace& place, char (&aside)[kSavePathSize]) {

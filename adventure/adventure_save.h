@@ -83,14 +83,19 @@ bool ReadRunText(const char* text, size_t length, const char* world, RunRecord& 
 // (ShowText), ended by a line break. Answers its length, cut to fit `size`.
 size_t FormRefusalNote(const SaveRefusal& refusal, const char* file, const char* aside, char* out,
                        size_t size);
+// The one line for standard error on a save that could not be written: the
+// `file` (empty when no place for saves is known) and the system's `reason`,
+// shown the same way. Answers its length, cut to fit `size`.
+size_t FormSaveFailureNote(const char* file, const char* reason, char* out, size_t size);
 
 enum class SaveLoad : int8_t { None, Loaded, Refused };
 // Reads the save at its place: None when there is none, Refused with the
 // reason when it cannot be played.
 SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal);
 // Writes the save whole or not at all (WriteFileAtomically), making its
-// folder first; false leaves the earlier save as it was.
-bool SaveRun(const SavePlace& place, const RunRecord& run);
+// folder first; false leaves the earlier save as it was, with the reason in
+// `reason`: the system's, or that no place for saves is known.
+bool SaveRun(const SavePlace& place, const RunRecord& run, char (&reason)[kFileErrorSize]);
 // Renames a save that cannot be played beside itself, as file.refused-N with
 // the first N free, so it is never played nor saved over; `aside` gets the
 // new name. False when it cannot be renamed.

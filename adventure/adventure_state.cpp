@@ -1,9 +1,6 @@
-// The adventure mode's state record.
+// The adventure's run record.
 #include "adventure/adventure_state.h"
 
 AdventureState gAdventure;
 
-void ResetAdventure() {
-  gAdventure = AdventureState{};
-  gAdventure.pending.kind = kNoFoe;
-}
+void ResetAdventure() { gAdventure = AdventureState{}; }

@@ -1,6 +1,7 @@
-// The adventure mode's state: the enemies out in the world, the bosses, the
-// keys held back while the mode catches up with the hero, and what the rows
-// below the window show. One fixed record, reset with the rest of the game.
+// The adventure's run as its rules keep it: the enemies out in the world, the
+// bosses, and where a defeat goes back to; the hero is the game's hero record
+// and the gate the world's. What the screen shows is the view's own
+// (adventure_view.h). One fixed record, reset with the rest of the game.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,6 @@
 // a kind stand in the world.
 constexpr int kMaxPlacedEnemies = kPooledKindCount * kHpPoolSize;
 constexpr int kBossCount = 2;  // the Queen and the King, in EnemyKind order
-constexpr int kHeldKeyCapacity = 64;
-constexpr int kAdventureTextSize = 128;
-constexpr int kBattleLogLines = 4;
 
 // A lesser enemy placed in the world.
 struct PlacedEnemy {
@@ -66,34 +64,9 @@ struct AdventureState {
   // A save that cannot be played stands where saves go and could not be set
   // aside: nothing is saved over it.
   bool savesOff;
-
-  // Requests the key filter leaves for the loop.
-  Foe pending;
-  bool quitRequested;
-  bool pauseRequested;
-  bool helpRequested;
-  bool lookRequested;  // L: what lies around the hero, for a screen reader
-  // A key has come since the area was shown: until then, and while the
-  // screen is too small to show the game, no enemy moves.
+  // A key has come since the area was shown: until then, and from when the
+  // screen is too small to show the game until the next key, no enemy moves.
   bool awake;
-
-  // Codes held back while the mode catches up (a battle about to begin, an
-  // area just entered, a question on the message row): read before the
-  // keyboard, so no code typed meanwhile is lost.
-  int heldKeys[kHeldKeyCapacity];
-  int16_t heldFirst;
-  int16_t heldCount;
-  bool afterPrefix;  // the last code the filter passed was a prefix (224 or 0)
-  int16_t prefix;    // that prefix
-  bool inputEnded;
-
-  char message[kAdventureTextSize];
-  // The status row and the foe's line as last announced: a row redrawn
-  // unchanged is not announced again.
-  char announcedStatus[kAdventureTextSize];
-  char announcedFoeLine[kAdventureTextSize];
-  char log[kBattleLogLines][kAdventureTextSize];
-  int menuCommand;  // where the battle menu's cursor stays between the turns of a battle
 };
 
 extern AdventureState gAdventure;

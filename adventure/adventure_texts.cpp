@@ -16,8 +16,6 @@ const AdventureTexts& Texts() { return *kTables[static_cast<int>(gLanguage)]; }
 
 void SetAdventureLanguage(Language language) { gLanguage = language; }
 
-Language AdventureLanguage() { return gLanguage; }
-
 bool LanguageOfCode(const char* code, Language& language) {
   for (int i = 0; i < kLanguageCount; ++i) {
     if (std::strcmp(code, kTables[i]->code) == 0) {

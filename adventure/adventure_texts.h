@@ -1,7 +1,9 @@
 // Every text the adventure shows, in each language it speaks. One table per
 // language, each in a file of its own (texts_en.cpp, texts_ja.cpp), in the
-// bytes the screen takes: Shift_JIS, of which English uses only ASCII. A new
-// language is a new table and one row in the list of tables.
+// bytes the screen takes: Shift_JIS, of which English uses only ASCII; a
+// table with other characters writes them as text and lets the build make
+// their Shift_JIS (console/cp932_text.h). A new language is a new table and
+// one row in the list of tables.
 //
 // A text that a name or a number joins is a pattern: {1}, {2} ... stand where
 // the pieces go, in whatever order the language puts them (AddFormatted).
@@ -145,7 +147,6 @@ extern const AdventureTexts kJapaneseTexts;
 // The texts of the language set last; English until one is set.
 const AdventureTexts& Texts();
 void SetAdventureLanguage(Language language);
-Language AdventureLanguage();
 
 // The language a code names ("en", "ja": a table's code); false for a code
 // no table has.

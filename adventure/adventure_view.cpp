@@ -3,7 +3,6 @@
 #include "adventure/adventure_view.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "adventure/adventure_texts.h"
@@ -18,9 +17,12 @@
 #include "world/boss_markers.h"
 #include "world/world_grid.h"
 
-namespace {
-constexpr int kFigureColumns = 2;  // the hero, an enemy and a marker are two columns wide
-}  // namespace
+AdventureView gAdventureView;
+
+void ResetAdventureView() {
+  gAdventureView = AdventureView{};
+  gAdventureView.foe = Foe{kNoFoe, -1};
+}
 
 // ---------------------------------------------------------------------------
 // Text and fields
@@ -100,13 +102,13 @@ void DrawStatusRow() {
        Number(gHero.stats[kStatMaxHp]).digits,
        Number(gHero.exp < gHero.nextLevelExp ? gHero.nextLevelExp - gHero.exp : 0).digits});
   DrawField(0, kStatusRow, kViewWidth, line.bytes);
-  AnnounceChange(gAdventure.announcedStatus, line.bytes);
+  AnnounceChange(gAdventureView.announcedStatus, line.bytes);
 }
 
 void ShowMessage(const char* text) {
-  std::snprintf(gAdventure.message, sizeof gAdventure.message, "%s", text);
-  DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
-  Announce(gAdventure.message);
+  std::snprintf(gAdventureView.message, sizeof gAdventureView.message, "%s", text);
+  DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
+  Announce(gAdventureView.message);
 }
 
 void DrawHelp(const char* text) { DrawField(0, kHelpRow, kViewWidth, text); }
@@ -114,20 +116,6 @@ void DrawHelp(const char* text) { DrawField(0, kHelpRow, kViewWidth, text); }
 // ---------------------------------------------------------------------------
 // The actors over the area
 // ---------------------------------------------------------------------------
-
-const Placement& BossPlacement(int boss) { return boss == 0 ? gQueenPlacement : gKingPlacement; }
-
-bool BossStandsHere(int boss) {
-  return BossPlacement(boss).area == static_cast<int16_t>(gHero.area);
-}
-
-bool Overlaps(int x1, int y1, int x2, int y2) {
-  return y1 == y2 && std::abs(x1 - x2) < kFigureColumns;
-}
-
-bool IsOut(const PlacedEnemy& enemy) {
-  return !enemy.defeated && enemy.area == static_cast<int16_t>(gHero.area);
-}
 
 void DrawActors() {
   for (int boss = 0; boss < kBossCount; ++boss) {
@@ -148,33 +136,32 @@ void DrawView() {
   DrawArea();
   DrawActors();
   DrawStatusRow();
-  DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
+  DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
   DrawHelp(Texts().walkHelp);
+}
+
+// Steps erase with blanks, as the plain game's do: a figure stands only on
+// free cells, and the actors drawn after a step put back any they covered.
+void ShowHeroStep(const HeroStep& step) {
+  if (step.result == MoveResult::Blocked) return;
+  FetchConsoleHandle();
+  if (MoveCursorTo(step.fromX, step.fromY)) PutLine(kTwoColumnBlank);
+  if (step.exit != AreaExit::None) return;
+  if (MoveCursorTo(step.toX, step.toY)) PutLine(kHeroGlyph);
+}
+
+void ShowEnemyStep(const EnemyRecord& walker, const EnemyStep& step) {
+  if (!step.moved) return;
+  FetchConsoleHandle();
+  if (MoveCursorTo(step.fromX, step.fromY)) PutLine(kTwoColumnBlank);
+  if (MoveCursorTo(walker.x, walker.y)) PutLine(walker.symbol);
 }
 
 // ---------------------------------------------------------------------------
 // Keys
 // ---------------------------------------------------------------------------
 
-void HoldKey(int code) {
-  AdventureState& a = gAdventure;
-  if (a.heldCount >= kHeldKeyCapacity) return;
-  a.heldKeys[(a.heldFirst + a.heldCount) % kHeldKeyCapacity] = code;
-  ++a.heldCount;
-}
-
-bool HasHeldKey() { return gAdventure.heldCount > 0; }
-
-int TakeHeldKey() {
-  AdventureState& a = gAdventure;
-  const int code = a.heldKeys[a.heldFirst];
-  a.heldFirst = static_cast<int16_t>((a.heldFirst + 1) % kHeldKeyCapacity);
-  --a.heldCount;
-  return code;
-}
-
 int NextKey() {
-  if (HasHeldKey()) return TakeHeldKey();
   if (!KeyWaiting() && !WaitForKey()) return -1;
   return ReadKey();
 }
@@ -228,24 +215,24 @@ MenuKey ReadMenuKey() {
   }
 }
 
-bool AskYesNo(const char* question) {
+Choice AskYesNo(const char* question) {
   DrawField(0, kMessageRow, kViewWidth, question);
   DrawHelp(Texts().yesNoHelp);
   Announce(question);
-  bool answer = false;
+  Choice answer = Choice::No;
   for (;;) {
     const MenuKey key = ReadMenuKey();
     if (key == MenuKey::Ended) {
-      gAdventure.inputEnded = true;
+      answer = Choice::Ended;
       break;
     }
     if (key == MenuKey::Yes) {
-      answer = true;
+      answer = Choice::Yes;
       break;
     }
     if (key == MenuKey::No || key == MenuKey::Cancel) break;
   }
-  DrawField(0, kMessageRow, kViewWidth, gAdventure.message);
+  DrawField(0, kMessageRow, kViewWidth, gAdventureView.message);
   DrawHelp(Texts().walkHelp);
   return answer;
 }

@@ -1,11 +1,13 @@
 // What the adventure mode shows and reads: the rows below the area window,
-// text fields, the hero, enemies and bosses drawn over the area, and key
-// presses read as menu keys.
+// text fields, the hero, enemies and bosses drawn over the area and their
+// steps, and key presses read as menu keys. What the view shows and keeps
+// for later redraws is its own record; the run's is the rules'.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
 
+#include "adventure/adventure_rules.h"
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
 #include "console/device.h"
@@ -22,6 +24,25 @@ constexpr int kAdventureColumns = kMinScreenColumns;
 constexpr int kAdventureRows = kHelpRow + 1;
 constexpr int kViewWidth = kAreaWidth;
 static_assert(kRowColumns == kViewWidth, "a row of text is as wide as the window");
+constexpr int kAdventureTextSize = 128;
+constexpr int kBattleLogLines = 4;
+
+// What the view shows beyond the run: the message row, the battle's log and
+// its foe, where the battle menu's cursor stays between the turns of a
+// battle, and what was last announced of the rows a screen reader is told.
+// Reset with the rest of the game.
+struct AdventureView {
+  char message[kAdventureTextSize];
+  // The status row and the foe's line as last announced: a row redrawn
+  // unchanged is not announced again.
+  char announcedStatus[kAdventureTextSize];
+  char announcedFoeLine[kAdventureTextSize];
+  char log[kBattleLogLines][kAdventureTextSize];
+  Foe foe;
+  int menuCommand;
+};
+extern AdventureView gAdventureView;
+void ResetAdventureView();
 
 // Text built from pieces and numbers, cut at a character boundary when full.
 struct TextLine {
@@ -51,34 +72,27 @@ void DrawStatusRow();
 void ShowMessage(const char* text);
 void DrawHelp(const char* text);
 
-// The Queen's (0) or the King's (1) placement.
-const Placement& BossPlacement(int boss);
-// Whether the boss stands in the hero's area: a fallen boss's place is emptied.
-bool BossStandsHere(int boss);
-// Whether two two-column figures in the window overlap.
-bool Overlaps(int x1, int y1, int x2, int y2);
-// Whether an enemy stands out in the hero's area and may fight.
-bool IsOut(const PlacedEnemy& enemy);
 // Draws the markers of unbeaten bosses in the hero's area, the enemies out
 // there, then the hero on top: steps erase with blanks, so each draws again.
 void DrawActors();
 // The whole picture: the area from the grid, the actors and the three rows.
 void DrawView();
+// The hero's step as the plain game draws it: erased with blanks where he
+// stood, drawn where he stands, unless he is leaving the area (the
+// transition draws him then) or did not move.
+void ShowHeroStep(const HeroStep& step);
+// An enemy's step, the same way: erased where it stood, drawn where it stands.
+void ShowEnemyStep(const EnemyRecord& walker, const EnemyStep& step);
 
 // ---- Keys
 
-// Holds a code back for later; codes past the capacity are dropped.
-void HoldKey(int code);
-bool HasHeldKey();
-int TakeHeldKey();
-// The next code: held-back codes first, then the keyboard, waiting for one.
-// -1 once no input can come.
+// The next code from the keyboard, waiting for one; -1 once no input can come.
 int NextKey();
 
 enum class MenuKey { Up, Down, Left, Right, Confirm, Cancel, Yes, No, Other, Ended };
 // One key press as a menu reads it: an arrow (both codes, or the capital
 // letter with the same code), Enter/Space/Z, Esc/X/Backspace, Y or N.
 MenuKey ReadMenuKey();
-// Asks a yes-or-no question on the message row; true for yes. Sets
-// gAdventure.inputEnded (and answers no) when input ends.
-bool AskYesNo(const char* question);
+enum class Choice { Yes, No, Ended };
+// Asks a yes-or-no question on the message row.
+Choice AskYesNo(const char* question);

@@ -83,8 +83,6 @@ void AnnounceWay(Direction direction) {
 
 }  // namespace
 
-bool IsLookKey(int code) { return code == 'l' || code == 'L'; }
-
 void AnnounceArea() {
   TextLine line;
   ClearText(line);

@@ -7,11 +7,7 @@
 
 #include <cstddef>
 
-#include "adventure/adventure_state.h"
-
-// The key that asks what lies around the hero: L, either case. The game
-// draws nothing for it.
-bool IsLookKey(int code);
+#include "adventure/adventure_view.h"
 
 // "Area 7.", then the mark of each boss standing in the area and where.
 void AnnounceArea();

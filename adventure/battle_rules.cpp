@@ -1,7 +1,7 @@
 // The adventure's battle rules: both sides' strikes, the status effects'
-// turns, fleeing, and the award and growth after a win. Nothing here draws
-// (the effects' own operations put their labels up, as the rules of the
-// battle layer do); what happens goes to the listener.
+// turns, fleeing, and the award and growth after a win. Nothing here draws:
+// the effects are booked and released without their labels, which the
+// listener shows; what happens goes to the listener.
 #include "adventure/battle_rules.h"
 
 #include <initializer_list>
@@ -38,8 +38,8 @@ int DamageDealt(uint16_t damage) {
 // Status effects
 // ---------------------------------------------------------------------------
 //
-// The effects' operations book, label and end them; counting their turns
-// down is the battle's part.
+// The effects' bookings take and give back their slots and label rows;
+// counting their turns down is the battle's part.
 
 bool HasFreeSlot(const StatusSlot (&slots)[kStatusSlotCount]) {
   for (const StatusSlot& slot : slots) {
@@ -63,7 +63,7 @@ uint16_t (&Extras(BattleState& battle, int stat))[kStatusSlotCount] {
 // Ends every slot of a kind that has reached 0, one expiry each, taking the
 // adventure's part back with the effect's own; answers how many ended.
 int ExpireEnded(BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCount],
-                void (*expire)()) {
+                void (*release)()) {
   int ended = 0;
   for (const StatusSlot* slot = EndingSlot(slots); slot != nullptr; slot = EndingSlot(slots)) {
     BattleEvent event = Event(BattleEventKind::EffectEnded);
@@ -72,7 +72,7 @@ int ExpireEnded(BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCo
     uint16_t& extra = Extras(battle, stat)[slot - slots];
     gHero.stats[stat] = static_cast<uint16_t>(gHero.stats[stat] - extra);
     extra = 0;
-    expire();
+    release();
     Signal(battle, event);
     ++ended;
   }
@@ -95,8 +95,8 @@ void CountDown(const BattleState& battle, StatusSlot (&slots)[kStatusSlotCount])
 void CountDownEffects(BattleState& battle) {
   CountDown(battle, gAttackUpSlots);
   CountDown(battle, gDefenseUpSlots);
-  const bool attackBack = ExpireEnded(battle, kStatAttack, gAttackUpSlots, ExpireAttackUp) > 0;
-  const bool defenseBack = ExpireEnded(battle, kStatDefense, gDefenseUpSlots, ExpireDefenseUp) > 0;
+  const bool attackBack = ExpireEnded(battle, kStatAttack, gAttackUpSlots, ReleaseAttackUp) > 0;
+  const bool defenseBack = ExpireEnded(battle, kStatDefense, gDefenseUpSlots, ReleaseDefenseUp) > 0;
   if (!attackBack && !defenseBack) return;
   BattleEvent event = Event(BattleEventKind::EffectsBack);
   event.amount = (attackBack ? 1u : 0u) | (defenseBack ? 2u : 0u);
@@ -111,14 +111,14 @@ void EndAllEffects(BattleState& battle) {
       if (slots[i].turns != kStatusFreeTurns) slots[i].turns = kStatusEndTurns;
     }
   }
-  ExpireEnded(battle, kStatAttack, gAttackUpSlots, ExpireAttackUp);
-  ExpireEnded(battle, kStatDefense, gDefenseUpSlots, ExpireDefenseUp);
+  ExpireEnded(battle, kStatAttack, gAttackUpSlots, ReleaseAttackUp);
+  ExpireEnded(battle, kStatDefense, gDefenseUpSlots, ReleaseDefenseUp);
 }
 
 // Books an effect when a slot of its kind is free, and adds the adventure's
 // part beside it (no higher than the stat can hold); answers whether it did.
-bool RaiseStat(BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCount],
-               void (*apply)(), const int16_t& last) {
+bool RaiseStat(BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCount], void (*book)(),
+               const int16_t& last) {
   if (!HasFreeSlot(slots)) {
     BattleEvent event = Event(BattleEventKind::CannotRise);
     event.stat = static_cast<int16_t>(stat);
@@ -126,7 +126,7 @@ bool RaiseStat(BattleState& battle, int stat, StatusSlot (&slots)[kStatusSlotCou
     return false;
   }
   const uint16_t before = gHero.stats[stat];
-  apply();
+  book();
   const bool attack = stat == kStatAttack;
   const int wanted = EffectRaise(attack ? battle.ownAttack : battle.ownDefense,
                                  attack ? kAttackUpShare : kDefenseUpShare) -
@@ -263,12 +263,12 @@ TurnOutcome PlayTurn(BattleState& battle, BattleCommand command, int ability) {
       }
       break;
     case BattleCommand::AttackUp:
-      if (!RaiseStat(battle, kStatAttack, gAttackUpSlots, ApplyAttackUp, gLastAttackUpSlot)) {
+      if (!RaiseStat(battle, kStatAttack, gAttackUpSlots, BookAttackUp, gLastAttackUpSlot)) {
         return TurnOutcome::Refused;
       }
       break;
     case BattleCommand::DefenseUp:
-      if (!RaiseStat(battle, kStatDefense, gDefenseUpSlots, ApplyDefenseUp, gLastDefenseUpSlot)) {
+      if (!RaiseStat(battle, kStatDefense, gDefenseUpSlots, BookDefenseUp, gLastDefenseUpSlot)) {
         return TurnOutcome::Refused;
       }
       break;

@@ -1,8 +1,10 @@
-// The rules of an adventure battle, with no screen: the hero's command, the
-// foe's strike, the effects' turns, and after a win the award, the levels and
-// the heal. Rules decide, the view listens: every change is signalled as a
-// BattleEvent, in the order it happens, to a listener that turns it into rows
-// (the battle screen) or to none at all (the battle simulation).
+// The rules of an adventure battle, which draw nothing: the hero's command,
+// the foe's strike, the effects' turns (booked through the status effects'
+// bookings, their labels left to the listener), and after a win the award,
+// the levels and the heal. Rules decide, the view listens: every change is
+// signalled as a BattleEvent, in the order it happens, to a listener that
+// turns it into rows (the battle screen) or to none at all (the battle
+// simulation).
 #pragma once
 
 #include <cstdint>
@@ -28,15 +30,15 @@ constexpr int kHealShareAfterBattle = 25;
 enum class BattleCommand : int8_t { Ability, AttackUp, DefenseUp, Flee };
 
 enum class BattleEventKind : int8_t {
-  Began,         // the foe stands before the hero; `boss` tells a Queen or King
-  HeroStruck,    // `ability`; `amount` the damage dealt, 0 for a miss
-  FoeStruck,     // `ability`; `amount` the damage taken, 0 for a miss
-  Raised,        // `stat` (attack or defense) rose by `amount`: its effect's `row` and `turns`
-  CannotRise,    // `stat` has every slot busy: no turn passed
-  NoEscape,      // a boss cannot be fled from: no turn passed
-  Fled,          // the hero tried to get away: `amount` 1 when he did, 0 when cut off
+  Began,       // the foe stands before the hero; `boss` tells a Queen or King
+  HeroStruck,  // `ability`; `amount` the damage dealt, 0 for a miss
+  FoeStruck,   // `ability`; `amount` the damage taken, 0 for a miss
+  Raised,      // `stat` (attack or defense) rose by `amount`: its effect's label `row` and `turns`
+  CannotRise,  // `stat` has every slot busy: no turn passed
+  NoEscape,    // a boss cannot be fled from: no turn passed
+  Fled,        // the hero tried to get away: `amount` 1 when he did, 0 when cut off
   TurnsCounted,  // an effect's turns went down by one: its `row` and `turns`
-  EffectEnded,   // an effect ended: its `row`, whose turn count goes
+  EffectEnded,   // an effect ended: its label `row`, whose label and turn count go
   EffectsBack,   // after a countdown: `amount` bit 0 attack, bit 1 defense back to normal
   FoeFell,
   HeroFell,

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "adventure/adventure_rules.h"
 #include "adventure/adventure_state.h"
-#include "adventure/adventure_view.h"
 #include "characters/enemies.h"
 #include "files/data_file.h"
 #include "world/world_grid.h"

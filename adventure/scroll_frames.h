@@ -6,5 +6,5 @@
 
 #include "exploration/area_transitions.h"
 
-// The adventure's ScrollFrameDrawer, set while the mode runs.
+// The adventure's ScrollFrameDrawer, which its walk passes to EnterArea.
 void DrawScrollFrame(ScrollAxis axis, int16_t shift);

@@ -1,400 +1,136 @@
-// The adventure's texts in Japanese, as Shift_JIS bytes with the text beside
-// each in UTF-8 (tools/shift-jis-literal turns a line of text into such a
-// literal). Kana keep the screen's columns: a character is two of them.
+// The adventure's texts in Japanese, written as text: the build makes each
+// one's Shift_JIS bytes (console/cp932_text.h), and a character Shift_JIS has
+// no form for stops it. Kana keep the screen's columns: a character is two of
+// them.
 #include "adventure/adventure_texts.h"
+#include "console/cp932_text.h"
 
 const AdventureTexts kJapaneseTexts = {
     .code = "ja",
 
-    // {1}が あらわれた！
-    .appears = "{1}\x82\xaa \x82\xa0\x82\xe7\x82\xed\x82\xea\x82\xbd\x81I",
-    // {1}が たちはだかった！
-    .blocksTheWay = "{1}\x82\xaa \x82\xbd\x82\xbf\x82\xcd\x82\xbe\x82\xa9\x82\xc1\x82\xbd\x81I",
-    // {1}は どうする？
-    .whatNow = "{1}\x82\xcd \x82\xc7\x82\xa4\x82\xb7\x82\xe9\x81H",
-    // {1}の {2}！
-    .strikes = "{1}\x82\xcc {2}\x81I",
-    // {1}に {2} の ダメージ！
-    .damageDealt = "{1}\x82\xc9 {2} \x82\xcc \x83_\x83\x81\x81[\x83W\x81I",
-    // ミス！ ダメージを あたえられない！
-    .heroMissed =
-        "\x83~\x83X\x81I \x83_\x83\x81\x81[\x83W\x82\xf0 "
-        "\x82\xa0\x82\xbd\x82\xa6\x82\xe7\x82\xea\x82\xc8\x82\xa2\x81I",
-    // {1}は {2} の ダメージを うけた！
-    .damageTaken =
-        "{1}\x82\xcd {2} \x82\xcc \x83_\x83\x81\x81[\x83W\x82\xf0 \x82\xa4\x82\xaf\x82\xbd\x81I",
-    // ミス！ ダメージを うけなかった！
-    .foeMissed =
-        "\x83~\x83X\x81I \x83_\x83\x81\x81[\x83W\x82\xf0 "
-        "\x82\xa4\x82\xaf\x82\xc8\x82\xa9\x82\xc1\x82\xbd\x81I",
-    // {1}の こうげきりょくが あがった！
-    .attackRose =
-        "{1}\x82\xcc \x82\xb1\x82\xa4\x82\xb0\x82\xab\x82\xe8\x82\xe5\x82\xad\x82\xaa "
-        "\x82\xa0\x82\xaa\x82\xc1\x82\xbd\x81I",
-    // {1}の ぼうぎょりょくが あがった！
-    .defenseRose =
-        "{1}\x82\xcc \x82\xda\x82\xa4\x82\xac\x82\xe5\x82\xe8\x82\xe5\x82\xad\x82\xaa "
-        "\x82\xa0\x82\xaa\x82\xc1\x82\xbd\x81I",
-    // これいじょう あがらない！
-    .cannotRise =
-        "\x82\xb1\x82\xea\x82\xa2\x82\xb6\x82\xe5\x82\xa4 "
-        "\x82\xa0\x82\xaa\x82\xe7\x82\xc8\x82\xa2\x81I",
-    // こうげきりょくが もとに もどった。
-    .attackBack =
-        "\x82\xb1\x82\xa4\x82\xb0\x82\xab\x82\xe8\x82\xe5\x82\xad\x82\xaa \x82\xe0\x82\xc6\x82\xc9 "
-        "\x82\xe0\x82\xc7\x82\xc1\x82\xbd\x81"
-        "B",
-    // ぼうぎょりょくが もとに もどった。
-    .defenseBack =
-        "\x82\xda\x82\xa4\x82\xac\x82\xe5\x82\xe8\x82\xe5\x82\xad\x82\xaa \x82\xe0\x82\xc6\x82\xc9 "
-        "\x82\xe0\x82\xc7\x82\xc1\x82\xbd\x81"
-        "B",
-    // {1}は にげだした！
-    .runsAway = "{1}\x82\xcd \x82\xc9\x82\xb0\x82\xbe\x82\xb5\x82\xbd\x81I",
-    // うまく にげきれた！
-    .escaped = "\x82\xa4\x82\xdc\x82\xad \x82\xc9\x82\xb0\x82\xab\x82\xea\x82\xbd\x81I",
-    // しかし まわりこまれた！
-    .cutOff =
-        "\x82\xb5\x82\xa9\x82\xb5 \x82\xdc\x82\xed\x82\xe8\x82\xb1\x82\xdc\x82\xea\x82\xbd\x81I",
-    // ボスからは にげられない！
-    .noEscape =
-        "\x83{\x83X\x82\xa9\x82\xe7\x82\xcd \x82\xc9\x82\xb0\x82\xe7\x82\xea\x82\xc8\x82\xa2\x81I",
+    .appears = ShiftJis<"{1}が あらわれた！">(),
+    .blocksTheWay = ShiftJis<"{1}が たちはだかった！">(),
+    .whatNow = ShiftJis<"{1}は どうする？">(),
+    .strikes = ShiftJis<"{1}の {2}！">(),
+    .damageDealt = ShiftJis<"{1}に {2} の ダメージ！">(),
+    .heroMissed = ShiftJis<"ミス！ ダメージを あたえられない！">(),
+    .damageTaken = ShiftJis<"{1}は {2} の ダメージを うけた！">(),
+    .foeMissed = ShiftJis<"ミス！ ダメージを うけなかった！">(),
+    .attackRose = ShiftJis<"{1}の こうげきりょくが あがった！">(),
+    .defenseRose = ShiftJis<"{1}の ぼうぎょりょくが あがった！">(),
+    .cannotRise = ShiftJis<"これいじょう あがらない！">(),
+    .attackBack = ShiftJis<"こうげきりょくが もとに もどった。">(),
+    .defenseBack = ShiftJis<"ぼうぎょりょくが もとに もどった。">(),
+    .runsAway = ShiftJis<"{1}は にげだした！">(),
+    .escaped = ShiftJis<"うまく にげきれた！">(),
+    .cutOff = ShiftJis<"しかし まわりこまれた！">(),
+    .noEscape = ShiftJis<"ボスからは にげられない！">(),
 
-    // {1}を たおした！
-    .defeated = "{1}\x82\xf0 \x82\xbd\x82\xa8\x82\xb5\x82\xbd\x81I",
-    // けいけんち {1} を かくとく！
-    .expGained =
-        "\x82\xaf\x82\xa2\x82\xaf\x82\xf1\x82\xbf {1} \x82\xf0 "
-        "\x82\xa9\x82\xad\x82\xc6\x82\xad\x81I",
-    // レベルが {1} に あがった！
-    .levelRose = "\x83\x8c\x83x\x83\x8b\x82\xaa {1} \x82\xc9 \x82\xa0\x82\xaa\x82\xc1\x82\xbd\x81I",
-    // {1}を おぼえた！
-    .learned = "{1}\x82\xf0 \x82\xa8\x82\xda\x82\xa6\x82\xbd\x81I",
-    // HPが {1} かいふくした。
-    .healed =
-        "HP\x82\xaa {1} \x82\xa9\x82\xa2\x82\xd3\x82\xad\x82\xb5\x82\xbd\x81"
-        "B",
-    // {1}は ちからつきた…
-    .falls =
-        "{1}\x82\xcd \x82\xbf\x82\xa9\x82\xe7\x82\xc2\x82\xab\x82\xbd\x81"
-        "c",
-    // ゲームオーバー
-    .gameOver = "\x83Q\x81[\x83\x80\x83I\x81[\x83o\x81[",
-    // さいごの きろくから やりなおしますか？
-    .tryAgain =
-        "\x82\xb3\x82\xa2\x82\xb2\x82\xcc \x82\xab\x82\xeb\x82\xad\x82\xa9\x82\xe7 "
-        "\x82\xe2\x82\xe8\x82\xc8\x82\xa8\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H",
-    // はい
-    .yes = "\x82\xcd\x82\xa2",
-    // いいえ
-    .no = "\x82\xa2\x82\xa2\x82\xa6",
+    .defeated = ShiftJis<"{1}を たおした！">(),
+    .expGained = ShiftJis<"けいけんち {1} を かくとく！">(),
+    .levelRose = ShiftJis<"レベルが {1} に あがった！">(),
+    .learned = ShiftJis<"{1}を おぼえた！">(),
+    .healed = ShiftJis<"HPが {1} かいふくした。">(),
+    .falls = ShiftJis<"{1}は ちからつきた…">(),
+    .gameOver = ShiftJis<"ゲームオーバー">(),
+    .tryAgain = ShiftJis<"さいごの きろくから やりなおしますか？">(),
+    .yes = ShiftJis<"はい">(),
+    .no = ShiftJis<"いいえ">(),
 
-    // 王国に 平和が もどった。
-    .peace =
-        "\x89\xa4\x8d\x91\x82\xc9 \x95\xbd\x98"
-        "a\x82\xaa \x82\xe0\x82\xc7\x82\xc1\x82\xbd\x81"
-        "B",
-    // ― おわり ―
-    .theEnd = "\x81\\ \x82\xa8\x82\xed\x82\xe8 \x81\\",
-    // {1}  Lv {2}
+    .peace = ShiftJis<"王国に 平和が もどった。">(),
+    .theEnd = ShiftJis<"― おわり ―">(),
     .heroLevel = "{1}  Lv {2}",
-    // なにか キーを おすと おわります。
-    .pressAKey =
-        "\x82\xc8\x82\xc9\x82\xa9 \x83L\x81[\x82\xf0 \x82\xa8\x82\xb7\x82\xc6 "
-        "\x82\xa8\x82\xed\x82\xe8\x82\xdc\x82\xb7\x81"
-        "B",
+    .pressAKey = ShiftJis<"なにか キーを おすと おわります。">(),
 
     .commands =
         {
-            // わざ
-            "\x82\xed\x82\xb4",
-            // こうげきアップ
-            "\x82\xb1\x82\xa4\x82\xb0\x82\xab\x83"
-            "A\x83"
-            "b\x83v",
-            // ぼうぎょアップ
-            "\x82\xda\x82\xa4\x82\xac\x82\xe5\x83"
-            "A\x83"
-            "b\x83v",
-            // にげる
-            "\x82\xc9\x82\xb0\x82\xe9",
+            ShiftJis<"わざ">(),
+            ShiftJis<"こうげきアップ">(),
+            ShiftJis<"ぼうぎょアップ">(),
+            ShiftJis<"にげる">(),
         },
     .abilities =
         {
-            // 斬りつけ
-            "\x8e"
-            "a\x82\xe8\x82\xc2\x82\xaf",
-            // 炎
-            "\x89\x8a",
-            // 大回転斬り
-            "\x91\xe5\x89\xf1\x93]\x8e"
-            "a\x82\xe8",
-            // 獄炎
-            "\x8d\x96\x89\x8a",
-            // 絶対服従
-            "\x90\xe2\x91\xce\x95\x9e\x8f]",
+            ShiftJis<"斬りつけ">(),
+            ShiftJis<"炎">(),
+            ShiftJis<"大回転斬り">(),
+            ShiftJis<"獄炎">(),
+            ShiftJis<"絶対服従">(),
         },
-    // ＞
-    .cursor = "\x81\x84",
+    .cursor = ShiftJis<"＞">(),
 
-    // {1}  HP {2}/{3}
     .foeLine = "{1}  HP {2}/{3}",
-    // {1}  Lv {2}  HP {3}/{4}  つぎのレベルまで {5}
-    .statusRow =
-        "{1}  Lv {2}  HP {3}/{4}  \x82\xc2\x82\xac\x82\xcc\x83\x8c\x83x\x83\x8b\x82\xdc\x82\xc5 "
-        "{5}",
-    // 矢印キー:いどう  Space:ポーズ  ?:ヘルプ  Q:やめる
-    .walkHelp =
-        "\x96\xee\x88\xf3\x83L\x81[:\x82\xa2\x82\xc7\x82\xa4  Space:\x83|\x81[\x83Y  "
-        "?:\x83w\x83\x8b\x83v  Q:\x82\xe2\x82\xdf\x82\xe9",
-    // 矢印キー:えらぶ  Enter/Z:けってい
-    .menuHelp =
-        "\x96\xee\x88\xf3\x83L\x81[:\x82\xa6\x82\xe7\x82\xd4  "
-        "Enter/Z:\x82\xaf\x82\xc1\x82\xc4\x82\xa2",
-    // 矢印キー:えらぶ  Enter/Z:けってい  Esc/X:もどる
-    .abilityHelp =
-        "\x96\xee\x88\xf3\x83L\x81[:\x82\xa6\x82\xe7\x82\xd4  "
-        "Enter/Z:\x82\xaf\x82\xc1\x82\xc4\x82\xa2  Esc/X:\x82\xe0\x82\xc7\x82\xe9",
-    // 矢印キー:えらぶ  Enter/Z:けってい  Y:はい  N:いいえ
-    .choiceHelp =
-        "\x96\xee\x88\xf3\x83L\x81[:\x82\xa6\x82\xe7\x82\xd4  "
-        "Enter/Z:\x82\xaf\x82\xc1\x82\xc4\x82\xa2  Y:\x82\xcd\x82\xa2  N:\x82\xa2\x82\xa2\x82\xa6",
-    // Y:はい  N:いいえ
-    .yesNoHelp = "Y:\x82\xcd\x82\xa2  N:\x82\xa2\x82\xa2\x82\xa6",
-    // クイーンを たおして 門を ひらき、キングを めざせ！
-    .start =
-        "\x83N\x83"
-        "C\x81[\x83\x93\x82\xf0 \x82\xbd\x82\xa8\x82\xb5\x82\xc4 \x96\xe5\x82\xf0 "
-        "\x82\xd0\x82\xe7\x82\xab\x81"
-        "A\x83L\x83\x93\x83O\x82\xf0 \x82\xdf\x82\xb4\x82\xb9\x81I",
-    // 門が ひらいた。
-    .gateOpened =
-        "\x96\xe5\x82\xaa \x82\xd0\x82\xe7\x82\xa2\x82\xbd\x81"
-        "B",
-    // きろくしました。
-    .saved =
-        "\x82\xab\x82\xeb\x82\xad\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
-        "B",
-    // セーブに しっぱいしました。
-    .saveFailed =
-        "\x83Z\x81[\x83u\x82\xc9 "
-        "\x82\xb5\x82\xc1\x82\xcf\x82\xa2\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
-        "B",
-    // ぼうけんを やめますか？ (Y/N)
-    .quitAsk =
-        "\x82\xda\x82\xa4\x82\xaf\x82\xf1\x82\xf0 \x82\xe2\x82\xdf\x82\xdc\x82\xb7\x82\xa9\x81H "
-        "(Y/N)",
-    // セーブに しっぱいしました。セーブせずに やめますか？ (Y/N)
-    .quitUnsaved =
-        "\x83Z\x81[\x83u\x82\xc9 "
-        "\x82\xb5\x82\xc1\x82\xcf\x82\xa2\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
-        "B\x83Z\x81[\x83u\x82\xb9\x82\xb8\x82\xc9 \x82\xe2\x82\xdf\x82\xdc\x82\xb7\x82\xa9\x81H "
-        "(Y/N)",
-    // ぼうけんに ひつような ファイルが よめません: {1}
-    .missingData =
-        "\x82\xda\x82\xa4\x82\xaf\x82\xf1\x82\xc9 \x82\xd0\x82\xc2\x82\xe6\x82\xa4\x82\xc8 "
-        "\x83t\x83@\x83"
-        "C\x83\x8b\x82\xaa \x82\xe6\x82\xdf\x82\xdc\x82\xb9\x82\xf1: {1}",
-    // なにか キーを おしてください。
-    .waitKey =
-        "\x82\xc8\x82\xc9\x82\xa9 \x83L\x81[\x82\xf0 "
-        "\x82\xa8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
-        "B",
+    .statusRow = ShiftJis<"{1}  Lv {2}  HP {3}/{4}  つぎのレベルまで {5}">(),
+    .walkHelp = ShiftJis<"矢印キー:いどう  Space:ポーズ  ?:ヘルプ  Q:やめる">(),
+    .menuHelp = ShiftJis<"矢印キー:えらぶ  Enter/Z:けってい">(),
+    .abilityHelp = ShiftJis<"矢印キー:えらぶ  Enter/Z:けってい  Esc/X:もどる">(),
+    .choiceHelp = ShiftJis<"矢印キー:えらぶ  Enter/Z:けってい  Y:はい  N:いいえ">(),
+    .yesNoHelp = ShiftJis<"Y:はい  N:いいえ">(),
+    .start = ShiftJis<"クイーンを たおして 門を ひらき、キングを めざせ！">(),
+    .gateOpened = ShiftJis<"門が ひらいた。">(),
+    .saved = ShiftJis<"きろくしました。">(),
+    .saveFailed = ShiftJis<"セーブに しっぱいしました。">(),
+    .quitAsk = ShiftJis<"ぼうけんを やめますか？ (Y/N)">(),
+    .quitUnsaved = ShiftJis<"セーブに しっぱいしました。セーブせずに やめますか？ (Y/N)">(),
+    .missingData = ShiftJis<"ぼうけんに ひつような ファイルが よめません: {1}">(),
+    .waitKey = ShiftJis<"なにか キーを おしてください。">(),
 
-    // キ ン グ ス ゲ ー ト
-    .title = "\x83L \x83\x93 \x83O \x83X \x83Q \x81[ \x83g",
-    // きろく: {1}  Lv {2}  エリア {3}
-    .savedRun =
-        "\x82\xab\x82\xeb\x82\xad: {1}  Lv {2}  \x83G\x83\x8a\x83"
-        "A {3}",
-    // クイーンは たおれ、門は ひらいている。
-    .savedGateOpen =
-        "\x83N\x83"
-        "C\x81[\x83\x93\x82\xcd \x82\xbd\x82\xa8\x82\xea\x81"
-        "A\x96\xe5\x82\xcd \x82\xd0\x82\xe7\x82\xa2\x82\xc4\x82\xa2\x82\xe9\x81"
-        "B",
-    // キングは たおれた。この ものがたりは おわった。
-    .savedEnded =
-        "\x83L\x83\x93\x83O\x82\xcd \x82\xbd\x82\xa8\x82\xea\x82\xbd\x81"
-        "B\x82\xb1\x82\xcc \x82\xe0\x82\xcc\x82\xaa\x82\xbd\x82\xe8\x82\xcd "
-        "\x82\xa8\x82\xed\x82\xc1\x82\xbd\x81"
-        "B",
-    // つづきから
-    .continueGame = "\x82\xc2\x82\xc3\x82\xab\x82\xa9\x82\xe7",
-    // はじめから
-    .newGame = "\x82\xcd\x82\xb6\x82\xdf\x82\xa9\x82\xe7",
-    // 矢印キー:えらぶ  Enter/Z:けってい  Esc/X:やめる
-    .titleHelp =
-        "\x96\xee\x88\xf3\x83L\x81[:\x82\xa6\x82\xe7\x82\xd4  "
-        "Enter/Z:\x82\xaf\x82\xc1\x82\xc4\x82\xa2  Esc/X:\x82\xe2\x82\xdf\x82\xe9",
-    // セーブファイルが よめません。
-    .saveUnreadable =
-        "\x83Z\x81[\x83u\x83t\x83@\x83"
-        "C\x83\x8b\x82\xaa \x82\xe6\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81"
-        "B",
-    // セーブファイルが こわれていて つかえません。
-    .saveDamaged =
-        "\x83Z\x81[\x83u\x83t\x83@\x83"
-        "C\x83\x8b\x82\xaa \x82\xb1\x82\xed\x82\xea\x82\xc4\x82\xa2\x82\xc4 "
-        "\x82\xc2\x82\xa9\x82\xa6\x82\xdc\x82\xb9\x82\xf1\x81"
-        "B",
-    // セーブファイルは あたらしい バージョンの ものです。
-    .saveNewer =
-        "\x83Z\x81[\x83u\x83t\x83@\x83"
-        "C\x83\x8b\x82\xcd \x82\xa0\x82\xbd\x82\xe7\x82\xb5\x82\xa2 "
-        "\x83o\x81[\x83W\x83\x87\x83\x93\x82\xcc \x82\xe0\x82\xcc\x82\xc5\x82\xb7\x81"
-        "B",
-    // セーブファイルは べつの せかいの ものです。
-    .saveOtherWorld =
-        "\x83Z\x81[\x83u\x83t\x83@\x83"
-        "C\x83\x8b\x82\xcd \x82\xd7\x82\xc2\x82\xcc \x82\xb9\x82\xa9\x82\xa2\x82\xcc "
-        "\x82\xe0\x82\xcc\x82\xc5\x82\xb7\x81"
-        "B",
-    // セーブファイルが この せかいの マップに あいません。
-    .saveDoesNotFit =
-        "\x83Z\x81[\x83u\x83t\x83@\x83"
-        "C\x83\x8b\x82\xaa \x82\xb1\x82\xcc \x82\xb9\x82\xa9\x82\xa2\x82\xcc \x83}\x83"
-        "b\x83v\x82\xc9 \x82\xa0\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81"
-        "B",
-    // つぎの なまえで べつに のこしました:
-    .setAside =
-        "\x82\xc2\x82\xac\x82\xcc \x82\xc8\x82\xdc\x82\xa6\x82\xc5 \x82\xd7\x82\xc2\x82\xc9 "
-        "\x82\xcc\x82\xb1\x82\xb5\x82\xdc\x82\xb5\x82\xbd:",
-    // うごかせないので、この ぼうけんは セーブしません:
-    .savesOff =
-        "\x82\xa4\x82\xb2\x82\xa9\x82\xb9\x82\xc8\x82\xa2\x82\xcc\x82\xc5\x81"
-        "A\x82\xb1\x82\xcc \x82\xda\x82\xa4\x82\xaf\x82\xf1\x82\xcd "
-        "\x83Z\x81[\x83u\x82\xb5\x82\xdc\x82\xb9\x82\xf1:",
+    .title = ShiftJis<"キ ン グ ス ゲ ー ト">(),
+    .savedRun = ShiftJis<"きろく: {1}  Lv {2}  エリア {3}">(),
+    .savedGateOpen = ShiftJis<"クイーンは たおれ、門は ひらいている。">(),
+    .savedEnded = ShiftJis<"キングは たおれた。この ものがたりは おわった。">(),
+    .continueGame = ShiftJis<"つづきから">(),
+    .newGame = ShiftJis<"はじめから">(),
+    .titleHelp = ShiftJis<"矢印キー:えらぶ  Enter/Z:けってい  Esc/X:やめる">(),
+    .saveUnreadable = ShiftJis<"セーブファイルが よめません。">(),
+    .saveDamaged = ShiftJis<"セーブファイルが こわれていて つかえません。">(),
+    .saveNewer = ShiftJis<"セーブファイルは あたらしい バージョンの ものです。">(),
+    .saveOtherWorld = ShiftJis<"セーブファイルは べつの せかいの ものです。">(),
+    .saveDoesNotFit = ShiftJis<"セーブファイルが この せかいの マップに あいません。">(),
+    .setAside = ShiftJis<"つぎの なまえで べつに のこしました:">(),
+    .savesOff = ShiftJis<"うごかせないので、この ぼうけんは セーブしません:">(),
 
-    // ポーズちゅう
-    .paused = "\x83|\x81[\x83Y\x82\xbf\x82\xe3\x82\xa4",
-    // なにか キーを おすと つづきます。
-    .pausedHelp =
-        "\x82\xc8\x82\xc9\x82\xa9 \x83L\x81[\x82\xf0 \x82\xa8\x82\xb7\x82\xc6 "
-        "\x82\xc2\x82\xc3\x82\xab\x82\xdc\x82\xb7\x81"
-        "B",
-    // あそびかた
-    .helpTitle = "\x82\xa0\x82\xbb\x82\xd1\x82\xa9\x82\xbd",
+    .paused = ShiftJis<"ポーズちゅう">(),
+    .pausedHelp = ShiftJis<"なにか キーを おすと つづきます。">(),
+    .helpTitle = ShiftJis<"あそびかた">(),
     .helpGoal =
         {
-            // クイーン {1} を たおすと 門が ひらく。
-            "\x83N\x83"
-            "C\x81[\x83\x93 {1} \x82\xf0 \x82\xbd\x82\xa8\x82\xb7\x82\xc6 \x96\xe5\x82\xaa "
-            "\x82\xd0\x82\xe7\x82\xad\x81"
-            "B",
-            // 門を ぬけて キング {2} を たおせ！
-            "\x96\xe5\x82\xf0 \x82\xca\x82\xaf\x82\xc4 \x83L\x83\x93\x83O {2} \x82\xf0 "
-            "\x82\xbd\x82\xa8\x82\xb9\x81I",
+            ShiftJis<"クイーン {1} を たおすと 門が ひらく。">(),
+            ShiftJis<"門を ぬけて キング {2} を たおせ！">(),
         },
     .helpKeys =
         {
-            // 矢印キー  いどう          ? か F1   この ヘルプ
-            "\x96\xee\x88\xf3\x83L\x81[  \x82\xa2\x82\xc7\x82\xa4          ? \x82\xa9 F1   "
-            "\x82\xb1\x82\xcc \x83w\x83\x8b\x83v",
-            // Space, p  ポーズ          Q, Esc    セーブして やめる
-            "Space, p  \x83|\x81[\x83Y          Q, Esc    \x83Z\x81[\x83u\x82\xb5\x82\xc4 "
-            "\x82\xe2\x82\xdf\x82\xe9",
-            // Ctrl-L    がめんを かきなおす  Ctrl-C  すぐ やめる
-            "Ctrl-L    \x82\xaa\x82\xdf\x82\xf1\x82\xf0 \x82\xa9\x82\xab\x82\xc8\x82\xa8\x82\xb7  "
-            "Ctrl-C  \x82\xb7\x82\xae \x82\xe2\x82\xdf\x82\xe9",
+            ShiftJis<"矢印キー  いどう          ? か F1   この ヘルプ">(),
+            ShiftJis<"Space, p  ポーズ          Q, Esc    セーブして やめる">(),
+            ShiftJis<"Ctrl-L    がめんを かきなおす  Ctrl-C  すぐ やめる">(),
         },
-    // せんとうでは 上下キーと Enter で えらぶ:
-    .helpBattle =
-        "\x82\xb9\x82\xf1\x82\xc6\x82\xa4\x82\xc5\x82\xcd \x8f\xe3\x89\xba\x83L\x81[\x82\xc6 Enter "
-        "\x82\xc5 \x82\xa6\x82\xe7\x82\xd4:",
+    .helpBattle = ShiftJis<"せんとうでは 上下キーと Enter で えらぶ:">(),
     .helpCommands =
         {
-            // わざ            おぼえた わざで こうげき
-            "\x82\xed\x82\xb4            \x82\xa8\x82\xda\x82\xa6\x82\xbd \x82\xed\x82\xb4\x82\xc5 "
-            "\x82\xb1\x82\xa4\x82\xb0\x82\xab",
-            // こうげきアップ  {2}ターン こうげき +{1}: ながい たたかいに
-            "\x82\xb1\x82\xa4\x82\xb0\x82\xab\x83"
-            "A\x83"
-            "b\x83v  {2}\x83^\x81[\x83\x93 \x82\xb1\x82\xa4\x82\xb0\x82\xab +{1}: "
-            "\x82\xc8\x82\xaa\x82\xa2 \x82\xbd\x82\xbd\x82\xa9\x82\xa2\x82\xc9",
-            // ぼうぎょアップ  {2}ターン ぼうぎょ +{1}: つよい てきに
-            "\x82\xda\x82\xa4\x82\xac\x82\xe5\x83"
-            "A\x83"
-            "b\x83v  {2}\x83^\x81[\x83\x93 \x82\xda\x82\xa4\x82\xac\x82\xe5 +{1}: "
-            "\x82\xc2\x82\xe6\x82\xa2 \x82\xc4\x82\xab\x82\xc9",
-            // にげる          にげる。クイーンと キングからは むり
-            "\x82\xc9\x82\xb0\x82\xe9          \x82\xc9\x82\xb0\x82\xe9\x81"
-            "B\x83N\x83"
-            "C\x81[\x83\x93\x82\xc6 \x83L\x83\x93\x83O\x82\xa9\x82\xe7\x82\xcd \x82\xde\x82\xe8",
+            ShiftJis<"わざ            おぼえた わざで こうげき">(),
+            ShiftJis<"こうげきアップ  {2}ターン こうげき +{1}: ながい たたかいに">(),
+            ShiftJis<"ぼうぎょアップ  {2}ターン ぼうぎょ +{1}: つよい てきに">(),
+            ShiftJis<"にげる          にげる。クイーンと キングからは むり">(),
         },
-    // かった ときと やめる ときに ここへ セーブする:
-    .helpSave =
-        "\x82\xa9\x82\xc1\x82\xbd \x82\xc6\x82\xab\x82\xc6 \x82\xe2\x82\xdf\x82\xe9 "
-        "\x82\xc6\x82\xab\x82\xc9 \x82\xb1\x82\xb1\x82\xd6 \x83Z\x81[\x83u\x82\xb7\x82\xe9:",
-    // この ぼうけんは セーブできません。
-    .helpNoSave =
-        "\x82\xb1\x82\xcc \x82\xda\x82\xa4\x82\xaf\x82\xf1\x82\xcd "
-        "\x83Z\x81[\x83u\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81"
-        "B",
-    // なにか キーを おすと もどります。
-    .helpBack =
-        "\x82\xc8\x82\xc9\x82\xa9 \x83L\x81[\x82\xf0 \x82\xa8\x82\xb7\x82\xc6 "
-        "\x82\xe0\x82\xc7\x82\xe8\x82\xdc\x82\xb7\x81"
-        "B",
+    .helpSave = ShiftJis<"かった ときと やめる ときに ここへ セーブする:">(),
+    .helpNoSave = ShiftJis<"この ぼうけんは セーブできません。">(),
+    .helpBack = ShiftJis<"なにか キーを おすと もどります。">(),
 
-    // エリア {1}。
-    .areaEntered =
-        "\x83G\x83\x8a\x83"
-        "A {1}\x81"
-        "B",
-    // うえ, した, ひだり, みぎ
-    .directions = {"\x82\xa4\x82\xa6", "\x82\xb5\x82\xbd", "\x82\xd0\x82\xbe\x82\xe8",
-                   "\x82\xdd\x82\xac"},
-    // {1}: すぐ かべ。
-    .wayWall =
-        "{1}: \x82\xb7\x82\xae \x82\xa9\x82\xd7\x81"
-        "B",
-    // {1}: 1ほ さきに かべ。
-    .wayStepWall =
-        "{1}: 1\x82\xd9 \x82\xb3\x82\xab\x82\xc9 \x82\xa9\x82\xd7\x81"
-        "B",
-    // {1}: {2}ほ さきに かべ。
-    .wayStepsWall =
-        "{1}: {2}\x82\xd9 \x82\xb3\x82\xab\x82\xc9 \x82\xa9\x82\xd7\x81"
-        "B",
-    // {1}: すぐ エリア {2}。
-    .wayOut =
-        "{1}: \x82\xb7\x82\xae \x83G\x83\x8a\x83"
-        "A {2}\x81"
-        "B",
-    // {1}: 1ほ さきに エリア {2}。
-    .wayStepOut =
-        "{1}: 1\x82\xd9 \x82\xb3\x82\xab\x82\xc9 \x83G\x83\x8a\x83"
-        "A {2}\x81"
-        "B",
-    // {1}: {2}ほ さきに エリア {3}。
-    .wayStepsOut =
-        "{1}: {2}\x82\xd9 \x82\xb3\x82\xab\x82\xc9 \x83G\x83\x8a\x83"
-        "A {3}\x81"
-        "B",
-    // うえに {1}, したに {1}, ひだりに {1}, みぎに {1}
-    .placeParts = {"\x82\xa4\x82\xa6\x82\xc9 {1}", "\x82\xb5\x82\xbd\x82\xc9 {1}",
-                   "\x82\xd0\x82\xbe\x82\xe8\x82\xc9 {1}", "\x82\xdd\x82\xac\x82\xc9 {1}"},
-    // 、
-    .partJoin =
-        "\x81"
-        "A",
-    // {1}: {2}。
-    .figureAt =
-        "{1}: {2}\x81"
-        "B",
-    // {1}: ここ。
-    .figureHere =
-        "{1}: \x82\xb1\x82\xb1\x81"
-        "B",
-    // {1}の しるし {2}
-    .bossMark = "{1}\x82\xcc \x82\xb5\x82\xe9\x82\xb5 {2}",
-    // てき: {1}。
-    .enemiesHere =
-        "\x82\xc4\x82\xab: {1}\x81"
-        "B",
-    // てきは いない。
-    .noEnemies =
-        "\x82\xc4\x82\xab\x82\xcd \x82\xa2\x82\xc8\x82\xa2\x81"
-        "B",
+    .areaEntered = ShiftJis<"エリア {1}。">(),
+    .directions = {ShiftJis<"うえ">(), ShiftJis<"した">(), ShiftJis<"ひだり">(),
+                   ShiftJis<"みぎ">()},
+    .wayWall = ShiftJis<"{1}: すぐ かべ。">(),
+    .wayStepWall = ShiftJis<"{1}: 1ほ さきに かべ。">(),
+    .wayStepsWall = ShiftJis<"{1}: {2}ほ さきに かべ。">(),
+    .wayOut = ShiftJis<"{1}: すぐ エリア {2}。">(),
+    .wayStepOut = ShiftJis<"{1}: 1ほ さきに エリア {2}。">(),
+    .wayStepsOut = ShiftJis<"{1}: {2}ほ さきに エリア {3}。">(),
+    .placeParts = {ShiftJis<"うえに {1}">(), ShiftJis<"したに {1}">(), ShiftJis<"ひだりに {1}">(),
+                   ShiftJis<"みぎに {1}">()},
+    .partJoin = ShiftJis<"、">(),
+    .figureAt = ShiftJis<"{1}: {2}。">(),
+    .figureHere = ShiftJis<"{1}: ここ。">(),
+    .bossMark = ShiftJis<"{1}の しるし {2}">(),
+    .enemiesHere = ShiftJis<"てき: {1}。">(),
+    .noEnemies = ShiftJis<"てきは いない。">(),
 };

@@ -1,4 +1,5 @@
-// Attack-up and defense-up effects: slots, shared label rows and labels.
+// Attack-up and defense-up effects: slots, shared label rows and labels; the
+// booking of each operation apart from its drawing.
 #include "battle/status_effects.h"
 
 #include "characters/hero.h"
@@ -40,53 +41,75 @@ int FindFreeRow() {
 // what the apply found.
 void AddToStat(uint16_t& stat, int delta) { stat = static_cast<uint16_t>(stat + delta); }
 
-void Apply(StatusSlot (&slots)[kStatusSlotCount], int16_t& last, uint16_t& stat,
-           const char* label) {
+bool IsLabelRow(int16_t row) { return row >= 0 && row < kStatusRowCount; }
+
+void DrawLabel(int16_t row, const char* label) {
+  if (!IsLabelRow(row)) return;
+  MoveCursorTo(kStatusLabelColumn, kStatusLabelFirstRow + row);
+  ApplyTextAttribute(gTextAttribute | kAttributeBright);
+  PutText(label);
+  ApplyTextAttribute(kAttributeWhite);
+}
+
+// Answers the label row the effect took, kStatusNoRow when it got none or
+// was not booked.
+int16_t Book(StatusSlot (&slots)[kStatusSlotCount], int16_t& last, uint16_t& stat) {
   int chosen = FindSlot(slots, kStatusFreeTurns);
   // A fourth effect of a kind has nowhere to be booked; stacking it onto a busy
   // slot would add a bonus that no expiry ever takes back.
-  if (chosen == kNoSlot) return;
+  if (chosen == kNoSlot) return kStatusNoRow;
   last = static_cast<int16_t>(chosen);
   AddToStat(stat, kStatusBonus);
   StatusSlot& slot = slots[chosen];
   slot.turns = kStatusStartTurns;
   int row = FindFreeRow();
   slot.row = static_cast<int16_t>(row);
-  if (row == kStatusNoRow) return;
-  MoveCursorTo(kStatusLabelColumn, kStatusLabelFirstRow + row);
-  ApplyTextAttribute(gTextAttribute | kAttributeBright);
-  PutText(label);
-  ApplyTextAttribute(kAttributeWhite);
+  if (row == kStatusNoRow) return kStatusNoRow;
   gStatusRowUsed[row] = 1;
+  return static_cast<int16_t>(row);
 }
 
-void Expire(StatusSlot (&slots)[kStatusSlotCount], uint16_t& stat) {
+// Answers the label row the ended effect gave back, kStatusNoRow when it had
+// none or none ended.
+int16_t Release(StatusSlot (&slots)[kStatusSlotCount], uint16_t& stat) {
   int ending = FindSlot(slots, kStatusEndTurns);
-  if (ending == kNoSlot) return;
+  if (ending == kNoSlot) return kStatusNoRow;
   AddToStat(stat, -static_cast<int>(kStatusBonus));
   StatusSlot& slot = slots[ending];
   // An effect without a label owns no row: the rows belong to other effects.
-  if (slot.row >= 0 && slot.row < kStatusRowCount) {
-    gStatusRowUsed[slot.row] = 0;
-    MoveCursorTo(kStatusLabelColumn, kStatusLabelFirstRow + slot.row);
-    PutText(kTwoColumnBlank);
-  }
+  const int16_t row = IsLabelRow(slot.row) ? slot.row : kStatusNoRow;
+  if (row != kStatusNoRow) gStatusRowUsed[row] = 0;
   slot = kFreeSlot;
+  return row;
 }
 
 }  // namespace
 
-void ApplyAttackUp() {
-  Apply(gAttackUpSlots, gLastAttackUpSlot, gHero.stats[kStatAttack], kAttackUpLabel);
+void BookAttackUp() { Book(gAttackUpSlots, gLastAttackUpSlot, gHero.stats[kStatAttack]); }
+void BookDefenseUp() { Book(gDefenseUpSlots, gLastDefenseUpSlot, gHero.stats[kStatDefense]); }
+void ReleaseAttackUp() { Release(gAttackUpSlots, gHero.stats[kStatAttack]); }
+void ReleaseDefenseUp() { Release(gDefenseUpSlots, gHero.stats[kStatDefense]); }
+
+void DrawAttackUpLabel(int16_t row) { DrawLabel(row, kAttackUpLabel); }
+void DrawDefenseUpLabel(int16_t row) { DrawLabel(row, kDefenseUpLabel); }
+
+void BlankStatusLabel(int16_t row) {
+  if (!IsLabelRow(row)) return;
+  MoveCursorTo(kStatusLabelColumn, kStatusLabelFirstRow + row);
+  PutText(kTwoColumnBlank);
 }
 
-void ExpireAttackUp() { Expire(gAttackUpSlots, gHero.stats[kStatAttack]); }
+void ApplyAttackUp() {
+  DrawAttackUpLabel(Book(gAttackUpSlots, gLastAttackUpSlot, gHero.stats[kStatAttack]));
+}
+
+void ExpireAttackUp() { BlankStatusLabel(Release(gAttackUpSlots, gHero.stats[kStatAttack])); }
 
 void ApplyDefenseUp() {
-  Apply(gDefenseUpSlots, gLastDefenseUpSlot, gHero.stats[kStatDefense], kDefenseUpLabel);
+  DrawDefenseUpLabel(Book(gDefenseUpSlots, gLastDefenseUpSlot, gHero.stats[kStatDefense]));
 }
 
-void ExpireDefenseUp() { Expire(gDefenseUpSlots, gHero.stats[kStatDefense]); }
+void ExpireDefenseUp() { BlankStatusLabel(Release(gDefenseUpSlots, gHero.stats[kStatDefense])); }
 
 void ResetStatusEffects() {
   for (StatusSlot& slot : gAttackUpSlots) slot = kFreeSlot;

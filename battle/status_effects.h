@@ -39,4 +39,19 @@ void ExpireAttackUp();
 void ApplyDefenseUp();
 void ExpireDefenseUp();
 
+// The same operations with the labels left out, for rules that leave the
+// drawing to a view: the slot, the stat and the label row taken or given back
+// exactly as above, nothing drawn. The view shows the row afterwards with
+// the label functions below.
+void BookAttackUp();
+void BookDefenseUp();
+void ReleaseAttackUp();
+void ReleaseDefenseUp();
+
+// An effect's label in label row `row` (0..2): "SA" or "SD" in bright, or
+// the two blanks that take it away. A row outside 0..2 draws nothing.
+void DrawAttackUpLabel(int16_t row);
+void DrawDefenseUpLabel(int16_t row);
+void BlankStatusLabel(int16_t row);
+
 void ResetStatusEffects();

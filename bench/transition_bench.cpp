@@ -2,10 +2,13 @@
 // writes for all its frames and the hero's redraw after them, in each of the
 // four directions, next to the bytes of the cells that changed, for each
 // measured terminal with the sequences its terminfo entry gives (the name
-// table's where this machine has no entry).
+// table's where this machine has no entry); the label carries a hash of the
+// bytes, so a change that should not alter them can show it did not.
 #include <benchmark/benchmark.h>
 
-#include <iterator>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "console/console.h"
 #include "console/device.h"
@@ -13,6 +16,7 @@
 #include "protocol/presenter.h"
 #include "support/transition_crossings.h"
 #include "terminal/terminfo.h"
+#include "transition_arguments.h"
 
 namespace {
 
@@ -32,9 +36,19 @@ class CountingDevice final : public ConsoleDevice {
       }
     }
     previous = screen;
-    written += RenderScreen(gPresenter, screen);
+    const size_t n = RenderScreen(gPresenter, screen);
+    for (size_t i = 0; i < n; ++i) {
+      hash = (hash ^ static_cast<uint8_t>(gPresenter.out[i])) * kFnvPrime;
+    }
+    written += n;
     ++frames;
   }
+
+  // FNV-1a of every byte written since the last reset: the same figure
+  // before and after a change shows the terminal got the very same bytes.
+  static constexpr uint32_t kFnvOffset = 2166136261u;
+  static constexpr uint32_t kFnvPrime = 16777619u;
+  uint32_t hash = kFnvOffset;
 
   ScreenBuffer previous{};
   size_t changedCells = 0;
@@ -42,22 +56,14 @@ class CountingDevice final : public ConsoleDevice {
   int frames = 0;
 };
 
-using test::kDown;
-using test::kLeft;
-using test::kRandomAsciiWorld;
-using test::kRight;
-using test::kShippedWorld;
-using test::kTestWorld;
-using test::kUp;
-
 // Arguments: the world, the direction, then the terminal.
 void BM_TransitionBytes(benchmark::State& state) {
   const char* term = test::kMeasuredTerminals[state.range(2)];
-  state.SetLabel(term);
   OpenPresenter(gPresenter);
   SetPresenterAbilities(gPresenter, TerminalAbilitiesOf(term));
   size_t written = 0, changed = 0;
   int frames = 0;
+  uint32_t hash = 0;
   for (auto _ : state) {
     state.PauseTiming();
     CountingDevice device;
@@ -67,6 +73,7 @@ void BM_TransitionBytes(benchmark::State& state) {
     device.Show();
     device.changedCells = device.written = 0;
     device.frames = 0;
+    device.hash = CountingDevice::kFnvOffset;
     state.ResumeTiming();
     test::kCrossings[state.range(1)].enter();
     device.Show();  // the hero drawn on the entry edge
@@ -74,19 +81,20 @@ void BM_TransitionBytes(benchmark::State& state) {
     written += device.written;
     changed += device.changedCells;
     frames += device.frames - 1;
+    hash = device.hash;  // every iteration writes the same bytes
     InstallConsoleDevice(nullptr);
     state.ResumeTiming();
   }
+  char label[64];
+  std::snprintf(label, sizeof label, "%s fnv1a:%08x", term, hash);
+  state.SetLabel(label);
   using benchmark::Counter;
   state.counters["bytes_written"] = Counter(written, Counter::kAvgIterations);
   state.counters["cell_bytes_changed"] = Counter(changed, Counter::kAvgIterations);
   state.counters["frames"] = Counter(frames, Counter::kAvgIterations);
 }
 BENCHMARK(BM_TransitionBytes)
-    ->ArgNames({"world", "direction", "term"})
-    ->ArgsProduct({{kTestWorld, kShippedWorld, kRandomAsciiWorld},
-                   {kRight, kLeft, kUp, kDown},
-                   benchmark::CreateDenseRange(0, std::size(test::kMeasuredTerminals) - 1, 1)})
+    ->Apply(TransitionArguments)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(10);
 

@@ -14,12 +14,6 @@ uint16_t gTextAttribute = 0;
 
 namespace {
 
-ScreenBuffer gScreen = [] {
-  ScreenBuffer screen{};
-  ClearScreenBuffer(screen);
-  return screen;
-}();
-
 // Without an installed device there is no keyboard and time does not pass.
 ConsoleDevice gSilentDevice;
 ConsoleDevice* gDevice = &gSilentDevice;
@@ -30,9 +24,7 @@ void ConsoleDevice::ExitGame(int status) { std::exit(status); }
 
 void InstallConsoleDevice(ConsoleDevice* device) { gDevice = device ? device : &gSilentDevice; }
 
-ScreenBuffer& EmulatedScreen() { return gScreen; }
-
-ConsoleHandle GetOutputHandle() { return &gScreen; }
+ConsoleHandle GetOutputHandle() { return &EmulatedScreen(); }
 
 bool SetCursorPosition(ConsoleHandle handle, Coord position) {
   if (handle == nullptr) return false;
@@ -45,11 +37,12 @@ bool SetTextAttribute(ConsoleHandle handle, uint16_t attribute) {
   return true;
 }
 
-void PutText(const char* text) { WriteToScreen(gScreen, text, std::strlen(text)); }
+void PutText(const char* text) { WriteToScreen(EmulatedScreen(), text, std::strlen(text)); }
 
 void PutLine(const char* text) {
-  WriteToScreen(gScreen, text, std::strlen(text));
-  WriteToScreen(gScreen, "\n", 1);
+  ScreenBuffer& screen = EmulatedScreen();
+  WriteToScreen(screen, text, std::strlen(text));
+  WriteToScreen(screen, "\n", 1);
 }
 
 void FetchConsoleHandle() { gConsoleHandle = GetOutputHandle(); }
@@ -86,7 +79,7 @@ void ResetConsoleState() {
   gConsoleHandle = nullptr;
   gCursorPosition = {0, 0};
   gTextAttribute = 0;
-  ClearScreenBuffer(gScreen);
+  ClearScreenBuffer(EmulatedScreen());
 }
 
 bool NoColourAsked() {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-struct ScreenBuffer;
+#include "console/screen_buffer.h"
 
 // A console position: column X, row Y.
 struct Coord {
@@ -84,6 +84,3 @@ void LeaveErrorNote(const char* text);
 
 // Resets the three console variables and blanks the emulated buffer.
 void ResetConsoleState();
-
-// The emulated buffer every write lands in.
-ScreenBuffer& EmulatedScreen();

@@ -4,7 +4,10 @@
 //
 // The console device is an object installed at run time that shows the
 // emulated screen buffer and supplies keys, time and the process's end; the
-// backend linked into the game starts its own device. The file operations are
+// backend linked into the game starts its own device. What the backends'
+// devices share (the key queue and its rules, the waits, the pace of frames)
+// is written once in queued_device.h: a backend's device derives from it and
+// brings only its input and its writer. The file operations are
 // free functions each platform's backend defines once at link time.
 #pragma once
 
@@ -196,16 +199,18 @@ void CloseFileForReading(FileHandle file);
 // the rename is made durable in the folder. A link at the path is replaced,
 // never written through; a folder, FIFO or device there is not replaced.
 // True when the new content is in place; false leaves the old file byte for
-// byte and no new file behind. The new file is named path + ".new-" + the
-// process's id + "-" + a number; a process killed midway leaves it behind
-// (RemoveLeftoverFiles).
-bool WriteFileAtomically(const char* path, const void* bytes, size_t length);
-// The same, leaving the reason in `reason` when it answers false, as
-// OpenFileForReading does: the system's own words where it has them ("No
+// byte and no new file behind, with the reason in `reason` as
+// OpenFileForReading gives it: the system's own words where it has them ("No
 // space left on device", "Is a directory"), "Not a regular file" otherwise.
-// Only a backend the world tool is built with defines it (the POSIX one).
+// The new file is named path + ".new-" + the process's id + "-" + a number; a
+// process killed midway leaves it behind (RemoveLeftoverFiles).
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length,
                          char (&reason)[kFileErrorSize]);
+// The same, for a caller that has no use for the reason.
+inline bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
+  char reason[kFileErrorSize];
+  return WriteFileAtomically(path, bytes, length, reason);
+}
 
 // Called by the adventure when it starts, for its save. Removes what
 // WriteFileAtomically(path) left behind when its process was killed midway:
@@ -240,47 +245,3 @@ constexpr size_t kLanguageCodeSize = 16;
 // False where the platform has no notion of it beyond those variables (POSIX)
 // or cannot tell: the adventure then speaks English.
 bool UserLanguage(char* out, size_t size);
-
-// ---------------------------------------------------------------------------
-// Text conversion
-// ---------------------------------------------------------------------------
-//
-// Defined by the platform's backend. The game itself converts nothing (it
-// writes its Shift_JIS text as it is); the world tool uses these to build the
-// Shift_JIS data files from UTF-8 sources and to put a world's characters into
-// a picture. Both convert from the start of `in` and stop at the first
-// character that is not valid in the source encoding, has no form in the
-// target, or would not fit in `out`. They return the bytes written to `out`
-// and store in *used how many bytes of `in` were converted: all `length` of
-// them exactly when the whole text was. Code page 932 is the Shift_JIS meant.
-// Only a backend the world tool is built with defines them (the POSIX one);
-// a game built without it needs neither.
-
-// UTF-8 to Shift_JIS. Both wave dashes (U+301C, U+FF5E) give the one
-// Shift_JIS wave dash.
-size_t ConvertUtf8ToShiftJis(const char* in, size_t length, char* out, size_t capacity,
-                             size_t* used);
-// Shift_JIS to UTF-8.
-size_t ConvertShiftJisToUtf8(const char* in, size_t length, char* out, size_t capacity,
-                             size_t* used);
-
-// ---------------------------------------------------------------------------
-// Programs
-// ---------------------------------------------------------------------------
-//
-// Defined by the platform's backend for the world tool, which starts the game
-// on a world it has built; as with the conversions, only a backend the tool
-// is built with defines it (the POSIX one).
-
-// Runs the program file at `program` (used as it is: never looked up in PATH
-// nor handed to a shell) with `args` (its name first, then its arguments,
-// then a null pointer) in the folder `folder`, with the caller's environment
-// and the "NAME=value" entries of `settings` (ended by a null pointer) over
-// it, on the caller's terminal, and waits for it to end. Meanwhile the caller
-// ignores the terminal's interrupt and quit keys, as a shell does while its
-// job runs, and passes a hangup or a request to terminate on to the program,
-// so the caller always outlives it and can clean up. Answers its exit status,
-// 128 and the signal's number when a signal ended it, or -1 with the reason
-// in `reason` when it could not be started.
-int RunProgram(const char* program, const char* const* args, const char* folder,
-               const char* const* settings, char (&reason)[kFileErrorSize]);

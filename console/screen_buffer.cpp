@@ -54,6 +54,16 @@ void ClearScreenBuffer(ScreenBuffer& screen) {
   ++screen.changeCount;
 }
 
+// Made blank on first use, whichever file's start-up asks first.
+ScreenBuffer& EmulatedScreen() {
+  static ScreenBuffer screen = [] {
+    ScreenBuffer blank{};
+    ClearScreenBuffer(blank);
+    return blank;
+  }();
+  return screen;
+}
+
 void WriteToScreen(ScreenBuffer& screen, const char* bytes, size_t length) {
   const auto* text = reinterpret_cast<const uint8_t*>(bytes);
   for (size_t i = 0; i < length; ++i) {

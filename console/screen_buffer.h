@@ -34,6 +34,10 @@ struct ScreenBuffer {
 
 void ClearScreenBuffer(ScreenBuffer& screen);
 
+// The one emulated buffer the game draws into: every console write lands in
+// it (console.h), and the installed device shows it.
+ScreenBuffer& EmulatedScreen();
+
 // Whether two cells show something different: another character, another
 // half of one, or another colour.
 inline bool CellsDiffer(const ScreenCell& a, const ScreenCell& b) {

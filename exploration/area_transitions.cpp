@@ -26,29 +26,17 @@ constexpr int kScrollMs = 240;
 constexpr int kSidewaysFrameMs = kScrollMs / kAreaWidth;
 constexpr int kUpDownFrameMs = kScrollMs / kAreaHeight;
 
-ScrollFrameDrawer gScrollFrameDrawer = nullptr;
-
-void DrawFrame(ScrollAxis axis, int16_t shift) {
-  if (gScrollFrameDrawer != nullptr) {
-    gScrollFrameDrawer(axis, shift);
-  } else if (axis == ScrollAxis::Sideways) {
-    DrawAreaShiftedColumns(shift);
-  } else {
-    DrawAreaShiftedRows(shift);
-  }
-}
-
 // The hero crosses with the last frame: his coordinate across the edge takes
 // its entry value just before that frame is drawn.
-void ScrollIn(int areaChange, ScrollAxis axis, int16_t firstShift, uint16_t& heroCoordinate,
-              uint16_t entry) {
+void ScrollIn(ScrollFrameDrawer drawFrame, int areaChange, ScrollAxis axis, int16_t firstShift,
+              uint16_t& heroCoordinate, uint16_t entry) {
   const int frameMs = axis == ScrollAxis::Sideways ? kSidewaysFrameMs : kUpDownFrameMs;
   gHero.area = static_cast<uint16_t>(gHero.area + areaChange);
   MoveCursorTo(0, 0);
   const int16_t direction = firstShift < 0 ? 1 : -1;
   for (int16_t shift = firstShift;; shift = static_cast<int16_t>(shift + direction)) {
     if (shift == 0) heroCoordinate = entry;
-    DrawFrame(axis, shift);
+    drawFrame(axis, shift);
     MoveCursorTo(0, 0);
     EndFrame(frameMs);
     if (shift == 0) break;
@@ -67,24 +55,35 @@ void ShowHeroAndMarker() {
 
 }  // namespace
 
-void SetScrollFrameDrawer(ScrollFrameDrawer drawer) { gScrollFrameDrawer = drawer; }
+void DrawAreaScrollFrame(ScrollAxis axis, int16_t shift) {
+  if (axis == ScrollAxis::Sideways) {
+    DrawAreaShiftedColumns(shift);
+  } else {
+    DrawAreaShiftedRows(shift);
+  }
+}
 
-void EnterAreaRight() {
-  ScrollIn(kRightStep, ScrollAxis::Sideways, -(kAreaWidth - 1), gHero.x, 0);
+void EnterArea(AreaExit exit, ScrollFrameDrawer drawFrame) {
+  switch (exit) {
+    case AreaExit::Right:
+      ScrollIn(drawFrame, kRightStep, ScrollAxis::Sideways, -(kAreaWidth - 1), gHero.x, 0);
+      break;
+    case AreaExit::Left:
+      ScrollIn(drawFrame, -kRightStep, ScrollAxis::Sideways, kAreaWidth - 1, gHero.x, kRightEntryX);
+      break;
+    case AreaExit::Below:
+      ScrollIn(drawFrame, kDownStep, ScrollAxis::UpDown, -(kAreaHeight - 1), gHero.y, 0);
+      break;
+    case AreaExit::Above:
+      ScrollIn(drawFrame, -kDownStep, ScrollAxis::UpDown, kAreaHeight - 1, gHero.y, kBottomEntryY);
+      break;
+    case AreaExit::None:
+      return;
+  }
   ShowHeroAndMarker();
 }
 
-void EnterAreaLeft() {
-  ScrollIn(-kRightStep, ScrollAxis::Sideways, kAreaWidth - 1, gHero.x, kRightEntryX);
-  ShowHeroAndMarker();
-}
-
-void EnterAreaBelow() {
-  ScrollIn(kDownStep, ScrollAxis::UpDown, -(kAreaHeight - 1), gHero.y, 0);
-  ShowHeroAndMarker();
-}
-
-void EnterAreaAbove() {
-  ScrollIn(-kDownStep, ScrollAxis::UpDown, kAreaHeight - 1, gHero.y, kBottomEntryY);
-  ShowHeroAndMarker();
-}
+void EnterAreaRight() { EnterArea(AreaExit::Right, DrawAreaScrollFrame); }
+void EnterAreaLeft() { EnterArea(AreaExit::Left, DrawAreaScrollFrame); }
+void EnterAreaBelow() { EnterArea(AreaExit::Below, DrawAreaScrollFrame); }
+void EnterAreaAbove() { EnterArea(AreaExit::Above, DrawAreaScrollFrame); }

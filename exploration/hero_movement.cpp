@@ -1,4 +1,4 @@
-// Hero movement: the collision rules and the key handler.
+// Hero movement: the collision rules, the step rule and the key handler.
 #include "exploration/hero_movement.h"
 
 #include "characters/hero.h"
@@ -7,8 +7,6 @@
 #include "world/world_grid.h"
 
 namespace {
-
-KeyFilter gKeyFilter = nullptr;
 
 // The hero's edge positions; the right one and the columns it may stand on
 // are in the header.
@@ -61,6 +59,19 @@ MoveResult CheckHorizontal(MoveResult result, int direction) {
 
 int HorizontalDistance(MoveResult result) { return result == MoveResult::Step ? 2 : 1; }
 
+AreaExit ExitOf(int key) {
+  switch (key) {
+    case kKeyUp:
+      return AreaExit::Above;
+    case kKeyDown:
+      return AreaExit::Below;
+    case kKeyLeft:
+      return AreaExit::Left;
+    default:
+      return AreaExit::Right;
+  }
+}
+
 }  // namespace
 
 MoveResult CheckHeroMove(int key) {
@@ -78,36 +89,52 @@ MoveResult CheckHeroMove(int key) {
   }
 }
 
-void SetKeyFilter(KeyFilter filter) { gKeyFilter = filter; }
-
-void HandleKey(int key) {
-  FetchConsoleHandle();
-  if (gKeyFilter != nullptr && gKeyFilter(key)) return;
-  const MoveResult result = CheckHeroMove(key);
-  if (result == MoveResult::Blocked) return;
-
-  MoveCursorTo(gHero.x, gHero.y);
-  PutLine(kTwoColumnBlank);
-
-  const bool leaving = result == MoveResult::ChangeArea;
+HeroStep StepHero(int key) {
+  HeroStep step{CheckHeroMove(key), AreaExit::None, gHero.x, gHero.y, gHero.x, gHero.y};
+  if (step.result == MoveResult::Blocked) return step;
+  if (step.result == MoveResult::ChangeArea) {
+    step.exit = ExitOf(key);
+    return step;
+  }
   switch (key) {
     case kKeyUp:
-      if (leaving) return EnterAreaAbove();
       --gHero.y;
       break;
     case kKeyDown:
-      if (leaving) return EnterAreaBelow();
       ++gHero.y;
       break;
     case kKeyLeft:
-      if (leaving) return EnterAreaLeft();
-      gHero.x = static_cast<uint16_t>(gHero.x - HorizontalDistance(result));
+      gHero.x = static_cast<uint16_t>(gHero.x - HorizontalDistance(step.result));
       break;
     case kKeyRight:
-      if (leaving) return EnterAreaRight();
-      gHero.x = static_cast<uint16_t>(gHero.x + HorizontalDistance(result));
+      gHero.x = static_cast<uint16_t>(gHero.x + HorizontalDistance(step.result));
       break;
     default:
+      break;
+  }
+  step.toX = gHero.x;
+  step.toY = gHero.y;
+  return step;
+}
+
+void HandleKey(int key) {
+  FetchConsoleHandle();
+  const HeroStep step = StepHero(key);
+  if (step.result == MoveResult::Blocked) return;
+
+  MoveCursorTo(step.fromX, step.fromY);
+  PutLine(kTwoColumnBlank);
+
+  switch (step.exit) {
+    case AreaExit::Above:
+      return EnterAreaAbove();
+    case AreaExit::Below:
+      return EnterAreaBelow();
+    case AreaExit::Left:
+      return EnterAreaLeft();
+    case AreaExit::Right:
+      return EnterAreaRight();
+    case AreaExit::None:
       break;
   }
 

@@ -1,4 +1,5 @@
-// The hero's moves against the world grid, one key code at a time.
+// The hero's moves against the world grid, one key code at a time: the step
+// rule, which draws nothing, and the plain game's key handler that draws it.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +22,22 @@ constexpr int kHeroWidth = sizeof kHeroGlyph - 1;
 constexpr int kLastHeroX = kAreaWidth - kHeroWidth;
 constexpr int kHeroRightEdgeX = kLastHeroX - 1;
 
-MoveResult CheckHeroMove(int key);
-void HandleKey(int key);
+// The edge the hero crosses on ChangeArea; None for every other answer.
+enum class AreaExit : int8_t { None, Above, Below, Left, Right };
 
-// A filter that sees every code HandleKey is given, from the key loop and from
-// a pursuit's waits alike, before the hero moves. It answers true for a code
-// it has taken for itself, and HandleKey then does nothing more with it. The
-// adventure mode sets one (for its own keys, and to hold keys back while a
-// battle waits to begin); the plain game never does.
-using KeyFilter = bool (*)(int key);
-void SetKeyFilter(KeyFilter filter);
+// What one key code did to the hero.
+struct HeroStep {
+  MoveResult result;
+  AreaExit exit;          // the edge he is leaving by: the transition then places him
+  uint16_t fromX, fromY;  // where he stood
+  uint16_t toX, toY;      // where he stands now; as before when blocked or leaving
+};
+
+MoveResult CheckHeroMove(int key);
+// The step rule: asks CheckHeroMove and moves the hero by its answer within
+// his area (a leaving move keeps him where he stood for the transition to
+// take over). Draws nothing.
+HeroStep StepHero(int key);
+// The plain game's key handler: the step rule, then the hero erased at his
+// old place and drawn at the new one, or the area transition on leaving.
+void HandleKey(int key);

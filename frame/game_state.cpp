@@ -4,14 +4,13 @@
 #include "adventure/adventure_save.h"
 #include "adventure/adventure_state.h"
 #include "adventure/adventure_texts.h"
+#include "adventure/adventure_view.h"
 #include "battle/random.h"
 #include "battle/status_effects.h"
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/console.h"
-#include "exploration/area_transitions.h"
-#include "exploration/hero_movement.h"
 #include "world/boss_markers.h"
 #include "world/world_grid.h"
 
@@ -24,9 +23,8 @@ void ResetGameState() {
   ResetRandom();
   ResetStatusEffects();
   ResetGate();
-  SetKeyFilter(nullptr);
-  SetScrollFrameDrawer(nullptr);
   ResetAdventure();
+  ResetAdventureView();
   SetAdventureLanguage(Language::English);
   SetSaveFolder(nullptr);
 }

@@ -3,6 +3,6 @@
 
 // Puts every global of the game back to its value at program start: console
 // variables and screen, world grid, placements and gate, records, random
-// state, status effects, the key filter and the adventure mode's state,
+// state, status effects and the adventure mode's run and view,
 // language and save folder.
 void ResetGameState();

@@ -3,6 +3,7 @@
 
 #include "adventure/adventure_texts.h"
 #include "adventure/announcements.h"
+#include "adventure/walk_commands.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
 #include "console/console.h"

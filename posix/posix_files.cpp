@@ -134,11 +134,6 @@ void CloseFileForReading(FileHandle file) {
 // Replacing a file
 // ---------------------------------------------------------------------------
 
-bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
-  char reason[kFileErrorSize];
-  return WriteFileAtomically(path, bytes, length, reason);
-}
-
 bool ReplaceFileAt(int folder, const char* name, const void* bytes, size_t length, int lookFlags,
                    char (&reason)[kFileErrorSize]) {
   // The old file's permission bits go to the new one; a name that holds a

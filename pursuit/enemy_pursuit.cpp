@@ -20,32 +20,25 @@ bool Free(const EnemyRecord& enemy, int dx, int dy) {
   return IsFreeAreaCell(enemy.x + dx, enemy.y + dy);
 }
 
+bool IsDirection(int key) {
+  return key == kKeyUp || key == kKeyDown || key == kKeyLeft || key == kKeyRight;
+}
+
 // Erase at the old place, move, draw at the new one. A position the console
 // cannot reach gets no text, so nothing lands wherever the cursor happened to be.
-int Step(EnemyRecord& enemy, int key, int dx, int dy) {
+int Step(EnemyRecord& enemy, int key) {
   FetchConsoleHandle();
-  if (CheckEnemyMove(key, enemy) == 0) return 0;
-  if (MoveCursorTo(enemy.x, enemy.y)) PutLine(kTwoColumnBlank);
-  enemy.x = static_cast<uint16_t>(enemy.x + dx);
-  enemy.y = static_cast<uint16_t>(enemy.y + dy);
+  const uint16_t x = enemy.x;
+  const uint16_t y = enemy.y;
+  if (MoveEnemy(enemy, key) == 0) return 0;
+  if (MoveCursorTo(x, y)) PutLine(kTwoColumnBlank);
   if (MoveCursorTo(enemy.x, enemy.y)) PutLine(enemy.symbol);
   return 1;
 }
 
-// The horizontal step toward the hero for a signed distance; 0 tries nothing.
-int StepTowardX(EnemyRecord& enemy, int dx) {
-  if (dx > 0) return StepEnemyLeft(enemy);
-  if (dx < 0) return StepEnemyRight(enemy);
-  return 0;
-}
-
-int StepTowardY(EnemyRecord& enemy, int dy) {
-  if (dy > 0) return StepEnemyUp(enemy);
-  if (dy < 0) return StepEnemyDown(enemy);
-  return 0;
-}
-
-}  // namespace
+// The direction code toward the hero for a signed distance; 0 for none.
+int KeyTowardX(int dx) { return dx > 0 ? kKeyLeft : dx < 0 ? kKeyRight : 0; }
+int KeyTowardY(int dy) { return dy > 0 ? kKeyUp : dy < 0 ? kKeyDown : 0; }
 
 // Serves the keyboard exactly as the key loop does, one code per pass at most,
 // so the hero keeps moving while the enemy waits.
@@ -55,6 +48,8 @@ void PursuitWait() {
     SleepMilliseconds(kPursuitPassMs);
   }
 }
+
+}  // namespace
 
 int CheckEnemyMove(int key, const EnemyRecord& enemy) {
   switch (key) {
@@ -78,27 +73,40 @@ int CheckEnemyMove(int key, const EnemyRecord& enemy) {
   }
 }
 
-int StepEnemyUp(EnemyRecord& enemy) { return Step(enemy, kKeyUp, 0, -1); }
-int StepEnemyDown(EnemyRecord& enemy) { return Step(enemy, kKeyDown, 0, 1); }
-int StepEnemyLeft(EnemyRecord& enemy) { return Step(enemy, kKeyLeft, -kColumnsPerStep, 0); }
-int StepEnemyRight(EnemyRecord& enemy) { return Step(enemy, kKeyRight, kColumnsPerStep, 0); }
+int MoveEnemy(EnemyRecord& enemy, int key) {
+  if (!IsDirection(key) || CheckEnemyMove(key, enemy) == 0) return 0;
+  const int dx = key == kKeyLeft ? -kColumnsPerStep : key == kKeyRight ? kColumnsPerStep : 0;
+  const int dy = key == kKeyUp ? -1 : key == kKeyDown ? 1 : 0;
+  enemy.x = static_cast<uint16_t>(enemy.x + dx);
+  enemy.y = static_cast<uint16_t>(enemy.y + dy);
+  return 1;
+}
 
-void PursueHero(EnemyRecord& enemy) {
+int StepEnemyUp(EnemyRecord& enemy) { return Step(enemy, kKeyUp); }
+int StepEnemyDown(EnemyRecord& enemy) { return Step(enemy, kKeyDown); }
+int StepEnemyLeft(EnemyRecord& enemy) { return Step(enemy, kKeyLeft); }
+int StepEnemyRight(EnemyRecord& enemy) { return Step(enemy, kKeyRight); }
+
+PursuitPlan PlanPursuit(const EnemyRecord& enemy) {
   // Taken once: the hero may move during the waits, the chase aims at where it stood.
   const int dx = static_cast<int16_t>(enemy.x - gHero.x);
   const int dy = static_cast<int16_t>(enemy.y - gHero.y);
-
-  if (dx != 0) {
-    PursuitWait();
-    if (StepTowardX(enemy, dx) == 0) StepTowardY(enemy, dy);
-  }
-
+  PursuitPlan plan{};
+  if (dx != 0) plan.phases[plan.count++] = {KeyTowardX(dx), KeyTowardY(dy)};
   // The vertical step comes only when the hero is at least as far away in
   // rows as in whole two-column steps.
   const int wholeSteps = std::abs(dx) / kColumnsPerStep;
   const bool chaseVertically = dx == 0 || (wholeSteps >= 1 && std::abs(dy) >= wholeSteps);
-  if (dy != 0 && chaseVertically) {
+  if (dy != 0 && chaseVertically) plan.phases[plan.count++] = {KeyTowardY(dy), KeyTowardX(dx)};
+  return plan;
+}
+
+void PursueHero(EnemyRecord& enemy) {
+  const PursuitPlan plan = PlanPursuit(enemy);
+  for (int i = 0; i < plan.count; ++i) {
+    const PursuitPhase& phase = plan.phases[i];
     PursuitWait();
-    if (StepTowardY(enemy, dy) == 0) StepTowardX(enemy, dx);
+    // The answer of the second try is not used.
+    if (Step(enemy, phase.key) == 0 && phase.fallbackKey != 0) Step(enemy, phase.fallbackKey);
   }
 }

@@ -30,7 +30,20 @@ int StepEnemyRight(EnemyRecord& enemy);
 // during which key codes reach HandleKey as in the key loop.
 void PursueHero(EnemyRecord& enemy);
 
-// The wait before each of those steps: kPursuitWaitPasses polls of the
-// keyboard, a code to HandleKey when one waits, each followed by a pause of
-// kPursuitPassMs. For a mode that steps an enemy its own way at the same pace.
-void PursuitWait();
+// The pursuit's rule, for a mode that chases with waits and drawing of its
+// own: the phases PursueHero takes, planned from where the enemy and the hero
+// stand at the call, each with the direction code it tries first and the one
+// it tries when that step is refused (0: none).
+struct PursuitPhase {
+  int key;
+  int fallbackKey;
+};
+struct PursuitPlan {
+  PursuitPhase phases[2];
+  int count;
+};
+PursuitPlan PlanPursuit(const EnemyRecord& enemy);
+// The step rule alone: moves the enemy one step in a direction code's
+// direction when CheckEnemyMove allows it, drawing nothing; 1 when it moved,
+// 0 when refused or for a code that is no direction.
+int MoveEnemy(EnemyRecord& enemy, int key);

@@ -1,5 +1,5 @@
 // Running another program on the caller's terminal and waiting for it, for
-// the platform contract on POSIX.
+// the world tool (worldtool/tool_programs.h) on POSIX.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "worldtool/tool_programs.h"
 
 extern char** environ;
 

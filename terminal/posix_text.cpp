@@ -1,7 +1,9 @@
-// The text conversions of the platform contract on POSIX, through iconv.
+// The world tool's text conversions (worldtool/tool_text.h) on POSIX,
+// through iconv.
 #include <iconv.h>
 
 #include "console/device.h"
+#include "worldtool/tool_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The terminal device: the console device on a POSIX terminal. Raw mode and
-// the alternate screen, key reading through the decoder into a queue, showing
-// the emulated screen and pacing frames, resize handling, the one restore
+// the alternate screen, key reading through the decoder into the shared key
+// queue, showing the emulated screen, resize handling, the one restore
 // routine that every way out runs, and stopping and continuing.
 #include <fcntl.h>
 #include <langinfo.h>
@@ -22,7 +22,7 @@
 
 #include "console/console.h"
 #include "console/device.h"
-#include "console/key_codes.h"
+#include "console/queued_device.h"
 #include "console/screen_buffer.h"
 #include "protocol/key_decoder.h"
 #include "protocol/presenter.h"
@@ -56,9 +56,6 @@ constexpr ModePair kModes[] = {
     {"\x1b[?7l", "\x1b[?7h"},
     // The presenter sets colours as it draws; leaving puts the defaults back.
     {"", "\x1b[0m"},
-    // The presenter opens a synchronized frame per update; leaving ends any
-    // frame a signal cut short, or the terminal would freeze its screen.
-    {"", "\x1b[?2026l"},
     // The presenter scrolls bands of rows inside a scroll region; leaving
     // gives the whole screen back (a repaint and a resize reset it as well).
     {"", "\x1b[r"},
@@ -68,13 +65,17 @@ constexpr ModePair kModes[] = {
 // whether the terminal has synchronized output (the answer arrives as input).
 constexpr char kAfterEnter[] = "\x1b[H\x1b[?2026$p";
 
+// Ends a synchronized update that a signal cut short, or the terminal would
+// keep its screen frozen. Sent only then: a terminal without the mode, or
+// with no update begun, takes it for a mistake (st and kitty log one).
+constexpr char kEndSynchronizedUpdate[] = "\x1b[?2026l";
+
 constexpr size_t kModeTextCapacity = 128;
 
 // ---------------------------------------------------------------------------
 // State
 // ---------------------------------------------------------------------------
 
-constexpr int kKeyQueueSize = 1024;
 constexpr int kReadChunkBytes = 64;
 constexpr size_t kFarewellCapacity = 4096;
 constexpr size_t kCodesetNameSize = 64;
@@ -107,6 +108,8 @@ struct Terminal {
   size_t leaveLength;
   std::atomic<bool> active;
   std::atomic_flag restored;
+  // A frame inside a synchronized update is being written.
+  std::atomic<bool> synchronizedFrameOpen;
   char farewell[kFarewellCapacity];
   std::atomic<size_t> farewellLength;
   char errorNote[kFarewellCapacity];  // for standard error, after the farewell
@@ -123,11 +126,6 @@ struct Terminal {
   Presenter presenter;
   CodesetEncoder encoder;  // the presenter's last step where the terminal is not UTF-8
   KeyDecoder decoder;
-  int keys[kKeyQueueSize];
-  int keyHead;
-  int keyCount;
-  bool inputEnded;
-  int64_t lastFrameMs;
 };
 
 Terminal gTerminal;
@@ -189,6 +187,9 @@ void WriteAll(int fd, const char* data, size_t length) {
 // has not read, so they do not reach the shell as commands.
 void LeaveModes() {
   Terminal& t = gTerminal;
+  if (t.synchronizedFrameOpen.load()) {
+    WriteAll(STDOUT_FILENO, kEndSynchronizedUpdate, sizeof kEndSynchronizedUpdate - 1);
+  }
   WriteAll(STDOUT_FILENO, t.leaveModes, t.leaveLength);
   // Nothing better can be done on the way out if the terminal refuses its modes.
   (void)tcsetattr(STDIN_FILENO, TCSAFLUSH, &t.savedModes);
@@ -381,167 +382,39 @@ void ServiceRepaint() {
   ReadTerminalSize();
 }
 
-bool ScreenFits() { return !PresenterTooSmall(gTerminal.presenter); }
-
 void ShowScreen() {
   Terminal& t = gTerminal;
   ServiceRepaint();
+  // Only a terminal that answered it has the mode gets synchronized updates.
   t.presenter.syncOutput = t.decoder.syncOutput == SyncOutputReply::kSupported;
   size_t length = RenderScreen(t.presenter, EmulatedScreen());
-  if (length > 0) WriteAll(STDOUT_FILENO, t.presenter.out, length);
-}
-
-// ---------------------------------------------------------------------------
-// Reading keys
-// ---------------------------------------------------------------------------
-//
-// Input is read only as far as the key queue has room for what the bytes can
-// decode to; the rest waits in the terminal's own buffer. All waiting happens
-// in poll(), so an idle game uses no processor time.
-
-// How many input bytes can be decoded without any chance of overflowing the queue.
-int RoomForBytes() { return (kKeyQueueSize - gTerminal.keyCount) / kMaxKeysPerByte; }
-
-// Ctrl-L is the device's own: no second code of a two-code key and no byte of
-// converted text is 12, so every 12 here is that key.
-void QueueCodes(const int* codes, int count) {
-  Terminal& t = gTerminal;
-  for (int i = 0; i < count && t.keyCount < kKeyQueueSize; ++i) {
-    if (codes[i] == kKeyCtrlL) {
-      t.screenStale = 1;
-      continue;
-    }
-    t.keys[(t.keyHead + t.keyCount) % kKeyQueueSize] = codes[i];
-    ++t.keyCount;
-  }
-}
-
-void FlushTimedOutEscape() {
-  if (RoomForBytes() <= 0) return;
-  int codes[kMaxKeysPerByte];
-  QueueCodes(codes, FlushKeyDecoder(gTerminal.decoder, NowMs(), codes));
-}
-
-// Reads what standard input holds now, never waiting.
-void ReadAvailableInput() {
-  Terminal& t = gTerminal;
-  while (!t.inputEnded) {
-    int room = RoomForBytes();
-    if (room > kReadChunkBytes) room = kReadChunkBytes;
-    if (room <= 0) break;
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&p, 1, 0);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    if (p.revents & POLLIN) {
-      uint8_t bytes[kReadChunkBytes];
-      ssize_t count = read(STDIN_FILENO, bytes, static_cast<size_t>(room));
-      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (count <= 0) {
-        t.inputEnded = true;
-        break;
-      }
-      int64_t now = NowMs();
-      int codes[kMaxKeysPerByte];
-      for (ssize_t i = 0; i < count; ++i) {
-        QueueCodes(codes, FeedKeyByte(t.decoder, bytes[i], now, codes));
-      }
-      continue;
-    }
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) t.inputEnded = true;
-    break;
-  }
-  FlushTimedOutEscape();
-}
-
-// Blocks in poll() until input, a resize or the Esc timeout, at most timeoutMs
-// (-1: no limit), then reads what came.
-void WaitForEvents(int timeoutMs) {
-  Terminal& t = gTerminal;
-  int escape = KeyDecoderTimeout(t.decoder, NowMs());
-  if (escape >= 0 && (timeoutMs < 0 || escape < timeoutMs)) timeoutMs = escape;
-  bool watchInput = !t.inputEnded && RoomForBytes() > 0;
-  pollfd fds[2] = {{watchInput ? STDIN_FILENO : -1, POLLIN, 0}, {t.wakePipe[0], POLLIN, 0}};
-  // An interruption (a signal) or an error just ends this wait early; the
-  // callers look at the clock and the queue again.
-  (void)poll(fds, 2, timeoutMs);
-  ReadAvailableInput();
-}
-
-// Waits until the monotonic clock reaches deadlineMs, reading keys into the
-// queue and repainting after a resize meanwhile.
-void WaitUntil(int64_t deadlineMs) {
-  for (;;) {
-    int64_t now = NowMs();
-    if (now >= deadlineMs) break;
-    WaitForEvents(static_cast<int>(deadlineMs - now));
-    if (RepaintPending()) ShowScreen();
-  }
+  if (length == 0) return;
+  t.synchronizedFrameOpen.store(t.presenter.syncOutput);
+  WriteAll(STDOUT_FILENO, t.presenter.out, length);
+  t.synchronizedFrameOpen.store(false);
 }
 
 // ---------------------------------------------------------------------------
 // The device
 // ---------------------------------------------------------------------------
+//
+// The key queue, holding keys while the terminal is too small, the waits and
+// the frames' pace are the shared device's (console/queued_device.h); this
+// one reads the terminal's bytes through the key decoder into that queue and
+// writes the presenter's frames. Input is read only as far as the key queue
+// has room for what the bytes can decode to; the rest waits in the
+// terminal's own buffer. All waiting happens in poll(), so an idle game uses
+// no processor time.
 
-class TerminalDevice final : public ConsoleDevice {
+class TerminalDevice final : public QueuedDevice {
  public:
-  // The polling paths repaint after a resize too, so a game that polls
-  // instead of waiting still follows the terminal's size. While the terminal
-  // is too small, keys stay queued: the game would act on them unseen.
-  bool KeyWaiting() override {
+  int64_t WallClockSeconds() override {
     if (RepaintPending()) ShowScreen();
-    if (gTerminal.keyCount == 0 || !ScreenFits()) ReadAvailableInput();
-    if (RepaintPending()) ShowScreen();
-    return gTerminal.keyCount > 0 && ScreenFits();
-  }
-
-  int ReadKey() override {
-    Terminal& t = gTerminal;
-    if ((t.keyCount == 0 || !ScreenFits()) && !WaitForKey()) return -1;
-    int code = t.keys[t.keyHead];
-    t.keyHead = (t.keyHead + 1) % kKeyQueueSize;
-    --t.keyCount;
-    return code;
-  }
-
-  bool WaitForKey() override {
-    ShowScreen();
-    for (;;) {
-      ReadAvailableInput();
-      if (RepaintPending()) ShowScreen();
-      if (gTerminal.keyCount > 0 && ScreenFits()) return true;
-      if (gTerminal.inputEnded) return false;
-      WaitForEvents(-1);
-      if (RepaintPending()) ShowScreen();
-    }
-  }
-
-  void SleepMilliseconds(int milliseconds) override {
-    ShowScreen();
-    WaitUntil(NowMs() + milliseconds);
-  }
-
-  void EndFrame(int periodMs) override {
-    WaitUntil(gTerminal.lastFrameMs + periodMs);
-    ShowScreen();
-    gTerminal.lastFrameMs = NowMs();
+    return static_cast<int64_t>(std::time(nullptr));
   }
 
   void RequireScreenSize(int columns, int rows) override {
     RequirePresenterSize(gTerminal.presenter, columns, rows);
-  }
-
-  // A resize seen since the last look is taken in first, so the answer is the
-  // terminal's size now.
-  bool ScreenFitsGame() override {
-    ReadAvailableInput();
-    if (RepaintPending()) ShowScreen();
-    return ScreenFits();
-  }
-
-  int64_t WallClockSeconds() override {
-    if (RepaintPending()) ShowScreen();
-    return static_cast<int64_t>(std::time(nullptr));
   }
 
   void LeaveFarewellText(const char* shiftJisText) override {
@@ -566,6 +439,73 @@ class TerminalDevice final : public ConsoleDevice {
     ShowScreen();
     RestoreTerminal();
     std::exit(status);
+  }
+
+ protected:
+  // Reads what standard input holds now, never waiting, and lets a lone Esc
+  // whose time is up go.
+  void ReadInput() override {
+    Terminal& t = gTerminal;
+    while (!inputEnded) {
+      int room = RoomForBytes();
+      if (room > kReadChunkBytes) room = kReadChunkBytes;
+      if (room <= 0) break;
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      int ready = poll(&p, 1, 0);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) break;
+      if (p.revents & POLLIN) {
+        uint8_t bytes[kReadChunkBytes];
+        ssize_t count = read(STDIN_FILENO, bytes, static_cast<size_t>(room));
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (count <= 0) {
+          inputEnded = true;
+          break;
+        }
+        int64_t now = NowMs();
+        int codes[kMaxKeysPerByte];
+        for (ssize_t i = 0; i < count; ++i) {
+          QueueCodes(codes, FeedKeyByte(t.decoder, bytes[i], now, codes));
+        }
+        continue;
+      }
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) inputEnded = true;
+      break;
+    }
+    if (RoomForBytes() <= 0) return;
+    int codes[kMaxKeysPerByte];
+    QueueCodes(codes, FlushKeyDecoder(t.decoder, NowMs(), codes));
+  }
+
+  // Blocks in poll() until input, a resize or the Esc timeout.
+  void WaitForInput(int timeoutMs) override {
+    Terminal& t = gTerminal;
+    int escape = KeyDecoderTimeout(t.decoder, NowMs());
+    if (escape >= 0 && (timeoutMs < 0 || escape < timeoutMs)) timeoutMs = escape;
+    bool watchInput = !inputEnded && RoomForBytes() > 0;
+    pollfd fds[2] = {{watchInput ? STDIN_FILENO : -1, POLLIN, 0}, {t.wakePipe[0], POLLIN, 0}};
+    // An interruption (a signal) or an error just ends this wait early; the
+    // callers look at the clock and the queue again.
+    (void)poll(fds, 2, timeoutMs);
+  }
+
+  // Ctrl-L asks for what a resize or a continue does: the size read afresh
+  // and everything drawn anew.
+  void Present() override {
+    if (TakeRepaintRequest(keys)) gTerminal.screenStale = 1;
+    ShowScreen();
+  }
+
+  bool ScreenFits() override { return !PresenterTooSmall(gTerminal.presenter); }
+  bool RepaintDue() override { return keys.repaintAsked || RepaintPending(); }
+  int64_t NowMs() override { return ::NowMs(); }
+
+ private:
+  // How many input bytes can be decoded without any chance of overflowing the queue.
+  int RoomForBytes() const { return KeyQueueRoom(keys) / kMaxKeysPerByte; }
+
+  void QueueCodes(const int* codes, int count) {
+    for (int i = 0; i < count; ++i) QueueKeyCode(keys, codes[i]);
   }
 };
 
@@ -621,7 +561,6 @@ bool StartConsoleDevice() {
   // sequences it has.
   if (EnterRawMode()) SetPresenterAbilities(t.presenter, TerminalAbilitiesOf(std::getenv("TERM")));
   WriteAll(STDOUT_FILENO, t.enterModes, t.enterLength);
-  t.lastFrameMs = 0;  // long ago: the first frame waits for nothing
   InstallConsoleDevice(&gDevice);
   return true;
 }

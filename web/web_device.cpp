@@ -1,9 +1,9 @@
 // The browser device: the console device in a web page, on the terminal
 // emulator the page shows (xterm.js). It is the POSIX terminal's shape without
 // POSIX: the presenter's bytes go to the page's terminal, the bytes the
-// terminal sends for keys go through the key decoder into a queue, and every
-// wait hands the thread back to the browser (Asyncify), so the page never
-// freezes and a game waiting for a key runs no timer at all. The page's side
+// terminal sends for keys go through the key decoder into the shared key
+// queue, and every wait hands the thread back to the browser (Asyncify), so
+// the page never freezes and a game waiting for a key runs no timer at all. The page's side
 // is web/site/page.js: the object it passes as Module.page.
 #include <emscripten.h>
 
@@ -14,7 +14,7 @@
 
 #include "console/console.h"
 #include "console/device.h"
-#include "console/key_codes.h"
+#include "console/queued_device.h"
 #include "console/screen_buffer.h"
 #include "protocol/key_decoder.h"
 #include "protocol/presenter.h"
@@ -65,7 +65,6 @@ EM_ASYNC_JS(void, PageEnded, (int status), {
 // State
 // ---------------------------------------------------------------------------
 
-constexpr int kKeyQueueSize = 1024;
 constexpr int kReadChunkBytes = 64;
 // The most bytes a line of text (farewell, announcement) can take in UTF-8.
 constexpr size_t kTextLineCapacity = 1024;
@@ -82,11 +81,6 @@ constexpr char kEnterModes[] = "\x1b[?25l\x1b[?7l\x1b[H\x1b[?2026$p";
 struct Browser {
   Presenter presenter;
   KeyDecoder decoder;
-  int keys[kKeyQueueSize];
-  int keyHead;
-  int keyCount;
-  bool repaintAsked;  // Ctrl-L
-  int64_t lastFrameMs;
 };
 
 Browser gBrowser;
@@ -100,12 +94,9 @@ int64_t NowMs() { return static_cast<int64_t>(emscripten_get_now()); }
 // One write per update, as on a terminal: the page's terminal parses it as
 // one piece, so it never shows half an update.
 
-void ShowScreen() {
+void ShowScreen(bool repaint) {
   Browser& b = gBrowser;
-  if (b.repaintAsked) {
-    b.repaintAsked = false;
-    ForgetTerminalContent(b.presenter);
-  }
+  if (repaint) ForgetTerminalContent(b.presenter);
   b.presenter.syncOutput = b.decoder.syncOutput == SyncOutputReply::kSupported;
   const size_t length = RenderScreen(b.presenter, EmulatedScreen());
   if (length > 0) PageWrite(b.presenter.out, static_cast<int>(length));
@@ -117,103 +108,18 @@ void SizeTerminal(int columns, int rows) {
 }
 
 // ---------------------------------------------------------------------------
-// Reading keys
-// ---------------------------------------------------------------------------
-//
-// The page keeps what the terminal sends until the game asks; it is taken
-// only as far as the queue has room for what the bytes can decode to.
-
-[[noreturn]] void EndOnInterrupt();
-
-int RoomForBytes() { return (kKeyQueueSize - gBrowser.keyCount) / kMaxKeysPerByte; }
-
-// Ctrl-L and Ctrl-C are the device's own: no second code of a two-code key and
-// no byte of converted text is 12 or 3, so every such code here is that key.
-void QueueCodes(const int* codes, int count) {
-  Browser& b = gBrowser;
-  for (int i = 0; i < count && b.keyCount < kKeyQueueSize; ++i) {
-    if (codes[i] == kKeyCtrlL) {
-      b.repaintAsked = true;
-      continue;
-    }
-    if (codes[i] == kCtrlC) EndOnInterrupt();
-    b.keys[(b.keyHead + b.keyCount) % kKeyQueueSize] = codes[i];
-    ++b.keyCount;
-  }
-}
-
-// Decodes what the page holds now, never waiting, and a lone Esc whose time is up.
-void ReadAvailableInput() {
-  Browser& b = gBrowser;
-  int codes[kMaxKeysPerByte];
-  for (;;) {
-    int room = RoomForBytes();
-    if (room > kReadChunkBytes) room = kReadChunkBytes;
-    if (room <= 0) break;
-    uint8_t bytes[kReadChunkBytes];
-    const int count = PageTakeInput(bytes, room);
-    if (count <= 0) break;
-    const int64_t now = NowMs();
-    for (int i = 0; i < count; ++i) QueueCodes(codes, FeedKeyByte(b.decoder, bytes[i], now, codes));
-  }
-  if (RoomForBytes() > 0) QueueCodes(codes, FlushKeyDecoder(b.decoder, NowMs(), codes));
-}
-
-// Returns to the browser until the clock reaches deadlineMs. Keys typed
-// meanwhile wait in the page; a repaint asked for is done at once.
-void WaitUntil(int64_t deadlineMs) {
-  for (int64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
-    emscripten_sleep(static_cast<unsigned>(deadlineMs - now));
-    if (gBrowser.repaintAsked) ShowScreen();
-  }
-}
-
-// ---------------------------------------------------------------------------
 // The device
 // ---------------------------------------------------------------------------
+//
+// The key queue, the waits and the frames' pace are the shared device's
+// (console/queued_device.h); this one takes the bytes the page's terminal
+// sent through the key decoder into that queue, and writes the presenter's
+// frames to the page. The page keeps what the terminal sends until the game
+// asks; it is taken only as far as the queue has room for what the bytes can
+// decode to. Every wait hands the thread back to the browser.
 
-class BrowserDevice final : public ConsoleDevice {
+class BrowserDevice final : public QueuedDevice {
  public:
-  bool KeyWaiting() override {
-    ReadAvailableInput();
-    if (gBrowser.repaintAsked) ShowScreen();
-    return gBrowser.keyCount > 0;
-  }
-
-  int ReadKey() override {
-    Browser& b = gBrowser;
-    if (b.keyCount == 0) WaitForKey();
-    const int code = b.keys[b.keyHead];
-    b.keyHead = (b.keyHead + 1) % kKeyQueueSize;
-    --b.keyCount;
-    return code;
-  }
-
-  // The page is never closed under a waiting game, so input never ends: this
-  // returns only with a key.
-  bool WaitForKey() override {
-    Browser& b = gBrowser;
-    for (;;) {
-      ShowScreen();
-      ReadAvailableInput();
-      if (b.keyCount > 0) return true;
-      if (b.repaintAsked) continue;
-      // Without a lone Esc pending there is no deadline: no timer runs.
-      PageWaitForInput(KeyDecoderTimeout(b.decoder, NowMs()));
-    }
-  }
-
-  void SleepMilliseconds(int milliseconds) override {
-    ShowScreen();
-    WaitUntil(NowMs() + milliseconds);
-  }
-
-  void EndFrame(int periodMs) override {
-    WaitUntil(gBrowser.lastFrameMs + periodMs);
-    ShowScreen();
-    gBrowser.lastFrameMs = NowMs();
-  }
-
   int64_t WallClockSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
 
   // The page is the user's own screen here, and it stays: what is left for
@@ -242,15 +148,64 @@ class BrowserDevice final : public ConsoleDevice {
 
   // The page keeps the last picture and says the game has ended.
   [[noreturn]] void ExitGame(int status) override {
-    ShowScreen();
+    ShowScreen(false);
     PageEnded(status);
     std::abort();  // never reached: PageEnded does not return
+  }
+
+ protected:
+  // Decodes what the page holds now, never waiting, and a lone Esc whose
+  // time is up. The page is never closed under a waiting game, so input
+  // never ends.
+  void ReadInput() override {
+    Browser& b = gBrowser;
+    int codes[kMaxKeysPerByte];
+    for (;;) {
+      int room = RoomForBytes();
+      if (room > kReadChunkBytes) room = kReadChunkBytes;
+      if (room <= 0) break;
+      uint8_t bytes[kReadChunkBytes];
+      const int count = PageTakeInput(bytes, room);
+      if (count <= 0) break;
+      const int64_t now = NowMs();
+      for (int i = 0; i < count; ++i) {
+        QueueCodes(codes, FeedKeyByte(b.decoder, bytes[i], now, codes));
+      }
+    }
+    if (RoomForBytes() > 0) QueueCodes(codes, FlushKeyDecoder(b.decoder, NowMs(), codes));
+  }
+
+  // Returns to the browser until the terminal sends something, a lone Esc's
+  // time is up or the time given has passed. Without a deadline no timer
+  // runs; with a full queue the page's bytes wait there, and only the time
+  // counts.
+  void WaitForInput(int timeoutMs) override {
+    const int escape = KeyDecoderTimeout(gBrowser.decoder, ::NowMs());
+    if (escape >= 0 && (timeoutMs < 0 || escape < timeoutMs)) timeoutMs = escape;
+    if (RoomForBytes() > 0) {
+      PageWaitForInput(timeoutMs);
+    } else if (timeoutMs >= 0) {
+      emscripten_sleep(static_cast<unsigned>(timeoutMs));
+    }
+  }
+
+  void Present() override { ShowScreen(TakeRepaintRequest(keys)); }
+  int64_t NowMs() override { return ::NowMs(); }
+
+ private:
+  int RoomForBytes() const { return KeyQueueRoom(keys) / kMaxKeysPerByte; }
+
+  // Ctrl-C is the device's own: no second code of a two-code key and no
+  // byte of converted text is 3, so every 3 here is that key.
+  void QueueCodes(const int* codes, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (codes[i] == kCtrlC) ExitGame(kInterruptedStatus);
+      QueueKeyCode(keys, codes[i]);
+    }
   }
 };
 
 BrowserDevice gDevice;
-
-void EndOnInterrupt() { gDevice.ExitGame(kInterruptedStatus); }
 
 }  // namespace
 
@@ -264,7 +219,6 @@ bool StartConsoleDevice() {
   ResetKeyDecoder(b.decoder);
   SizeTerminal(kMinScreenColumns, kMinScreenRows);
   PageWrite(kEnterModes, static_cast<int>(std::strlen(kEnterModes)));
-  b.lastFrameMs = 0;  // long ago: the first frame waits for nothing
   InstallConsoleDevice(&gDevice);
   return true;
 }

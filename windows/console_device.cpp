@@ -15,7 +15,7 @@
 
 #include "console/console.h"
 #include "console/device.h"
-#include "console/key_codes.h"
+#include "console/queued_device.h"
 #include "console/screen_buffer.h"
 #include "console/shift_jis.h"
 #include "windows/farewell.h"
@@ -34,7 +34,6 @@ namespace {
 // on the console itself, the input mode and the output code page, is saved
 // here once and put back by the restore.
 
-constexpr int kKeyQueueSize = 1024;
 constexpr DWORD kReadChunkRecords = 64;
 constexpr size_t kFarewellCapacity = 4096;  // UTF-16 units
 constexpr WORD kPlainAttribute = 7;
@@ -94,17 +93,11 @@ struct WindowsConsole {
   int attribute;    // the game buffer's current attribute; -1 unknown
   bool monochrome;  // NO_COLOR: the user's own colours, the bright bit as intensity
   WORD userAttribute;
-  bool repaintAsked;  // Ctrl-L came: paint everything at the next show
   bool noteShown;
   bool presentedOnce;  // false: the next paint blanks the whole buffer first
   uint32_t lastChangeCount;
 
-  int keys[kKeyQueueSize];
-  int keyHead;
-  int keyCount;
-  bool inputEnded;
   bool consoleIsTerminal;  // Wine's console, drawn in the terminal Wine runs in
-  int64_t lastFrameMs;
 };
 
 WindowsConsole gConsole;
@@ -356,13 +349,10 @@ void WritePaint() {
   }
 }
 
-void PaintAndWrite() {
+void PaintAndWrite(bool repaint) {
   WindowsConsole& c = gConsole;
   ReadWindowSize();
-  if (c.repaintAsked) {
-    c.repaintAsked = false;
-    ForgetConsoleContent();
-  }
+  if (repaint) ForgetConsoleContent();
   const ScreenBuffer& screen = EmulatedScreen();
   if (c.presentedOnce && screen.changeCount == c.lastChangeCount) return;
   if (!c.presentedOnce) ClearBuffer(c.gameBuffer);
@@ -379,77 +369,14 @@ void PaintAndWrite() {
 }
 
 // Drawing holds the restore's lock: a restore on the control handler's thread
-// waits for the rows being written, and nothing is drawn after it.
-void ShowScreen() {
+// waits for the rows being written, and nothing is drawn after it. `repaint`
+// paints everything anew (Ctrl-L).
+void ShowScreen(bool repaint = false) {
   WindowsConsole& c = gConsole;
   EnterCriticalSection(&c.restoreLock);
-  if (!c.restored) PaintAndWrite();
+  if (!c.restored) PaintAndWrite(repaint);
   LeaveCriticalSection(&c.restoreLock);
 }
-
-// ---------------------------------------------------------------------------
-// Reading keys
-// ---------------------------------------------------------------------------
-//
-// Every event the console's queue holds is read at once into the key queue;
-// while the window is too small for the game, codes stay there undelivered,
-// so nothing moves unseen. All waiting happens on the input handle, so an idle
-// game uses no processor time.
-
-bool ScreenFits() { return !ConsoleTooSmall(gConsole.painter); }
-
-// Ctrl-L is the device's own: no second code of a two-code key and no byte of
-// a typed character is 12, so every 12 here is that key. A full queue (the
-// window too small for long) drops codes rather than leave events unread: the
-// size change that lets the game go on comes through the same queue.
-void QueueCode(int code) {
-  WindowsConsole& c = gConsole;
-  if (code == kKeyCtrlL) {
-    c.repaintAsked = true;
-    return;
-  }
-  if (c.keyCount >= kKeyQueueSize) return;
-  c.keys[(c.keyHead + c.keyCount) % kKeyQueueSize] = code;
-  ++c.keyCount;
-}
-
-void TakeRecord(const INPUT_RECORD& record) {
-  WindowsConsole& c = gConsole;
-  if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-    ReadWindowSize();
-    return;
-  }
-  if (record.EventType != KEY_EVENT) return;  // mouse, focus and menu events give no code
-  int codes[kMaxCodesPerKey];
-  int count = MapKeyEvent(record.Event.KeyEvent, c.consoleIsTerminal, codes);
-  // A held key may come as one event with a repeat count.
-  for (WORD r = 0; r < record.Event.KeyEvent.wRepeatCount; ++r) {
-    for (int i = 0; i < count; ++i) QueueCode(codes[i]);
-  }
-}
-
-// Reads what the console's queue holds now, never waiting.
-void ReadAvailableInput() {
-  WindowsConsole& c = gConsole;
-  while (!c.inputEnded) {
-    DWORD pending = 0;
-    if (!GetNumberOfConsoleInputEvents(c.input, &pending)) {
-      c.inputEnded = true;
-      return;
-    }
-    if (pending == 0) return;
-    INPUT_RECORD records[kReadChunkRecords];
-    DWORD got = 0;
-    if (!ReadConsoleInputW(c.input, records,
-                           pending < kReadChunkRecords ? pending : kReadChunkRecords, &got)) {
-      c.inputEnded = true;
-      return;
-    }
-    for (DWORD i = 0; i < got; ++i) TakeRecord(records[i]);
-  }
-}
-
-bool KeyDeliverable() { return gConsole.keyCount > 0 && ScreenFits(); }
 
 // ---------------------------------------------------------------------------
 // The end of the game
@@ -487,52 +414,16 @@ void WaitForKeyToClose() {
 // The device
 // ---------------------------------------------------------------------------
 
-class WindowsConsoleDevice final : public ConsoleDevice {
+// The key queue, holding keys while the window is too small, the waits and
+// the frames' pace are the shared device's (console/queued_device.h); this
+// one reads the console's input records into that queue and paints the rows.
+// Every event the console's queue holds is read at once; a full key queue
+// (the window too small for long) drops codes rather than leave events
+// unread, since the size change that lets the game go on comes through the
+// same queue. All waiting happens on the input handle, so an idle game uses
+// no processor time.
+class WindowsConsoleDevice final : public QueuedDevice {
  public:
-  bool KeyWaiting() override {
-    if (!KeyDeliverable()) ReadAvailableInput();
-    if (gConsole.repaintAsked) ShowScreen();
-    return KeyDeliverable();
-  }
-
-  int ReadKey() override {
-    WindowsConsole& c = gConsole;
-    if (!KeyDeliverable() && !WaitForKey()) return -1;
-    int code = c.keys[c.keyHead];
-    c.keyHead = (c.keyHead + 1) % kKeyQueueSize;
-    --c.keyCount;
-    return code;
-  }
-
-  bool WaitForKey() override {
-    WindowsConsole& c = gConsole;
-    ShowScreen();
-    for (;;) {
-      ReadAvailableInput();
-      // A size change or Ctrl-L read above is painted before going on.
-      ShowScreen();
-      if (KeyDeliverable()) return true;
-      if (c.inputEnded) return false;
-      // Events without a code (a key's release, a size change) end the wait
-      // too. While the window is too small the wait also ends now and then to
-      // look at its size: a window grown within its buffer sends no event.
-      const DWORD wait = ScreenFits() ? INFINITE : kSizeCheckMs;
-      if (WaitForSingleObject(c.input, wait) == WAIT_FAILED) c.inputEnded = true;
-    }
-  }
-
-  void SleepMilliseconds(int milliseconds) override {
-    ShowScreen();
-    if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
-  }
-
-  void EndFrame(int periodMs) override {
-    int64_t wait = gConsole.lastFrameMs + periodMs - NowMs();
-    if (wait > 0) Sleep(static_cast<DWORD>(wait));
-    ShowScreen();
-    gConsole.lastFrameMs = NowMs();
-  }
-
   // The next present clears the buffer and paints the game or the note anew.
   void RequireScreenSize(int columns, int rows) override {
     RequireRowPainterSize(gConsole.painter, columns, rows);
@@ -583,6 +474,60 @@ class WindowsConsoleDevice final : public ConsoleDevice {
       WaitForKeyToClose();
     }
     std::exit(status);
+  }
+
+ protected:
+  // Reads what the console's queue holds now, never waiting. A window
+  // resized within its buffer sends no event, so its size is read first.
+  void ReadInput() override {
+    WindowsConsole& c = gConsole;
+    ReadWindowSize();
+    while (!inputEnded) {
+      DWORD pending = 0;
+      if (!GetNumberOfConsoleInputEvents(c.input, &pending)) {
+        inputEnded = true;
+        return;
+      }
+      if (pending == 0) return;
+      INPUT_RECORD records[kReadChunkRecords];
+      DWORD got = 0;
+      if (!ReadConsoleInputW(c.input, records,
+                             pending < kReadChunkRecords ? pending : kReadChunkRecords, &got)) {
+        inputEnded = true;
+        return;
+      }
+      for (DWORD i = 0; i < got; ++i) TakeRecord(records[i]);
+    }
+  }
+
+  // Events without a code (a key's release, a size change) end the wait
+  // too. While the window is too small the wait also ends now and then to
+  // look at its size: a window grown within its buffer sends no event.
+  void WaitForInput(int timeoutMs) override {
+    DWORD wait = timeoutMs >= 0 ? static_cast<DWORD>(timeoutMs) : INFINITE;
+    if (!ScreenFits() && wait > kSizeCheckMs) wait = kSizeCheckMs;
+    if (WaitForSingleObject(gConsole.input, wait) == WAIT_FAILED) inputEnded = true;
+  }
+
+  void Present() override { ShowScreen(TakeRepaintRequest(keys)); }
+  bool ScreenFits() override { return !ConsoleTooSmall(gConsole.painter); }
+  // A size change read with the input forgets what the console shows.
+  bool RepaintDue() override { return keys.repaintAsked || !gConsole.presentedOnce; }
+  int64_t NowMs() override { return ::NowMs(); }
+
+ private:
+  void TakeRecord(const INPUT_RECORD& record) {
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      ReadWindowSize();
+      return;
+    }
+    if (record.EventType != KEY_EVENT) return;  // mouse, focus and menu events give no code
+    int codes[kMaxCodesPerKey];
+    int count = MapKeyEvent(record.Event.KeyEvent, gConsole.consoleIsTerminal, codes);
+    // A held key may come as one event with a repeat count.
+    for (WORD r = 0; r < record.Event.KeyEvent.wRepeatCount; ++r) {
+      for (int i = 0; i < count; ++i) QueueKeyCode(keys, codes[i]);
+    }
   }
 };
 

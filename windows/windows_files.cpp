@@ -119,12 +119,57 @@ void CloseFileForReading(FileHandle file) {
 // Saving
 // ---------------------------------------------------------------------------
 
-bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
+namespace {
+
+// The reason a save failed, in the words the POSIX backend gives for the same
+// case where there is one, else the system's own.
+void SetWriteFailure(char (&reason)[kFileErrorSize], DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return SetReason(reason, kNoSuchFile);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return SetReason(reason, "Permission denied");
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return SetReason(reason, "No space left on device");
+    case ERROR_WRITE_PROTECT:
+      return SetReason(reason, "Read-only file system");
+    default:
+      break;
+  }
+  wchar_t text[kFileErrorSize];
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, error, 0, text, kFileErrorSize, nullptr);
+  // The message ends with a line break and often a full stop; a line of a
+  // note has neither.
+  DWORD end = length;
+  while (end > 0 && (text[end - 1] == L'\r' || text[end - 1] == L'\n' || text[end - 1] == L'.' ||
+                     text[end - 1] == L' ')) {
+    --end;
+  }
+  text[end] = L'\0';
+  if (end == 0 || !NarrowPath(text, reason, kFileErrorSize)) {
+    std::snprintf(reason, kFileErrorSize, "Windows error %lu", static_cast<unsigned long>(error));
+  }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const char* path, const void* bytes, size_t length,
+                         char (&reason)[kFileErrorSize]) {
   wchar_t widePath[kPathCapacity];
-  if (!WidePath(path, widePath, kPathCapacity)) return false;
+  if (!WidePath(path, widePath, kPathCapacity)) {
+    SetReason(reason, kNoSuchFile);
+    return false;
+  }
   // A folder or a device there is not replaced.
   const DWORD existing = GetFileAttributesW(widePath);
   if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    SetReason(reason, "Is a directory");
     return false;
   }
 
@@ -139,19 +184,34 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length) {
                                GetCurrentProcessId(), attempt);
     if (needed < 0 || static_cast<size_t>(needed) >= sizeof temporary ||
         !WidePath(temporary, wideTemporary, kPathCapacity)) {
+      SetReason(reason, "File name too long");
       return false;
     }
     file = CreateFileW(wideTemporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
+      SetWriteFailure(reason, GetLastError());
+      return false;
+    }
   }
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool written = WriteAll(file, static_cast<const char*>(bytes), length);
-  written = FlushFileBuffers(file) && written;
-  written = CloseHandle(file) && written;
+  if (file == INVALID_HANDLE_VALUE) {
+    SetWriteFailure(reason, ERROR_FILE_EXISTS);
+    return false;
+  }
+  bool written = WriteAll(file, static_cast<const char*>(bytes), length) && FlushFileBuffers(file);
+  DWORD error = written ? ERROR_SUCCESS : GetLastError();
+  if (!CloseHandle(file) && written) {
+    written = false;
+    error = GetLastError();
+  }
   // Write-through: the rename itself is on the disk when the call returns.
-  if (!written ||
+  if (written &&
       !MoveFileExW(wideTemporary, widePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    written = false;
+    error = GetLastError();
+  }
+  if (!written) {
+    SetWriteFailure(reason, error);
     (void)DeleteFileW(wideTemporary);  // refused, it stays: nothing better to do
     return false;
   }

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "adventure/adventure_view.h"
+#include "adventure/adventure_rules.h"
 #include "characters/hero.h"
 #include "console/key_codes.h"
 #include "exploration/hero_movement.h"

@@ -6,6 +6,11 @@
 
 int RunCheck(const ShownFolders& folders, bool strict, std::string& out, std::string& err) {
   Report report;
+  return RunCheck(folders, strict, report, out, err);
+}
+
+int RunCheck(const ShownFolders& folders, bool strict, Report& report, std::string& out,
+             std::string& err) {
   WorldFacts facts;
   if (!LoadWorld(folders, facts, report, err)) return kExitUsage;
   CheckWorldRules(facts, report);

@@ -17,6 +17,7 @@
 #include "world/world_grid.h"
 #include "worldtool/report.h"
 #include "worldtool/svg.h"
+#include "worldtool/tool_text.h"
 #include "worldtool/world_check.h"
 #include "worldtool/world_geometry.h"
 #include "worldtool/world_rules.h"

@@ -9,6 +9,7 @@
 #include "worldtool/world_balance.h"
 #include "worldtool/world_build.h"
 #include "worldtool/world_check.h"
+#include "worldtool/world_link.h"
 #include "worldtool/world_map.h"
 #include "worldtool/world_try.h"
 
@@ -20,6 +21,8 @@ constexpr char kUsage[] =
     "       kingsgate-world try SRC [--adventure] [--strict]\n"
     "       kingsgate-world map [DIR] [--reach] [--adventure] [-o FILE]\n"
     "       kingsgate-world balance [DIR] [--format=csv] [--battles=N]\n"
+    "       kingsgate-world link [DIR] [--adventure] [--page=URL]\n"
+    "       kingsgate-world open LINK DIR\n"
     "       kingsgate-world --help | --version\n"
     "\n"
     "  check    reads the world in DIR (default: the working directory) as the\n"
@@ -37,6 +40,11 @@ constexpr char kUsage[] =
     "           battle rules, thousands for each foe, hero level and strategy, and\n"
     "           prints how often each strategy wins, in how many turns and with\n"
     "           how many hit points left, and the least level that beats each boss\n"
+    "  link     checks the world in DIR and prints the link that plays it on the\n"
+    "           game's web page: the world travels inside the link\n"
+    "  open     writes the world a link holds (the whole link, its #world= part,\n"
+    "           or - to read it from standard input) into the new folder DIR, then\n"
+    "           checks it; a link holding anything a world never has is refused\n"
     "\n";
 
 // One line on what is wrong and where help is, as the game's own command
@@ -49,12 +57,13 @@ int Usage(std::string& err, const std::string& problem) {
 // The options of the tool's commands, read by the parser the game's command
 // line is read by. Each command takes the rows of its own table; adding an
 // option is a row, the tables that take it and a case in ReadArguments.
-enum ToolOption { kStrict, kAdventure, kReach, kOutput, kFormat, kBattles, kHelp, kVersion };
+enum ToolOption { kStrict, kAdventure, kReach, kOutput, kFormat, kBattles, kPage, kHelp, kVersion };
 
 constexpr OptionSpec kStrictOption = {kStrict, "strict", 0, nullptr, "count warnings as errors"};
 constexpr OptionSpec kAdventureOption = {kAdventure, "adventure", 0, nullptr,
                                          "the adventure mode: try plays it, map draws its\n"
-                                         "enemies and opens the gate when the Queen falls"};
+                                         "enemies and opens the gate when the Queen falls,\n"
+                                         "link asks for it"};
 constexpr OptionSpec kReachOption = {kReach, "reach", 0, nullptr,
                                      "map shades where the hero can go"};
 constexpr OptionSpec kOutputOption = {kOutput, "output", 'o', "FILE",
@@ -64,6 +73,8 @@ constexpr OptionSpec kFormatOption = {kFormat, "format", 0, "FORMAT",
                                       "CSV for a spreadsheet (csv)"};
 constexpr OptionSpec kBattlesOption = {kBattles, "battles", 0, "N",
                                        "balance plays N battles a cell (default: 2000)"};
+constexpr OptionSpec kPageOption = {kPage, "page", 0, "URL",
+                                    "the game's page a link opens (default: index.html)"};
 constexpr OptionSpec kHelpOption = {kHelp, "help", 'h', nullptr, "show this help and exit"};
 constexpr OptionSpec kVersionOption = {kVersion, "version", 'V', nullptr,
                                        "show the version and exit"};
@@ -71,7 +82,7 @@ constexpr OptionSpec kVersionOption = {kVersion, "version", 'V', nullptr,
 // Every option, as the help lists them.
 constexpr OptionSpec kEveryOption[] = {kStrictOption, kAdventureOption, kReachOption,
                                        kOutputOption, kFormatOption,    kBattlesOption,
-                                       kHelpOption,   kVersionOption};
+                                       kPageOption,   kHelpOption,      kVersionOption};
 
 // What each command takes.
 constexpr OptionSpec kToolOptions[] = {kHelpOption, kVersionOption};
@@ -82,6 +93,8 @@ constexpr OptionSpec kMapOptions[] = {kReachOption, kAdventureOption, kOutputOpt
                                       kVersionOption};
 constexpr OptionSpec kBalanceOptions[] = {kFormatOption, kBattlesOption, kHelpOption,
                                           kVersionOption};
+constexpr OptionSpec kLinkOptions[] = {kAdventureOption, kPageOption, kHelpOption, kVersionOption};
+constexpr OptionSpec kOpenOptions[] = {kHelpOption, kVersionOption};
 
 // A command's arguments: its folders in order, and what its options set.
 struct Arguments {
@@ -92,6 +105,7 @@ struct Arguments {
   std::string output;  // -o FILE
   bool csv = false;
   int battles = BalanceOptions().battles;
+  std::string page = kDefaultLinkPage;
   bool help = false;
   bool version = false;
 };
@@ -142,6 +156,13 @@ bool ReadArguments(std::span<const char* const> words, std::span<const OptionSpe
           return false;
         }
         break;
+      case kPage:
+        if (argument.empty()) {
+          problem = InvalidArgument(found, "the address of the game's page");
+          return false;
+        }
+        arguments.page = argument;
+        break;
       case kHelp:
         arguments.help = true;
         break;
@@ -187,6 +208,10 @@ int RunWorldTool(int argc, char** argv, std::string& out, std::string& err) {
       table = kMapOptions;
     } else if (command == "balance") {
       table = kBalanceOptions;
+    } else if (command == "link") {
+      table = kLinkOptions;
+    } else if (command == "open") {
+      table = kOpenOptions;
     } else {
       return Usage(err, "unknown command " + command);
     }
@@ -223,9 +248,17 @@ int RunWorldTool(int argc, char** argv, std::string& out, std::string& err) {
     options.output = parsed.output;
     return RunMap(FolderOrHere(parsed), options, out, err);
   }
-  if (parsed.folders.size() > 1) return Usage(err, "balance takes at most one folder");
-  BalanceOptions options;
-  options.csv = parsed.csv;
-  options.battles = parsed.battles;
-  return RunBalance(FolderOrHere(parsed), options, out, err);
+  if (command == "balance") {
+    if (parsed.folders.size() > 1) return Usage(err, "balance takes at most one folder");
+    BalanceOptions options;
+    options.csv = parsed.csv;
+    options.battles = parsed.battles;
+    return RunBalance(FolderOrHere(parsed), options, out, err);
+  }
+  if (command == "link") {
+    if (parsed.folders.size() > 1) return Usage(err, "link takes at most one folder");
+    return RunLink(FolderOrHere(parsed), parsed.adventure, parsed.page, out, err);
+  }
+  if (parsed.folders.size() != 2) return Usage(err, "open takes a link and a new folder");
+  return RunOpen(parsed.folders[0], parsed.folders[1], out, err);
 }

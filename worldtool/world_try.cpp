@@ -8,6 +8,7 @@
 #include "console/device.h"
 #include "console/shown_text.h"
 #include "worldtool/tool_files.h"
+#include "worldtool/tool_programs.h"
 #include "worldtool/tool_signals.h"
 #include "worldtool/world_build.h"
 #include "worldtool/world_check.h"

@@ -10,8 +10,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
+#include "../transition_arguments.h"
 #include "console/device.h"
 #include "console/screen_buffer.h"
 #include "protocol/presenter.h"
@@ -123,10 +123,7 @@ void BM_NcursesTransitionBytes(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_NcursesTransitionBytes)
-    ->ArgNames({"world", "direction", "term"})
-    ->ArgsProduct({{test::kTestWorld, test::kShippedWorld, test::kRandomAsciiWorld},
-                   {test::kRight, test::kLeft, test::kUp, test::kDown},
-                   benchmark::CreateDenseRange(0, std::size(test::kMeasuredTerminals) - 1, 1)})
+    ->Apply(TransitionArguments)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

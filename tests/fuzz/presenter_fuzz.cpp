@@ -92,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto newModel = [&] {
     model = std::make_unique<ModelTerminal>(columns, rows, ambiguousWide, encoding);
     model->colourErase = kind.colourErase;
+    model->monochrome = !p.abilities.colours;
   };
   newModel();
 

@@ -6,6 +6,7 @@
 
 #include "console/device.h"
 #include "worldtool/svg.h"
+#include "worldtool/tool_text.h"
 
 namespace {
 

@@ -68,6 +68,7 @@ inline TransitionControls ReplayEveryTransition(Presenter& presenter, bool colou
                      crossing.name + (ambiguousWide ? " wide" : " narrow"));
         ModelTerminal terminal(kScreenColumns, kScreenRows, ambiguousWide);
         terminal.colourErase = colourErase;
+        terminal.monochrome = presenter.monochrome || !presenter.abilities.colours;
         ModelDevice device(presenter, terminal);
         InstallConsoleDevice(&device);
         SetUpCrossing(world, direction);

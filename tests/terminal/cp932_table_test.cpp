@@ -85,7 +85,7 @@ TEST(Cp932TableTest, EveryCodePointGivesWhatIconvGives) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     std::string want;
     if (!fromUnicode.Convert(Utf32(cp), want)) want.clear();
-    uint8_t bytes[2];
+    uint8_t bytes[2] = {};
     const int n = UnicodeToCp932(cp, bytes);
     const std::string got(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
     if (got != want && ++differences <= 5) ADD_FAILURE() << "U+" << std::hex << cp;
@@ -102,7 +102,7 @@ TEST(Cp932TableTest, KeepsWhereCodePage932DiffersFromShiftJis) {
   EXPECT_EQ(Cp932PairToUnicode(0x87, 0x54), 0x2160u);  // Ⅰ, NEC row 13
   EXPECT_EQ(Cp932PairToUnicode(0xFA, 0x4A), 0x2160u);  // Ⅰ, IBM extension
   EXPECT_EQ(Cp932PairToUnicode(0x81, 0x60), 0xFF5Eu);  // the wave dash
-  uint8_t bytes[2];
+  uint8_t bytes[2] = {};
   ASSERT_EQ(UnicodeToCp932(0x2160, bytes), 2);
   EXPECT_EQ(bytes[0] * 0x100 + bytes[1], 0x8754);
   ASSERT_EQ(UnicodeToCp932(0x301C, bytes), 2);

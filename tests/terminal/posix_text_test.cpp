@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/device.h"
+#include "worldtool/tool_text.h"
 
 namespace {
 

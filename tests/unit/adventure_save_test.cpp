@@ -210,6 +210,21 @@ TEST(SaveRefusalNoteTest, ShowsNoByteATerminalActsOn) {
   }
 }
 
+// A save that could not be written is said as one line: its file shown as a
+// terminal may be shown it, and the system's reason.
+TEST(SaveFailureNoteTest, NamesTheFileShownAndTheReason) {
+  const std::string file = "/state/kingsgate/\x1b]0;PWNED\x07.save";
+  char note[1024];
+  std::string line(note,
+                   FormSaveFailureNote(file.c_str(), "No space left on device", note, sizeof note));
+  EXPECT_EQ(line,
+            "kingsgate: /state/kingsgate/\\x1B]0;PWNED\\x07.save: could not save: No space left "
+            "on device\n");
+  EXPECT_TRUE(OnlyText(line));
+  line.assign(note, FormSaveFailureNote("", "no folder for saves is known", note, sizeof note));
+  EXPECT_EQ(line, "kingsgate: could not save: no folder for saves is known\n");
+}
+
 class SavePlaceTest : public test::GameTest {};
 
 TEST_F(SavePlaceTest, OneFilePerWorldFolderInTheSaveFolder) {
@@ -237,7 +252,8 @@ TEST_F(SavePlaceTest, SavingMakesTheFolderAndReadsBack) {
   SaveRefusal refusal;
   EXPECT_EQ(LoadRun(place, read, refusal), SaveLoad::None);
   const RunRecord run = SampleRun();
-  ASSERT_TRUE(SaveRun(place, run));
+  char reason[kFileErrorSize] = "";
+  ASSERT_TRUE(SaveRun(place, run, reason)) << reason;
   ASSERT_EQ(LoadRun(place, read, refusal), SaveLoad::Loaded) << refusal.detail;
   EXPECT_EQ(read.hero.exp, run.hero.exp);
 
@@ -245,7 +261,7 @@ TEST_F(SavePlaceTest, SavingMakesTheFolderAndReadsBack) {
   ASSERT_TRUE(SetSaveAside(place, aside));
   EXPECT_EQ(std::string(aside), std::string(place.file) + ".refused-1");
   EXPECT_EQ(LoadRun(place, read, refusal), SaveLoad::None);
-  ASSERT_TRUE(SaveRun(place, run));
+  ASSERT_TRUE(SaveRun(place, run, reason)) << reason;
   ASSERT_TRUE(SetSaveAside(place, aside));
   EXPECT_EQ(std::string(aside), std::string(place.file) + ".refused-2") << "never over the first";
 }

@@ -5,6 +5,8 @@
 #include "adventure/adventure.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -664,6 +666,36 @@ TEST_F(AdventureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(ReadFile(kHeroPath), savedHero);
   EXPECT_FALSE(std::filesystem::exists(SaveFile()));
   EXPECT_EQ(gHero.x, 14) << "the game ended at the second answer, before the last arrow";
+  // Standard error says why, once for each save: after the battle, at the quit.
+  const std::string line =
+      "kingsgate: " + SaveFile() + ": could not save: " + std::strerror(EFBIG) + "\n";
+  EXPECT_EQ(std::string(console_.errorNote), line + line);
+}
+
+// The save's folder cannot be made (the state folder is a link to a folder
+// whose parent is not there): the screen keeps its short line, standard
+// error names the file and the system's reason.
+TEST_F(AdventureTest, ASaveWhoseFolderCannotBeMadeSaysWhy) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "");
+  std::error_code error;
+  std::filesystem::create_directory_symlink(scratch_ / "nowhere" / "state", scratch_ / "link",
+                                            error);
+  if (error) GTEST_SKIP() << "no link to be made here: " << error.message();
+  SetSaveFolder((scratch_ / "link").string().c_str());
+  console_.PushKeys({'q', 'y'});  // the save fails...
+  std::string message;
+  console_.hookContext = &message;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    *static_cast<std::string*>(context) = ScreenText(kMessageRow);
+  };
+  ASSERT_EQ(Run(), 0);  // ...and input ends at the question whether to quit without it
+  EXPECT_TRUE(StartsWith(message, "Could not save. Stop without saving?")) << message;
+  const std::string note = console_.errorNote;
+  const std::string start = "kingsgate: " + SaveFile() + ": could not save: ";
+  ASSERT_TRUE(StartsWith(note, start)) << note;
+  const std::string reason = note.substr(start.size());
+  EXPECT_TRUE(reason == "Not a directory\n" || reason == std::string(kNoSuchFile) + "\n") << reason;
 }
 
 struct QuitCase {
@@ -744,34 +776,63 @@ TEST_F(AdventureTest, NothingMovesWhileTheScreenIsTooSmall) {
   EXPECT_TRUE(StartsWith(LogLine(Pauses()[0], 3), "Pawn appears!"));
 }
 
-// The Pawn's chase ends on the hero just as the screen turns too small: the
-// battle waits for the screen, the key typed meanwhile kept for it.
+// The Pawn's chase ends on the hero just as the screen turns too small (in
+// the last pass of its wait): the battle waits for the screen, the key typed
+// meanwhile kept for it.
 TEST_F(AdventureTest, ABattleWaitsForTheScreenToFit) {
   WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 13 11\r\n");
   console_.PushKeys({'x'});
   struct Watch {
     ScriptedConsole* console;
     AdventureTest* test;
-    bool shrunk = false;
+    int passes = 0;
     int curtainFramesAtTheKeyWait = -1;
   } watch{&console_, this};
   console_.hookContext = &watch;
   console_.onSleep = [](void* context, int ms) {
     auto* w = static_cast<Watch*>(context);
     AdventureTest::Record(w->test, ms);
-    if (ms == kPursuitPassMs && !w->shrunk) w->console->screenFits = false;
-    w->shrunk = true;
+    if (ms == kPursuitPassMs && ++w->passes == kPursuitWaitPasses) w->console->screenFits = false;
   };
   console_.onKeyWait = [](void* context) {
     auto* w = static_cast<Watch*>(context);
     if (w->curtainFramesAtTheKeyWait >= 0) return;
     w->curtainFramesAtTheKeyWait = w->test->CountSleeps(kCurtainFrameMs);
     w->console->screenFits = true;
-    w->console->PushKey(kKeyEnter);
+    w->console->PushKeys({kKeyEnter, kKeyEnter});  // the first ability
   };
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(watch.curtainFramesAtTheKeyWait, 0) << "the battle had not begun";
   EXPECT_EQ(CountSleeps(kCurtainFrameMs), kCurtainFrames) << "then it did";
+  const std::vector<Shot> pauses = Pauses();
+  ASSERT_GE(pauses.size(), 2u);
+  EXPECT_TRUE(StartsWith(LogLine(pauses[1], 2), "Hero uses Sword Cut!")) << "with the keys kept";
+}
+
+// The hero steps onto the Pawn during its wait: the chase ends there, with no
+// more waiting, and the keys typed after the step stay for the battle.
+TEST_F(AdventureTest, AFoeMetDuringAChaseEndsItAtOnce) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 13 11\r\n");
+  // 'x' wakes the Pawn; the arrow comes in its wait's first two passes.
+  console_.PushKeys({'x', kPrefix, kKeyRight});
+  console_.PushKeys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});  // twice the first ability
+  size_t pendingAtTheBattle = 0;
+  struct Watch {
+    AdventureTest* test;
+    size_t* pending;
+  } watch{this, &pendingAtTheBattle};
+  console_.hookContext = &watch;
+  console_.onSleep = [](void* context, int ms) {
+    auto* w = static_cast<Watch*>(context);
+    AdventureTest::Record(w->test, ms);
+    if (ms == kBattlePauseMs && w->test->Pauses().size() == 1) {
+      *w->pending = w->test->console_.PendingKeys();
+    }
+  };
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(CountSleeps(kPursuitPassMs), 1) << "the pass after the prefix, and no more";
+  EXPECT_EQ(pendingAtTheBattle, 4u) << "the Enters still in the device's queue";
+  EXPECT_EQ(gHero.exp, 44u) << "and the battle was won with them";
 }
 
 struct PauseCase {
@@ -904,7 +965,8 @@ class SaveTest : public AdventureTest {
   static void PlantSave(const RunRecord& run) {
     SavePlace place;
     FindSavePlace(place);
-    ASSERT_TRUE(SaveRun(place, run));
+    char reason[kFileErrorSize] = "";
+    ASSERT_TRUE(SaveRun(place, run, reason)) << reason;
   }
 
   // Whether a row of the title (the first screen that waited for a key)

@@ -7,6 +7,7 @@
 
 #include "characters/enemies.h"
 #include "characters/hero.h"
+#include "console/screen_buffer.h"
 #include "exploration/hero_movement.h"
 #include "frame/startup.h"
 #include "support/test_support.h"
@@ -160,6 +161,60 @@ TEST_F(AreaTransitionsTest, EveryEntryDrawsTheMarkerAndReopensTheGate) {
   HandleKey(kKeyRight);
   EXPECT_EQ(ScreenText(8, 20, 2), "\x89\xa4");
   EXPECT_EQ(gWorldGrid[gateCell], ' ');
+}
+
+// A mode that shows the frames its own way passes its drawer: it is given
+// every frame, in order, with the hero where the frame shows him, and the
+// area view draws none of them.
+struct DrawnFrame {
+  ScrollAxis axis;
+  int16_t shift;
+  uint16_t heroX, heroY;
+};
+std::vector<DrawnFrame> gDrawnFrames;
+void RecordFrame(ScrollAxis axis, int16_t shift) {
+  gDrawnFrames.push_back({axis, shift, gHero.x, gHero.y});
+}
+
+TEST_F(AreaTransitionsTest, AModesOwnDrawerDrawsEveryFrame) {
+  struct Case {
+    const char* name;
+    int area, x, y;
+    AreaExit exit;
+    ScrollAxis axis;
+    int16_t firstShift;
+    uint16_t entryX, entryY;
+  } cases[] = {
+      {"right", 7, 57, 5, AreaExit::Right, ScrollAxis::Sideways, -59, 0, 5},
+      {"left", 8, 0, 5, AreaExit::Left, ScrollAxis::Sideways, 59, 57, 5},
+      {"down", 4, 10, 19, AreaExit::Below, ScrollAxis::UpDown, -19, 10, 0},
+      {"up", 7, 10, 0, AreaExit::Above, ScrollAxis::UpDown, 19, 10, 19},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gDrawnFrames.clear();
+    frames_.clear();
+    ClearScreenBuffer(EmulatedScreen());
+    gHero.area = static_cast<uint16_t>(c.area);
+    gHero.x = static_cast<uint16_t>(c.x);
+    gHero.y = static_cast<uint16_t>(c.y);
+    FetchConsoleHandle();
+    EnterArea(c.exit, RecordFrame);
+    const size_t count = static_cast<size_t>(c.firstShift < 0 ? -c.firstShift : c.firstShift) + 1;
+    ASSERT_EQ(gDrawnFrames.size(), count);
+    EXPECT_EQ(frames_.size(), count) << "each frame is still ended and paced";
+    for (size_t i = 0; i < count; ++i) {
+      const DrawnFrame& f = gDrawnFrames[i];
+      const bool last = i + 1 == count;
+      EXPECT_EQ(f.axis, c.axis);
+      EXPECT_EQ(f.shift, c.firstShift < 0 ? c.firstShift + static_cast<int>(i)
+                                          : c.firstShift - static_cast<int>(i));
+      EXPECT_EQ(f.heroX, last ? c.entryX : c.x) << i;
+      EXPECT_EQ(f.heroY, last ? c.entryY : c.y) << i;
+    }
+    EXPECT_EQ(ScreenText(10), std::string(60, ' ')) << "no frame of the area view";
+    EXPECT_EQ(ScreenText(c.entryY, c.entryX, 2), kHero);
+  }
 }
 
 TEST_F(AreaTransitionsTest, KeysTypedDuringTheScrollAreHandledAfterwardsInOrder) {

@@ -14,6 +14,8 @@
 #include "characters/abilities.h"
 #include "characters/enemies.h"
 #include "characters/hero.h"
+#include "console/console.h"
+#include "console/screen_buffer.h"
 #include "frame/game_state.h"
 
 namespace {
@@ -132,12 +134,14 @@ TEST_F(BattleRulesTest, RefusedCommandsTakeNoTurnAndDrawNothingRandom) {
 }
 
 // An attack-up counts down one turn a round beside its label row and ends
-// after eleven, taking its bonus back; the rest end with the battle.
+// after eleven, taking its bonus back; the rest end with the battle. The
+// rules draw none of it.
 TEST_F(BattleRulesTest, EffectsCountDownAndEndWithTheBattle) {
   SetStats(gHero.stats, {500, 10, 100, 5, 4, 5});
   gHero.hp = 500;
   SetStats(gEnemyTemplates[kPawn].stats, {9999, 1, 200, 2, 2, 2});
   uint16_t pawnHp = 9999;
+  const ScreenBuffer before = EmulatedScreen();
   BeginBattle(battle_, kPawn, pawnHp, &listener_);
   ASSERT_EQ(PlayTurn(battle_, BattleCommand::AttackUp), TurnOutcome::GoesOn);
   ASSERT_EQ(PlayTurn(battle_, BattleCommand::DefenseUp), TurnOutcome::GoesOn);
@@ -156,6 +160,8 @@ TEST_F(BattleRulesTest, EffectsCountDownAndEndWithTheBattle) {
   AbandonBattle(battle_);
   EXPECT_EQ(gHero.stats[kStatDefense], 100);
   EXPECT_EQ(recorder_.heard.back(), "EffectEnded row 1 turns -1");
+  EXPECT_EQ(std::memcmp(&before.cells, &EmulatedScreen().cells, sizeof before.cells), 0)
+      << "the labels are the listener's to draw";
 }
 
 // After a win the hero heals the adventure's share of his maximum, or the

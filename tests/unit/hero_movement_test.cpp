@@ -1,4 +1,4 @@
-// The hero's collision rules and the key handler's drawing.
+// The hero's collision rules, the step rule and the key handler's drawing.
 #include "exploration/hero_movement.h"
 
 #include <initializer_list>
@@ -100,10 +100,46 @@ TEST_F(HeroMovementTest, CheckHeroMoveAndTheMoveItMakes) {
     Place(c.area, c.x, c.y);
     for (const Offset& w : c.walls) Wall(w);
     EXPECT_EQ(CheckHeroMove(c.key), c.result);
+
+    // The rule alone moves him within the area, or names the edge he leaves
+    // by and keeps him for the transition, and draws nothing.
+    const ScreenBuffer before = EmulatedScreen();
+    const HeroStep step = StepHero(c.key);
+    EXPECT_EQ(step.result, c.result);
+    EXPECT_EQ(step.fromX, c.x);
+    EXPECT_EQ(step.fromY, c.y);
+    const bool leaving = c.result == ChangeArea;
+    EXPECT_EQ(step.exit != AreaExit::None, leaving);
+    EXPECT_EQ(step.toX, leaving ? c.x : c.xAfter);
+    EXPECT_EQ(step.toY, leaving ? c.y : c.yAfter);
+    EXPECT_EQ(gHero.x, step.toX);
+    EXPECT_EQ(gHero.y, step.toY);
+    EXPECT_EQ(gHero.area, c.area);
+    EXPECT_EQ(std::memcmp(&before.cells, &EmulatedScreen().cells, sizeof before.cells), 0);
+
+    Place(c.area, c.x, c.y);
     HandleKey(c.key);
     EXPECT_EQ(gHero.area, c.areaAfter);
     EXPECT_EQ(gHero.x, c.xAfter);
     EXPECT_EQ(gHero.y, c.yAfter);
+  }
+}
+
+TEST_F(HeroMovementTest, TheStepRuleNamesTheEdgeOfEachDirection) {
+  const struct {
+    const char* name;
+    int x, y, key;
+    AreaExit exit;
+  } cases[] = {
+      {"up", 10, 0, kKeyUp, AreaExit::Above},
+      {"down", 10, 19, kKeyDown, AreaExit::Below},
+      {"left", 0, 5, kKeyLeft, AreaExit::Left},
+      {"right", 57, 5, kKeyRight, AreaExit::Right},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Place(5, c.x, c.y);
+    EXPECT_EQ(StepHero(c.key).exit, c.exit);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "characters/hero.h"
@@ -219,6 +220,100 @@ TEST_F(StatusEffectsTest, TheBonusWrapsAndComesBackExactly) {
   gAttackUpSlots[0].turns = 0;
   ExpireAttackUp();
   EXPECT_EQ(gHero.stats[kStatAttack], 65533);
+}
+
+}  // namespace
+
+namespace {
+
+// What the effects' operations keep: the slots, the last indices, the row
+// flags and the two stats.
+struct Books {
+  StatusSlot attack[kStatusSlotCount];
+  StatusSlot defense[kStatusSlotCount];
+  int16_t lastAttack, lastDefense;
+  int16_t rowUsed[kStatusRowCount];
+  uint16_t attackStat, defenseStat;
+};
+
+Books TakeBooks() {
+  Books books{};
+  for (int i = 0; i < kStatusSlotCount; ++i) {
+    books.attack[i] = gAttackUpSlots[i];
+    books.defense[i] = gDefenseUpSlots[i];
+  }
+  books.lastAttack = gLastAttackUpSlot;
+  books.lastDefense = gLastDefenseUpSlot;
+  for (int i = 0; i < kStatusRowCount; ++i) books.rowUsed[i] = gStatusRowUsed[i];
+  books.attackStat = gHero.stats[kStatAttack];
+  books.defenseStat = gHero.stats[kStatDefense];
+  return books;
+}
+
+void ExpectSameBooks(const Books& a, const Books& b) {
+  for (int i = 0; i < kStatusSlotCount; ++i) {
+    EXPECT_EQ(a.attack[i].turns, b.attack[i].turns) << i;
+    EXPECT_EQ(a.attack[i].row, b.attack[i].row) << i;
+    EXPECT_EQ(a.defense[i].turns, b.defense[i].turns) << i;
+    EXPECT_EQ(a.defense[i].row, b.defense[i].row) << i;
+  }
+  EXPECT_EQ(a.lastAttack, b.lastAttack);
+  EXPECT_EQ(a.lastDefense, b.lastDefense);
+  for (int i = 0; i < kStatusRowCount; ++i) EXPECT_EQ(a.rowUsed[i], b.rowUsed[i]) << i;
+  EXPECT_EQ(a.attackStat, b.attackStat);
+  EXPECT_EQ(a.defenseStat, b.defenseStat);
+}
+
+// Two attack-ups, two defense-ups (the fourth gets no label row), the first
+// attack-up and then the first defense-up brought to 0 and ended, and an
+// attack-up into the freed row.
+template <typename Apply, typename Expire>
+void PlayEffects(Apply applyAttack, Apply applyDefense, Expire expireAttack, Expire expireDefense) {
+  applyAttack();
+  applyDefense();
+  applyAttack();
+  applyDefense();
+  gAttackUpSlots[0].turns = kStatusEndTurns;
+  expireAttack();
+  gDefenseUpSlots[0].turns = kStatusEndTurns;
+  expireDefense();
+  expireDefense();  // none at 0 now
+  applyAttack();
+}
+
+TEST_F(StatusEffectsTest, TheBookingsKeepTheSameBooksAndDrawNothing) {
+  PlayEffects(ApplyAttackUp, ApplyDefenseUp, ExpireAttackUp, ExpireDefenseUp);
+  const Books drawn = TakeBooks();
+  EXPECT_EQ(Label(0), "SA") << "the operations drew";
+
+  ResetGameState();
+  FetchConsoleHandle();
+  gHero.stats[kStatAttack] = kStartAttack;
+  gHero.stats[kStatDefense] = kStartDefense;
+  const ScreenBuffer before = EmulatedScreen();
+  PlayEffects(BookAttackUp, BookDefenseUp, ReleaseAttackUp, ReleaseDefenseUp);
+  ExpectSameBooks(TakeBooks(), drawn);
+  EXPECT_EQ(std::memcmp(&before.cells, &EmulatedScreen().cells, sizeof before.cells), 0);
+}
+
+TEST_F(StatusEffectsTest, TheLabelsAreDrawnAndBlankedByRow) {
+  ApplyTextAttribute(kAttributeWhite);
+  DrawAttackUpLabel(1);
+  DrawDefenseUpLabel(2);
+  EXPECT_EQ(Label(1), "SA");
+  EXPECT_EQ(LabelAttribute(1), kAttributeWhite | kAttributeBright);
+  EXPECT_EQ(Label(2), "SD");
+  EXPECT_EQ(gTextAttribute, kAttributeWhite);
+  BlankStatusLabel(1);
+  EXPECT_EQ(Label(1), "  ");
+  EXPECT_EQ(Label(2), "SD");
+
+  const ScreenBuffer before = EmulatedScreen();
+  DrawAttackUpLabel(kStatusNoRow);
+  DrawDefenseUpLabel(kStatusRowCount);
+  BlankStatusLabel(kStatusNoRow);
+  EXPECT_EQ(std::memcmp(&before.cells, &EmulatedScreen().cells, sizeof before.cells), 0)
+      << "a row that is no label row draws nothing";
 }
 
 }  // namespace

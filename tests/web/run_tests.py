@@ -61,7 +61,9 @@ def make_site(work, world, remove=()):
     without the files in `remove`."""
     site = work / "site"
     shutil.copytree(OPTIONS.site, site)
-    folder = FIXTURES / world
+    # An empty page of the site's own, for tests that import its modules.
+    (site / "test.html").write_text("<!DOCTYPE html><title>test</title>\n")
+    folder = ROOT / "data" if world == "shipped" else FIXTURES / world
     with tarfile.open(site / "world.tar", "w", format=tarfile.USTAR_FORMAT) as archive:
         for path in sorted(folder.rglob("*")):
             name = path.relative_to(folder).as_posix()
@@ -580,6 +582,11 @@ class LicenceTest(BrowserTest):
         self.assertIn("The Kingsgate authors", texts["LICENSE.txt"])
         for part in ("musl", "libc++", "Apache License", "LLVM Exceptions"):
             self.assertIn(part, texts["emscripten-LICENSES.txt"])
+        # The world editor's page ships the same, and links the same.
+        self.page.driver.get(self.server.url + "editor.html")
+        editor_links = eventually(lambda: self.page.driver.execute_script(
+            "return [...document.querySelectorAll('footer a')].map(a => a.href)"), "the editor's footer")
+        self.assertEqual(sorted(editor_links), sorted(links))
 
 
 class DataErrorTest(BrowserTest):
@@ -802,6 +809,11 @@ def run_in_parallel(jobs, argv):
             passed += total - bad - skip
     print(f"{passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed else 0
+
+
+# The world editor's tests and those of worlds from links.
+from world_tests import (EditorHandsTest, EditorTest, GamePageTest, WorldCodecTest,  # noqa: E402,F401
+                         WorldLinkTest)
 
 
 def main():

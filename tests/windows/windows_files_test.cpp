@@ -126,7 +126,8 @@ TEST_F(WindowsFileTest, OnlyRegularFilesOpen) {
 }
 
 // A save replaces the file whole; a leftover from a crashed save does not
-// stop it; a folder at the path is left alone and the save answers false.
+// stop it; a folder at the path is left alone and the save answers false,
+// saying why.
 TEST_F(WindowsFileTest, SavesReplaceWholeOrNotAtAll) {
   WriteFile("status.txt", "old");
   const std::string leftover = "status.txt.new-" + std::to_string(GetCurrentProcessId()) + "-0";
@@ -136,9 +137,12 @@ TEST_F(WindowsFileTest, SavesReplaceWholeOrNotAtAll) {
   EXPECT_EQ(ReadFile(leftover), "half a sa") << "a leftover is never opened";
 
   std::filesystem::create_directories("folder.txt/inside");
-  EXPECT_FALSE(WriteFileAtomically("folder.txt", "x", 1));
+  char reason[kFileErrorSize] = "";
+  EXPECT_FALSE(WriteFileAtomically("folder.txt", "x", 1, reason));
+  EXPECT_STREQ(reason, "Is a directory");
   EXPECT_TRUE(std::filesystem::is_directory("folder.txt/inside"));
-  EXPECT_FALSE(WriteFileAtomically("no-folder/status.txt", "x", 1));
+  EXPECT_FALSE(WriteFileAtomically("no-folder/status.txt", "x", 1, reason));
+  EXPECT_STREQ(reason, kNoSuchFile) << "the reason of every failure, as the POSIX backend words it";
   EXPECT_FALSE(std::filesystem::exists("no-folder"));
 }
 

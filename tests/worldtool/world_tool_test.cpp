@@ -64,6 +64,11 @@ TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
       {{"map", "--zoom"}, "unrecognized option '--zoom'"},
       {{"map", "a", "b"}, "map takes at most one folder"},
       {{"check", "--", "a", "--strict"}, "check takes at most one folder"},
+      {{"link", "a", "b"}, "link takes at most one folder"},
+      {{"link", "--page="}, "invalid argument '' for '--page' (the address of the game's page)"},
+      {{"link", "--strict"}, "unrecognized option '--strict'"},
+      {{"open", "#world=AAAA"}, "open takes a link and a new folder"},
+      {{"open", "--adventure", "#world=AAAA", "dir"}, "unrecognized option '--adventure'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -121,6 +126,13 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
   EXPECT_EQ(build.status, kExitClean);
   EXPECT_TRUE(fs::exists("built/map_info/map1.txt"));
+
+  const Result link = Run({"link", "--page=https://example.org/", "world"});
+  EXPECT_EQ(link.status, kExitClean);
+  EXPECT_EQ(link.out.rfind("https://example.org/#world=", 0), 0u) << link.out;
+  const Result open = Run({"open", link.out.substr(0, link.out.size() - 1), "opened"});
+  EXPECT_EQ(open.status, kExitClean) << open.err;
+  EXPECT_EQ(ReadFile("opened/map_info/map1.txt"), ReadFile("world/map_info/map1.txt"));
 }
 
 // A map file that goes missing after the tool's own checks reaches the game's

@@ -1,5 +1,7 @@
 // Code page 932 and Unicode, as the C library's iconv converts them. Written
-// by tools/make-cp932-table; do not edit. Included by protocol/cp932.cpp only.
+// by tools/make-cp932-table; do not edit. Read through console/cp932_text.h
+// and protocol/cp932.cpp; inline, so a program holds one copy however many
+// files read it, and none when only the compiler does.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,7 @@ constexpr int kLeadCount = 60;
 
 // The code point of each single byte; 0xFFFF for none.
 constexpr uint16_t kNoSingle = 0xFFFF;
-constexpr uint16_t kSingle[256] = {
+inline constexpr uint16_t kSingle[256] = {
     0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008, 0x0009, 0x000A, 0x000B,
     0x000C, 0x000D, 0x000E, 0x000F, 0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017,
     0x0018, 0x0019, 0x001A, 0x001B, 0x001C, 0x001D, 0x001E, 0x001F, 0x0020, 0x0021, 0x0022, 0x0023,
@@ -38,9 +40,10 @@ constexpr uint16_t kSingle[256] = {
     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
 };
 
-// The code point of each pair, by lead index and trail byte - kFirstTrail; 0 for none.
+// The code point of each pair, by lead index and trail byte - kFirstTrail; 0
+// for none.
 constexpr uint16_t kNoPair = 0;
-constexpr uint16_t kPair[kLeadCount * kTrailCount] = {
+inline constexpr uint16_t kPair[kLeadCount * kTrailCount] = {
     0x3000, 0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01, 0x309B, 0x309C,
     0x00B4, 0xFF40, 0x00A8, 0xFF3E, 0xFFE3, 0xFF3F, 0x30FD, 0x30FE, 0x309D, 0x309E, 0x3003, 0x4EDD,
     0x3005, 0x3006, 0x3007, 0x30FC, 0x2015, 0x2010, 0xFF0F, 0xFF3C, 0xFF5E, 0x2225, 0xFF5C, 0x2026,
@@ -995,7 +998,7 @@ struct FromUnicode {
   uint16_t code;
 };
 constexpr int kFromUnicodeCount = 9406;
-constexpr FromUnicode kFromUnicode[kFromUnicodeCount] = {
+inline constexpr FromUnicode kFromUnicode[kFromUnicodeCount] = {
     {0x0000, 0x0000}, {0x0001, 0x0001}, {0x0002, 0x0002}, {0x0003, 0x0003}, {0x0004, 0x0004},
     {0x0005, 0x0005}, {0x0006, 0x0006}, {0x0007, 0x0007}, {0x0008, 0x0008}, {0x0009, 0x0009},
     {0x000A, 0x000A}, {0x000B, 0x000B}, {0x000C, 0x000C}, {0x000D, 0x000D}, {0x000E, 0x000E},

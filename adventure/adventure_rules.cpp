@@ -1,0 +1,189 @@
+// The adventure's walking rules.
+#include "adventure/adventure_rules.h"
+
+#include <cstdlib>
+
+#include "adventure/battle_rules.h"
+#include "adventure/enemy_detour.h"
+#include "characters/enemies.h"
+#include "characters/hero.h"
+#include "pursuit/enemy_pursuit.h"
+#include "world/world_grid.h"
+
+namespace {
+
+constexpr int kFigureColumns = 2;  // the hero, an enemy and a marker are two columns wide
+
+// Notes the resting enemies the hero has stepped off since he got away.
+void NoteStepsOff() {
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    PlacedEnemy& enemy = gAdventure.enemies[i];
+    if (enemy.heroOnIt && !Overlaps(enemy.walker.x, enemy.walker.y, gHero.x, gHero.y)) {
+      enemy.heroOnIt = false;
+    }
+  }
+}
+
+WalkEvent Event(WalkEventKind kind, const HeroStep& step) {
+  return WalkEvent{kind, step, Foe{kNoFoe, -1}};
+}
+
+// The hero's step when he did not move.
+HeroStep StandingStill() {
+  return HeroStep{MoveResult::Blocked, AreaExit::None, gHero.x, gHero.y, gHero.x, gHero.y};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Who stands where
+// ---------------------------------------------------------------------------
+
+const Placement& BossPlacement(int boss) { return boss == 0 ? gQueenPlacement : gKingPlacement; }
+
+bool BossStandsHere(int boss) {
+  return BossPlacement(boss).area == static_cast<int16_t>(gHero.area);
+}
+
+bool Overlaps(int x1, int y1, int x2, int y2) {
+  return y1 == y2 && std::abs(x1 - x2) < kFigureColumns;
+}
+
+bool IsOut(const PlacedEnemy& enemy) {
+  return !enemy.defeated && enemy.area == static_cast<int16_t>(gHero.area);
+}
+
+Foe FoeAtHero() {
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    const PlacedEnemy& enemy = gAdventure.enemies[i];
+    if (IsOut(enemy) && !enemy.heroOnIt &&
+        Overlaps(enemy.walker.x, enemy.walker.y, gHero.x, gHero.y)) {
+      return Foe{enemy.kind, static_cast<int16_t>(i)};
+    }
+  }
+  for (int boss = 0; boss < kBossCount; ++boss) {
+    const Placement& place = BossPlacement(boss);
+    if (BossStandsHere(boss) && Overlaps(place.x - 1, place.y - 1, gHero.x, gHero.y)) {
+      return Foe{static_cast<int16_t>(kQueen + boss), -1};
+    }
+  }
+  return Foe{kNoFoe, -1};
+}
+
+uint16_t& FoeHp(const Foe& foe) {
+  if (IsBossKind(foe.kind)) return gAdventure.bossHp[foe.kind - kQueen];
+  const PlacedEnemy& enemy = gAdventure.enemies[foe.placed];
+  return gHpPools[enemy.kind][enemy.slot];
+}
+
+void QueenFalls() {
+  gAdventure.bossFallen[0] = true;
+  gQueenPlacement.area = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Areas and turns
+// ---------------------------------------------------------------------------
+
+void BringOutEnemies() {
+  AdventureState& a = gAdventure;
+  a.shownArea = static_cast<int16_t>(gHero.area);
+  a.nextChaser = 0;
+  for (int i = 0; i < a.enemyCount; ++i) {
+    PlacedEnemy& enemy = a.enemies[i];
+    if (enemy.area != a.shownArea) continue;
+    enemy.defeated = false;
+    enemy.resting = false;
+    enemy.heroOnIt = false;
+    enemy.stuckChases = 0;
+    enemy.detouring = false;
+    enemy.walker.x = enemy.lastX = enemy.homeX;
+    enemy.walker.y = enemy.lastY = enemy.homeY;
+    gHpPools[enemy.kind][enemy.slot] = gEnemyTemplates[enemy.kind].stats[kStatMaxHp];
+  }
+}
+
+int NextChaser() {
+  AdventureState& a = gAdventure;
+  for (int n = 0; n < a.enemyCount; ++n) {
+    const int i = (a.nextChaser + n) % a.enemyCount;
+    if (IsOut(a.enemies[i]) && !a.enemies[i].resting) {
+      a.nextChaser = static_cast<int16_t>((i + 1) % a.enemyCount);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void FoeGoesHome(const Foe& foe) {
+  PlacedEnemy& enemy = gAdventure.enemies[foe.placed];
+  enemy.resting = true;
+  enemy.walker.x = enemy.homeX;
+  enemy.walker.y = enemy.homeY;
+  enemy.heroOnIt = Overlaps(enemy.homeX, enemy.homeY, gHero.x, gHero.y);
+}
+
+// ---------------------------------------------------------------------------
+// Walking
+// ---------------------------------------------------------------------------
+
+WalkEvent NoWalkEvent() { return Event(WalkEventKind::Nothing, StandingStill()); }
+
+WalkEvent MeetingAtHero() {
+  WalkEvent event = NoWalkEvent();
+  event.foe = FoeAtHero();
+  if (event.foe.kind != kNoFoe) event.kind = WalkEventKind::MetFoe;
+  return event;
+}
+
+WalkEvent PlayWalkCommand(const WalkCommand& command) {
+  switch (command.kind) {
+    case WalkCommandKind::Quit:
+      return Event(WalkEventKind::QuitAsked, StandingStill());
+    case WalkCommandKind::Pause:
+      return Event(WalkEventKind::PauseAsked, StandingStill());
+    case WalkCommandKind::Help:
+      return Event(WalkEventKind::HelpAsked, StandingStill());
+    case WalkCommandKind::Look:
+      return Event(WalkEventKind::LookAsked, StandingStill());
+    case WalkCommandKind::Move:
+      break;
+    default:
+      return NoWalkEvent();
+  }
+  const HeroStep step = StepHero(command.key);
+  if (step.exit != AreaExit::None) return Event(WalkEventKind::EnteredArea, step);
+  NoteStepsOff();
+  WalkEvent event = MeetingAtHero();
+  event.step = step;
+  return event;
+}
+
+// ---------------------------------------------------------------------------
+// Chasing
+// ---------------------------------------------------------------------------
+
+EnemyStep StepTowardHero(EnemyRecord& walker, int key, int fallbackKey) {
+  EnemyStep step{false, walker.x, walker.y};
+  step.moved = MoveEnemy(walker, key) == 1 || MoveEnemy(walker, fallbackKey) == 1;
+  return step;
+}
+
+void NoteChase(PlacedEnemy& enemy, uint16_t startX, uint16_t startY) {
+  const EnemyRecord& walker = enemy.walker;
+  const bool stuck = (walker.x == startX && walker.y == startY) ||
+                     (walker.x == enemy.lastX && walker.y == enemy.lastY);
+  enemy.lastX = startX;
+  enemy.lastY = startY;
+  enemy.stuckChases = static_cast<int16_t>(stuck ? enemy.stuckChases + 1 : 0);
+  if (enemy.stuckChases >= kStuckChases) {
+    enemy.stuckChases = 0;
+    enemy.detouring = true;
+  }
+}
+
+EnemyStep DetourTowardHero(PlacedEnemy& enemy) {
+  const DetourStep way = FindDetourStep(enemy.walker, gHero.x, gHero.y);
+  enemy.detouring = way.key != 0 && way.length > way.straight;
+  return StepTowardHero(enemy.walker, way.key, 0);
+}
