@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The title and the help, drawn over the window's rows: the title with the
 // saved run above the choices and what became of a save that cannot be
 // played below them; the help a line for each thing to know.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's screens over the whole window: the title, with the saved
 // run and the choice to go on with it or start anew; and the help.
 #pragma once

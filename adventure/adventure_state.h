@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's run as its rules keep it: the enemies out in the world, the
 // bosses, and where a defeat goes back to; the hero is the game's hero record
 // and the gate the world's. What the screen shows is the view's own

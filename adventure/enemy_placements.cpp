@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reading the enemy placement file, and the default placement.
 #include "adventure/enemy_placements.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Where the lesser enemies stand: the world's own placement file, or a
 // default spread over the areas for a world without one.
 #pragma once

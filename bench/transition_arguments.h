@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The arguments every transition benchmark takes: the world, the direction,
 // then the measured terminal, each combination once.
 #pragma once

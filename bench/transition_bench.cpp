@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What an area transition costs on the terminal: the bytes the presenter
 // writes for all its frames and the hero's redraw after them, in each of the
 // four directions, next to the bytes of the cells that changed, for each

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The floor an area transition's bytes cannot go much below on a terminal:
 // the frames are taken from the game as it draws them, and each one is priced
 // as the cheapest drawing the terminal's sequences allow, found by search

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The game's command line: its table of options, what each sets and the help it prints.
 #include "frame/command_line.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The game's command line, read by the parser both programs share
 // (frame/option_parser.h) in the manner of getopt_long.
 #pragma once

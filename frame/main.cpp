@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Process entry: the command line, the world's folder, the platform's console,
 // then the game until its input ends, or the adventure mode with --adventure.
 #include <cstdio>

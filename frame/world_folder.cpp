@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Choosing the world's folder, and the user's copy of the installed world.
 #include "frame/world_folder.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Which folder the game reads its world from: the one named on the command
 // line, the working directory, or the user's own copy of the installed world.
 // Folders are named as the platform contract names paths (UTF-8 on Windows),

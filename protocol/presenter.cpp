@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The presenter: brings the terminal from what it shows to the emulated buffer's
 // picture. Per frame it may scroll a band of rows by one line, where that comes
 // out shorter than not; per row it picks the shortest of a plain difference and

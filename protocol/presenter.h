@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The presenter: turns the emulated console buffer into the bytes that bring a
 // terminal from what it shows now to the buffer's picture, scrolling and
 // shifting what the terminal already shows where that is cheaper than drawing

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The abilities record's helpers and the table of terminals by name, each row
 // what the terminal's terminfo entry states (tests hold the two together).
 #include "protocol/terminal_abilities.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What a terminal understands beyond the few sequences every ANSI terminal
 // has, as the presenter needs to know it: a record the backend fills (the
 // POSIX backend from the terminfo database, a browser backend from the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The terminal device: the console device on a POSIX terminal. Raw mode and
 // the alternate screen, key reading through the decoder into the shared key
 // queue, showing the emulated screen, resize handling, the one restore

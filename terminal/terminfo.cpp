@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reads the terminal's abilities from its terminfo entry. Only the database
 // reader is used (setupterm, tigetstr, tigetflag, tiparm); nothing here writes
 // to the terminal. The entry is loaded, read and let go at once, at start-up.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The terminal's abilities as the terminfo database states them, read through
 // ncurses' terminfo library (the low-level database reader; curses' screen
 // handling stays unused), with the name table as the fallback.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world tool's text conversions (worldtool/tool_text.h) in the browser,
 // for its page module: code page 932 through the protocol's own tables,
 // since Emscripten's C library has no CP932 converter. They convert as the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Checking the adventure's enemy placements as its own loader read them.
 #include "worldtool/placement_check.h"
 

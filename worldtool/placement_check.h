@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's placement file against what its loader keeps: every entry
 // it leaves out, and every enemy that stands where the hero meets it at once
 // or never.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Checking the tokens a loader read from a record file.
 #include "worldtool/record_text.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The tokens of a record file (map info, hero, enemy, ability) against the
 // fields the game reads from it.
 #pragma once

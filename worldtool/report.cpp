@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Collecting and writing the problems found in a world.
 #include "worldtool/report.h"
 

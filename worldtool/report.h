@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Problems found in a world, each at a file, line and column, written the way
 // compilers write theirs: "path:line:column: error: message", with what
 // follows from a problem folded under it as "note:" lines.

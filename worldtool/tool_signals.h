@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The requests to stop the world tool, held off while it has something to
 // undo: the try command's private folder, made and built in before the game
 // runs. Defined by the POSIX backend (terminal/), as RunProgram is, and by

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The text conversions only the world tool needs, beside the device
 // contract's (console/device.h): it builds the Shift_JIS data files from
 // UTF-8 sources and puts a world's characters into a picture. Defined by the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Writing and reading a world's archive and its link.
 #include "worldtool/world_archive.h"
 

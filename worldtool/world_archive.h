@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A world's files as one archive, and the archive as a link: a ustar archive
 // of the files, packed with raw DEFLATE, written in base64url without
 // padding, after "#world=" in the game page's address. The reader takes the

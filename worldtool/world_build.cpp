@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Building a world's data files from its UTF-8 sources.
 #include "worldtool/world_build.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The build command: the world's UTF-8 sources, with LF or CR LF line
 // breaks, converted into the Shift_JIS files with CR LF the game reads, then
 // checked as the game will read them. Other .txt files among the sources (a

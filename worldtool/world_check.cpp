@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Checking a whole world.
 #include "worldtool/world_check.h"
 

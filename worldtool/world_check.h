@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The check command: every problem of a world, then a one-line summary.
 #pragma once
 

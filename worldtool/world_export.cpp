@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Converting a world's files back into UTF-8 sources.
 #include "worldtool/world_export.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The other way of build: a world's Shift_JIS files as the UTF-8 sources
 // build takes, for a maker who edits them as text.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A world folder to a link and back.
 #include "worldtool/world_link.h"
 

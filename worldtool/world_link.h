@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The link and open commands: a world folder as a link to the game's page,
 // and the world a link holds as a new folder.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Loading a world's files and checking each on its own.
 #include "worldtool/world_load.h"
 

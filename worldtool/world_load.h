@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reading a world with the game's own loaders, noting what each file held
 // beyond what the loaders keep.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world tool's entries for the world editor's page, answering JSON.
 #include "worldtool/world_page.h"
 

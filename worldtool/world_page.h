@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What the world editor's page calls in the world tool's browser module:
 // the tool's own checks, build, conversions and battles on a world folder in
 // the module's file system, each answering JSON text the page reads (valid

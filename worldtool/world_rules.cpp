@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Checking the placements, the seams, the border and the hero's reach.
 #include "worldtool/world_rules.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reading the world tool's command line and running its command.
 #include "worldtool/world_tool.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The same transitions drawn by ncurses, for comparison with the presenter:
 // every frame of the emulated buffer is put on an ncurses screen of each
 // measured terminal's type, 80 x 25, with line insert and delete allowed

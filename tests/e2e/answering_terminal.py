@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 """Runs a program on a pseudo terminal of its own inside the test's terminal,
 keeps every byte it writes in a file, and answers its question whether the
 terminal has synchronized output (DECRQM 2026) as told: "set" or "reset" (the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Helpers for the end-to-end tests: run the real game in a private tmux
 # server on a copy of a fixture world, type keys and read the screen.
 set -euo pipefail

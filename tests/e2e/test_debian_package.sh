@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The Debian package: built by dpkg-buildpackage from debian/ (through
 # tools/debian-package, which holds lintian to it), the same bytes when built
 # again elsewhere, laid out as Debian's games are; dpkg installs it (into a

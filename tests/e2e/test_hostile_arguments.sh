@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Arguments and folder names that hold terminal sequences (a window title,
 # colours, a C1 control, a byte that is no UTF-8): what the game and the
 # world tool say of them on standard error shows those bytes as \xNN, so

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # An installation into a DESTDIR, at the prefix the build was configured
 # with: every file where it belongs, the manual pages naming the folders the
 # files went to, the desktop's files valid, and documentation whose links

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Synchronized updates: a terminal that answers it has the mode gets each
 # frame between its begin and its end, and the way out ends no update it did
 # not begin; a terminal that says it lacks the mode, or does not answer, never

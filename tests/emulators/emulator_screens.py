@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 """The game in real terminal emulators: each emulator runs on an X server of
 its own (Xvfb), the game inside it is played with keys typed through the X
 server (xdotool), and after every area transition the emulator's window is

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 """Runs inside the terminal emulator under test: starts the game on a pseudo
 terminal of its own, passes its output to the emulator unchanged while keeping
 a copy of every byte, and passes the emulator's keys to it. Once the game has

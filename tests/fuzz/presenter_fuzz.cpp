@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the presenter with screens, terminal kinds and sizes, and updates.
 // Properties: its output holds only its own escape sequences (no other byte
 // below 0x20, no DEL, no C1 or bidirectional controls, valid UTF-8 in UTF-8),

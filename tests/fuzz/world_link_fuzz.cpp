@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the reader of world links and archives. The first byte chooses what
 // the rest is: 0 a ustar archive, 1 raw DEFLATE of one, 2 the text of a link.
 // Properties: the reader answers with a world or a reason, never anything

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Presenter tests: the bytes sent to the terminal are replayed on a small model
 // terminal (one that draws ambiguous-width glyphs one column wide, and one that
 // draws them two wide) and checked against the emulated buffer, frame by frame:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A model terminal for checking what the presenter sends, shared by the
 // presenter's unit tests and its fuzz target: it replays the output on a grid
 // of cells, draws glyphs with the widths a real terminal gives them

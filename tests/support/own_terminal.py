@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 """Starts a program on a pseudo terminal of its own, the size of the one this
 process runs in, as the controlling terminal of a new session: for the test
 helpers that stand between a terminal and the game and keep what passes."""

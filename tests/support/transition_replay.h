@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Every area transition of the game replayed through a presenter onto a model
 // terminal, each frame checked against the buffer: shared by the presenter's
 // tests on the terminals of the name table and the POSIX backend's tests on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The terminal's abilities from terminfo: what the reader makes of an entry
 // that spells things its own way, the name table held to the entries of the
 // names it knows, and the presenter, given what terminfo says of each terminal

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The command line: options in the manner of getopt_long, the WORLD operand,
 // the one-line errors, and a help that lists every option.
 #include "frame/command_line.h"

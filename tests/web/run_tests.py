@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
 """The browser tests: the site of tools/build-web in headless Chromium, in
 WebKitGTK and in Firefox ESR.
 

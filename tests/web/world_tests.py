@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 """The browser tests of the world editor and of worlds that travel as links.
 
 Imported by run_tests.py, whose harness (the site, the page, the POSIX game in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A world as an archive and as a link: the shipped world goes there and back
 // byte for byte, and every archive or link a world never is gets refused
 // with its sentence before anything is written.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Building a world from UTF-8 sources: the shipped sources give the shipped
 // world byte for byte, and a source fault is named where it stands.
 #include "worldtool/world_build.h"

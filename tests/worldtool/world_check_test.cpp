@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world check: each kind of broken world gives its diagnostic line and
 // exit status; the shipped, the end-to-end and the documented worlds are clean.
 #include "worldtool/world_check.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world editor's entries into the world tool: the check's answer holds
 // the report as the command line writes it, with the cells to mark and the
 // reach; the sources go out and come back byte for byte; the glyph table and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world tool's command line: its commands, its options, and its usage
 // errors in one line with status 2.
 #include "worldtool/world_tool.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world editor: a world (the game's own Shift_JIS files) edited on a
 // grid drawn as the game draws it, checked by the world tool's own code
 // after every edit, played in the game's own page without leaving this one,

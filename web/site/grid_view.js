@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world editor's view of the map: the whole 3 x 3 world at a glance and
 // one area large, drawn as the game draws it (a double-byte glyph over two
 // cells, one-byte ASCII over one), with the hero's start, the Queen, the

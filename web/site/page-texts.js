@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The page's own sentences in each language it speaks, and the settings it
 // remembers for the player (the language, the screen-reader mode). The texts
 // shown before the game starts are in index.html, both languages side by

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The page's side of the browser backend (web/web_device.cpp and
 // web/web_files.cpp): the terminal the game is shown on, what it sends kept
 // until the game asks, the world fetched (or read from a link, by

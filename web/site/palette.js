@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world editor's palette and forms. The palette holds the world's own
 // glyphs, the usual walls, any character typed, the floor, and the
 // placements (the hero's start, the Queen, the King, the gate, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world editor's list of the check's problems: each in the tool's own
 // words and place ("path:line:column: error: message"), its consequences
 // folded under it as notes, the totals above. Choosing one (click, or Enter

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A world's files as one archive: the ustar archive tools/build-web writes
 // for the shipped world and a link carries, and the .zip a maker saves or
 // drops on a page. Every archive comes from someone else: the readers refuse,

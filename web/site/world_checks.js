@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world tool in the world editor's page: kingsgate-world's own checks,
 // build, conversions and battles, built to WebAssembly from its sources
 // (worldtool/world_page.h), run on the world being edited, which is written

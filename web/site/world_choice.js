@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Which world the game's page plays, when it is not the shipped one: the one
 // its address carries (#world=..., a link kingsgate-world or the world editor
 // made). A world a player drops on the page or

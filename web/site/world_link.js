@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A world as a link to the game's page: "index.html#world=" followed by the
 // base64url (RFC 4648 section 5, no padding) of the raw DEFLATE (RFC 1951)
 // of a ustar archive of the world's files; "&mode=adventure" asks for the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world the editor edits: the game's own files, Shift_JIS bytes by path,
 // changed only as a maker would change them in a text editor (a character
 // placed in an area's line, a field's word replaced), so what the editor

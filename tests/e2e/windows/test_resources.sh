@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # What Windows reads of the program, in the built game and in the zip's:
 # its icon, its application manifest and its version, as objdump lists the
 # resources; the version the same as the game's own --version.

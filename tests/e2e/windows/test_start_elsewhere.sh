@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The zip as a Windows player unpacks it, the game started from another
 # folder, under Wine: the first start copies the world's five folders (and
 # nothing else of the program's folder) into the user's local application
