@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's run and its turn: start-up with the world's save and the
 // title; the loop that reads each key, decodes it, plays it through the
 // walking rules and shows what they answer, and lets the enemies of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure mode: the world played with its battle, growth, pursuit and
 // curtain rules brought to life, from the start to the ending.
 #pragma once

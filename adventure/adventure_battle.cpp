@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's battle screen: drawn over the closed curtain, the command
 // menu, the rows the battle rules' events become, and the game-over and
 // ending screens.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Battles of the adventure mode as the player sees them: the battle screen
 // over the closed curtain, the command menu, the rows the battle rules'
 // events become, and the game-over and ending screens that take its place.

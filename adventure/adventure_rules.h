@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's walking rules, with no screen: who stands where, the foe the
 // hero meets and the herb he picks up, an area's enemies coming out, whose
 // turn it is to chase and how an enemy walks toward the hero, and what one

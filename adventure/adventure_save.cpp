@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The save's place, its text both ways, and the file operations around it.
 #include "adventure/adventure_save.h"
 

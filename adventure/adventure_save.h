@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's saves: the whole run as one small text file in the user's
 // state folder, one file for each world, told apart by the world's folder.
 // The world's own folder is never written.

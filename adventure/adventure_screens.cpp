@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The title, the help and the message log, drawn over the window's rows: the
 // title with the saved run and its summary above the choices, the settings
 // of a new game and the best runs below them, or what became of a save that

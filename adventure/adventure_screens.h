@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's screens over the whole window: the title, with the saved
 // run, the choice to go on with it or start anew, the settings of a new game
 // and the world's best runs; the help; and the message log.

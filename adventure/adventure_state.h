@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's run as its rules keep it: the enemies and herbs out in the
 // world, the bosses, the run's settings and tally, and where a defeat goes
 // back to; the hero is the game's hero record and the gate the world's. What

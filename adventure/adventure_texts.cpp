@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The list of the adventure's text tables, and the language in use.
 #include "adventure/adventure_texts.h"
 

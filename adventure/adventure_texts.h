@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Every text the adventure shows, in each language it speaks. One table per
 // language, each in a file of its own (texts_en.cpp, texts_ja.cpp), in the
 // bytes the screen takes: Shift_JIS, of which English uses only ASCII; a

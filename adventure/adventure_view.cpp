@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's rows below the window, its text fields, the actors over the
 // area, and key presses read for menus and questions.
 #include "adventure/adventure_view.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What the adventure mode shows and reads: the rows below the area window,
 // text fields, the hero, enemies and bosses drawn over the area and their
 // steps, and key presses read as menu keys. What the view shows and keeps

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The announcements built from the texts' patterns and the hero's place.
 #include "adventure/announcements.h"
 

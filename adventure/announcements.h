@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What the game tells a screen reader beside its screen (console.h:
 // Announce), in the language of the adventure's texts: the area entered and
 // the bosses' marks there, what lies around the hero when the player asks,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's battle rules: both sides' strikes, the status effects'
 // turns, fleeing, and the award and growth after a win. Nothing here draws:
 // the effects are booked and released without their labels, which the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The rules of an adventure battle, which draw nothing: the hero's command,
 // the foe's strike, the effects' turns (booked through the status effects'
 // bookings, their labels left to the listener), and after a win the award,

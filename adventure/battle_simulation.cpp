@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The battle simulation: heroes grown to each level, strategies choosing
 // commands, and battles played through the battle rules with no listener.
 #include "adventure/battle_simulation.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Adventure battles played with no screen and no player, thousands at a time,
 // by fixed strategies, over the same battle rules the game plays: how a
 // world's foes measure up against its hero, level by level, and the level a

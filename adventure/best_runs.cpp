@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The best runs' records and their file beside the save.
 #include "adventure/best_runs.h"
 

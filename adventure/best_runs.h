@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The best runs of a world, kept beside its save in the user's state folder
 // (never in the world's folder): for each difficulty the fastest ending and
 // the ending with the fewest defeats. A small text file:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A breadth-first search over the enemy's places in the hero's area.
 #include "adventure/enemy_detour.h"
 

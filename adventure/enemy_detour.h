@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The way around a wall for an enemy the pursuit rule leaves stuck: a
 // shortest path on the grid of the hero's area, stepping as the pursuit
 // steps (two columns across, one row up or down, by CheckEnemyMove), to a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reading the enemy placement file, the default placement, and what a seed
 // makes of them.
 #include "adventure/enemy_placements.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Where the lesser enemies stand and where herbs may lie: the world's own
 // placement file, or a default spread of enemies over the areas for a world
 // without one; and what a run's seed makes of them.

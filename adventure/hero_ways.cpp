@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The hero's ways: breadth first over his places.
 #include "adventure/hero_ways.h"
 

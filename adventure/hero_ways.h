@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Where the hero can walk, for the battle simulation's way to the bosses and
 // for whoever plays the adventure by program: his places breadth first by
 // his own step rule (StepHero, which draws nothing) and the transitions'

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The run's chance: a small mixing generator (the golden-ratio step with a
 // finalizer), good enough to shuffle a handful of foes and to roll their
 // choices, and the same on every platform.

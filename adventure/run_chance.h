@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The run's own chance: a random source of the adventure's, apart from the
 // rules' one (battle/random.h), which starts where it always does and is never
 // reseeded. A run's seed starts it, so the same seed makes the same run: which

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's scroll frames. A sideways frame cuts two-byte glyphs at its
 // edges, and a terminal shows a cut half as some other character; the mode
 // draws those halves as blanks instead. The hero stays on the edge he left

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's frames of a scroll between areas: whole glyphs only, and the
 // hero in sight on every frame.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's texts in English: ASCII only, each within the columns its
 // place on the screen gives it (adventure_texts.h).
 #include "adventure/adventure_texts.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's texts in Japanese, written as text: the build makes each
 // one's Shift_JIS bytes (console/cp932_text.h), and a character Shift_JIS has
 // no form for stops it. Kana keep the screen's columns: a character is two of

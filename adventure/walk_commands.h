@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What a key code asks of the adventure while the hero walks: a pure decoder
 // from the code (and the prefix before it, for the second code of a two-code
 // key) to a command.

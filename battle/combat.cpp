@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Damage formulas and opposed checks. Products of 16-bit fields wrap in 32
 // bits and are then read as signed; floating steps stay in double precision in
 // the order written, so every platform gets the same damage.

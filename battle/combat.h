@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Battle arithmetic: damage in both directions with an ability, and two
 // opposed checks. They change nothing but the random state and draw nothing.
 #pragma once

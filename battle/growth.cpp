@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Healing, the enemy award, the next-level threshold and level-up growth.
 // Sums that pass a field's range hold at its limit instead of wrapping, so a
 // strong hero never turns weak.

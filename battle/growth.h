@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The hero's recovery and growth: healing, the award for an enemy, the
 // experience needed for the next level and the stat growth of a level-up.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The game's one random source: a linear congruential generator that starts
 // at 1 and is never reseeded, so every run draws the same sequence.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Attack-up and defense-up effects: slots, shared label rows and labels; the
 // booking of each operation apart from its drawing.
 #include "battle/status_effects.h"

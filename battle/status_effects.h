@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Timed attack-up and defense-up effects on the hero, with their two-letter
 // labels in three rows at the left edge of the screen shared by both kinds.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's battles on the shipped world, played by the battle
 // simulation with its four strategies: the time a full run takes, and the
 // strategy table docs/adventure.md shows, printed once after the timing.

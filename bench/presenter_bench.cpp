@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Cost of presenting the emulated console on a UTF-8 terminal: bytes written
 // for a full repaint and for small changes, next to the bytes of the shown
 // characters themselves, and the time per present. Argument 0: a terminal the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Real-time pace of an enemy's pursuit with both phases and of a curtain wipe:
 // both are set by their pauses, so the console device here really sleeps.
 #include <benchmark/benchmark.h>

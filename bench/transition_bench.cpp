@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What an area transition costs on the terminal: the bytes the presenter
 // writes for all its frames and the hero's redraw after them, in each of the
 // four directions, next to the bytes of the cells that changed, for each
@@ -8,7 +11,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <string>
 
 #include "console/console.h"
@@ -17,6 +19,7 @@
 #include "protocol/presenter.h"
 #include "support/transition_crossings.h"
 #include "terminal/terminfo.h"
+#include "transition_arguments.h"
 
 namespace {
 
@@ -56,14 +59,6 @@ class CountingDevice final : public ConsoleDevice {
   int frames = 0;
 };
 
-using test::kDown;
-using test::kLeft;
-using test::kRandomAsciiWorld;
-using test::kRight;
-using test::kShippedWorld;
-using test::kTestWorld;
-using test::kUp;
-
 // Arguments: the world, the direction, then the terminal.
 void BM_TransitionBytes(benchmark::State& state) {
   const char* term = test::kMeasuredTerminals[state.range(2)];
@@ -102,10 +97,7 @@ void BM_TransitionBytes(benchmark::State& state) {
   state.counters["frames"] = Counter(frames, Counter::kAvgIterations);
 }
 BENCHMARK(BM_TransitionBytes)
-    ->ArgNames({"world", "direction", "term"})
-    ->ArgsProduct({{kTestWorld, kShippedWorld, kRandomAsciiWorld},
-                   {kRight, kLeft, kUp, kDown},
-                   benchmark::CreateDenseRange(0, std::size(test::kMeasuredTerminals) - 1, 1)})
+    ->Apply(TransitionArguments)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(10);
 

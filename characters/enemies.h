@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Enemy templates of the six chess-piece kinds and the HP pools of the four
 // lesser kinds.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The six stats that the hero and every enemy carry, with one meaning on both
 // sides: the index of each and their count.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Unicode classes of the characters code page 932 converts to: what every
 // backend needs to judge how many columns a screen gives a character and
 // whether it may be sent to a screen at all.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The console operations: the shared console variables and the routing of
 // drawing to the emulated buffer and of keys, pauses and exits to the device.
 #include "console/console.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The console the game draws on and reads keys from: the three shared console
 // variables and the operations every subsystem draws and reads through. The
 // emulated screen buffer behind it is shown by whichever device is installed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Code page 932 and Unicode, as the C library's iconv converts them. Written
 // by tools/make-cp932-table; do not edit. Read through console/cp932_text.h
 // and protocol/cp932.cpp; inline, so a program holds one copy however many

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Unicode to code page 932 (the Shift_JIS of the game's texts) from the
 // tables of console/cp932_tables.h, usable while compiling: one character's
 // code, and a whole UTF-8 text made Shift_JIS, so a table of texts is written

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The platform contract: what the game needs from the system it runs on. A
 // backend (the POSIX terminal, the Windows console, the tests' scripted
 // console) provides it; nothing above the backends touches the system itself.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The key codes the console delivers, one byte value per read: the codes of
 // the Windows console keyboard. A key without a character of its own comes as
 // two codes, a prefix and then its own code. Every backend translates its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The shared key queue: a ring of codes and the repaint request.
 #include "console/key_queue.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The key queue every device delivers its codes from, with the rules the
 // backends share: Ctrl-L is the device's own (it asks for a repaint and is
 // never delivered), a full queue drops what comes, and the codes wait while

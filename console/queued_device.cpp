@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The shared part of the backends' console devices.
 #include "console/queued_device.h"
 

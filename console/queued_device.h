@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What the console devices of the backends share, written once: the key
 // queue with its rules (key_queue.h), holding keys while the screen is too
 // small, the waits for keys and pauses, and the pacing of frames. A backend's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Emulated console screen buffer: decoding and placement of written bytes.
 #include "console/screen_buffer.h"
 

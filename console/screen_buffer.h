@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The emulated console screen buffer: a fixed grid of cells with a cursor and
 // a current attribute, written by the rules of the code page 932 console the
 // game draws on. Tests read it as "the screen"; the terminal presenter shows it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Shift_JIS (code page 932) byte classes shared by the screen buffer, the
 // presenter and the data file readers.
 #pragma once

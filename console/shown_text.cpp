@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Showing outside text on a terminal: escapes for what it would act on.
 #include "console/shown_text.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Text from outside the program (a file's bytes, a path, an argument) as it
 // may reach a terminal: what a terminal would act on is shown as an escape.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // UTF-8, the encoding a terminal emulator is spoken to in and world sources
 // are written in: a code point to its bytes, a whole character's bytes back
 // to its code point, and the character that starts at a byte.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Curtain wipes: a band from the left on the next row down and a band from the
 // right on the next row up, every frame, so the covered part spreads diagonally.
 #include "effects/curtains.h"

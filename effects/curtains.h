@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The two full-window curtain wipes: one covers the area window with squares,
 // the other uncovers it in the same diagonal pattern.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The four area transitions: change the area, scroll the frames in, place and
 // draw the hero on the entry edge, show the boss marker of the new area.
 #include "exploration/area_transitions.h"

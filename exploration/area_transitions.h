@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Scrolling from the current area to a neighbour, frame by frame.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Hero movement: the collision rules, the step rule and the key handler.
 #include "exploration/hero_movement.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The hero's moves against the world grid, one key code at a time: the step
 // rule, which draws nothing, and the plain game's key handler that draws it.
 #pragma once

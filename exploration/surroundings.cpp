@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The ways from the hero, walked with the movement rules on a copy of his place.
 #include "exploration/surroundings.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What lies in each direction from the hero: how far he can walk and what
 // stops him, found with the movement rules alone, for a view that tells it
 // without the screen.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Text-mode reading and token scanning for the data files.
 #include "files/data_file.h"
 

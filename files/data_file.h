@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reading the game's data files: text-mode rules (CR LF reads as LF, byte 26
 // ends the file) and scanf-like tokens, the same on every system.
 #pragma once

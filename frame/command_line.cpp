@@ -1,141 +1,44 @@
-// The command line: one table of options, its parser and the help it prints.
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
+// The game's command line: its table of options, what each sets and the help it prints.
 #include "frame/command_line.h"
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "adventure/adventure_texts.h"
+#include "frame/option_parser.h"
 #include "frame/world_folder.h"
-
-#ifndef KINGSGATE_VERSION
-#define KINGSGATE_VERSION "unknown"
-#endif
 
 namespace {
 
-// Every option is one row: adding one is adding a row and the field it sets.
-struct Option {
-  const char* longName;
-  char shortName;                  // 0 when it has none
-  bool CommandLine::*flag;         // a flag sets this, or
-  const char* CommandLine::*text;  // an option with an argument sets this
-  const char* argument;            // the argument's name in --help
-  const char* help;                // its lines in --help
-};
+// What tells the game's options apart; adding an option is a row in
+// kOptions and a case in ParseCommandLine.
+enum GameOption { kAdventure, kLang, kSeed, kChase, kResetWorld, kHelp, kVersion };
 
-constexpr Option kOptions[] = {
-    {"adventure", 0, &CommandLine::adventure, nullptr, nullptr,
+constexpr OptionSpec kOptions[] = {
+    {kAdventure, "adventure", 0, nullptr,
      "play the world as an adventure: enemies, battles, levels,\n"
-     "the Queen, the gate and the King; Q or Esc stops it"},
-    {"lang", 0, nullptr, &CommandLine::lang, "LANG",
+     "the Queen, the gate and the King; Q or Esc asks to stop"},
+    {kLang, "lang", 0, "LANG",
      "the adventure's language: en (English) or ja (Japanese);\n"
      "by default the locale's (LC_ALL, LC_MESSAGES, LANG)"},
-    {"seed", 0, nullptr, &CommandLine::seed, "N",
+    {kSeed, "seed", 0, "N",
      "the adventure's new game plays the run of seed N (0 to\n"
      "4294967295; 0 keeps the world's placements as they stand),\n"
      "the seed the title and the ending show"},
-    {"chase", 0, nullptr, &CommandLine::chase, "MODE",
+    {kChase, "chase", 0, "MODE",
      "how the adventure's enemies chase, which the title starts\n"
      "on: time (they walk on while you stand) or turns (a step\n"
      "for each of yours)"},
-    {"help", 'h', &CommandLine::help, nullptr, nullptr, "show this help and exit"},
-    {"version", 'V', &CommandLine::version, nullptr, nullptr, "show the version and exit"},
+    {kResetWorld, "reset-world", 0, nullptr,
+     "make your copy of the installed world anew, taking a\n"
+     "newer one; a copy you changed is kept beside it"},
+    {kHelp, "help", 'h', nullptr, "show this help and exit"},
+    {kVersion, "version", 'V', nullptr, "show the version and exit"},
 };
-
-// Stores an option's argument; a --lang that names no language, a --seed
-// that is no number in its range and a --chase that names no chase are
-// refused.
-bool SetArgument(const Option& option, const char* argument, CommandLine& line) {
-  Language language;
-  uint32_t seed;
-  ChaseMode chase;
-  const char* allowed = nullptr;
-  if (option.text == &CommandLine::lang && !LanguageOfCode(argument, language)) {
-    allowed = "en or ja";
-  } else if (option.text == &CommandLine::seed && !ReadSeed(argument, seed)) {
-    allowed = "a number 0 to 4294967295";
-  } else if (option.text == &CommandLine::chase && !ReadChase(argument, chase)) {
-    allowed = "time or turns";
-  }
-  if (allowed != nullptr) {
-    line.error = "invalid argument '" + std::string(argument) + "' for '--" + option.longName +
-                 "' (" + allowed + ")";
-    return false;
-  }
-  line.*(option.text) = argument;
-  return true;
-}
-
-// A long option as typed (without its "--" and any "=value") against the
-// table: an exact name, else the one name it abbreviates. An option that
-// takes an argument without "=" takes the next word, moving `next` past it.
-bool ReadLongOption(const char* text, CommandLine& line, int argc, const char* const* argv,
-                    int& next) {
-  const char* equals = std::strchr(text, '=');
-  const size_t length = equals ? static_cast<size_t>(equals - text) : std::strlen(text);
-  const std::string typed(text, length);
-  const Option* found = nullptr;
-  int abbreviated = 0;
-  std::string possibilities;
-  for (const Option& option : kOptions) {
-    if (std::strncmp(option.longName, text, length) != 0) continue;
-    if (std::strlen(option.longName) == length) {
-      found = &option;
-      abbreviated = 1;
-      break;
-    }
-    found = &option;
-    ++abbreviated;
-    possibilities += std::string(" '--") + option.longName + "'";
-  }
-  if (found == nullptr || length == 0) {
-    line.error = "unrecognized option '--" + std::string(text) + "'";
-    return false;
-  }
-  if (abbreviated > 1) {
-    line.error = "option '--" + typed + "' is ambiguous; possibilities:" + possibilities;
-    return false;
-  }
-  if (found->text != nullptr) {
-    if (equals != nullptr) return SetArgument(*found, equals + 1, line);
-    if (next >= argc) {
-      line.error = std::string("option '--") + found->longName + "' requires an argument";
-      return false;
-    }
-    return SetArgument(*found, argv[next++], line);
-  }
-  if (equals != nullptr) {
-    line.error = std::string("option '--") + found->longName + "' doesn't allow an argument";
-    return false;
-  }
-  line.*(found->flag) = true;
-  return true;
-}
-
-// One or more short options after a single "-".
-bool ReadShortOptions(const char* letters, CommandLine& line) {
-  for (const char* c = letters; *c != '\0'; ++c) {
-    const Option* found = nullptr;
-    for (const Option& option : kOptions) {
-      if (option.shortName == *c) found = &option;
-    }
-    if (found == nullptr) {
-      line.error = std::string("invalid option -- '") + *c + "'";
-      return false;
-    }
-    line.*(found->flag) = true;
-  }
-  return true;
-}
-
-bool ReadOperand(const char* text, CommandLine& line) {
-  if (line.world != nullptr) {
-    line.error = "extra operand '" + std::string(text) + "'";
-    return false;
-  }
-  line.world = text;
-  return true;
-}
 
 }  // namespace
 
@@ -163,22 +66,57 @@ bool ReadChase(const char* text, ChaseMode& chase) {
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
-  bool operandsOnly = false;
-  for (int i = 1; i < argc;) {
-    const char* arg = argv[i++];
-    bool read;
-    if (operandsOnly || arg[0] != '-' || arg[1] == '\0') {
-      read = ReadOperand(arg, line);  // a lone "-" is an operand too
-    } else if (std::strcmp(arg, "--") == 0) {
-      operandsOnly = true;
-      read = true;
-    } else if (arg[1] == '-') {
-      read = ReadLongOption(arg + 2, line, argc, argv, i);
-    } else {
-      read = ReadShortOptions(arg + 1, line);
+  ParsedLine parsed;
+  const std::span<const char* const> words(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0);
+  if (!ParseOptions(words, kOptions, parsed, line.error)) return false;
+  for (const FoundOption& found : parsed.options) {
+    switch (found.option->id) {
+      case kAdventure:
+        line.adventure = true;
+        break;
+      case kLang: {
+        Language language;
+        if (!LanguageOfCode(found.argument, language)) {
+          line.error = InvalidArgument(found, "en or ja");
+          return false;
+        }
+        line.lang = found.argument;
+        break;
+      }
+      case kSeed: {
+        uint32_t seed;
+        if (!ReadSeed(found.argument, seed)) {
+          line.error = InvalidArgument(found, "a number 0 to 4294967295");
+          return false;
+        }
+        line.seed = found.argument;
+        break;
+      }
+      case kChase: {
+        ChaseMode chase;
+        if (!ReadChase(found.argument, chase)) {
+          line.error = InvalidArgument(found, "time or turns");
+          return false;
+        }
+        line.chase = found.argument;
+        break;
+      }
+      case kResetWorld:
+        line.resetWorld = true;
+        break;
+      case kHelp:
+        line.help = true;
+        break;
+      case kVersion:
+        line.version = true;
+        break;
     }
-    if (!read) return false;
   }
+  if (parsed.operands.size() > 1) {
+    line.error = "extra operand '" + std::string(parsed.operands[1]) + "'";
+    return false;
+  }
+  if (!parsed.operands.empty()) line.world = parsed.operands[0];
   return true;
 }
 
@@ -187,19 +125,7 @@ std::string HelpText() {
       "Usage: kingsgate [OPTION]... [WORLD]\n"
       "       kingsgate --adventure [WORLD]\n"
       "Walk the world of Kingsgate, a game for the text terminal.\n\n";
-  constexpr size_t kHelpColumn = 19;
-  for (const Option& option : kOptions) {
-    std::string names = option.shortName ? std::string("  -") + option.shortName + ", " : "      ";
-    names += std::string("--") + option.longName;
-    if (option.argument != nullptr) names += std::string("=") + option.argument;
-    names.resize(names.size() < kHelpColumn ? kHelpColumn : names.size() + 1, ' ');
-    text += names;
-    for (const char* c = option.help; *c != '\0'; ++c) {
-      text += *c;
-      if (*c == '\n') text += std::string(kHelpColumn, ' ');
-    }
-    text += "\n";
-  }
+  text += OptionsHelp(kOptions, 21);
   text +=
       "\nKeys: the arrow keys walk (so do H, K, M and P); Ctrl-L redraws the screen;\n"
       "Ctrl-C ends the game. The terminal needs at least 61 columns and 21 rows.\n\n"
@@ -218,5 +144,3 @@ std::string HelpText() {
   }
   return text;
 }
-
-std::string VersionText() { return "kingsgate " KINGSGATE_VERSION "\n"; }

@@ -1,6 +1,8 @@
-// The command line, read in the manner of getopt_long: long options with
-// unique abbreviations, clustered short options, "--" before operands, and
-// options after operands as well as before.
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
+// The game's command line, read by the parser both programs share
+// (frame/option_parser.h) in the manner of getopt_long.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool adventure = false;
+  bool resetWorld = false;
   const char* lang = nullptr;   // --lang's argument, or null
   const char* seed = nullptr;   // --seed's argument, or null: a number 0-4294967295
   const char* chase = nullptr;  // --chase's argument, or null: time or turns
@@ -40,5 +43,3 @@ bool ReadChase(const char* text, ChaseMode& chase);
 // What --help prints: the usage, the options, the keys and where the world
 // is read from.
 std::string HelpText();
-// What --version prints.
-std::string VersionText();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Choosing the adventure's language, the way programs read the locale.
 #include "frame/language.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The language the adventure speaks: --lang when given, else the user's
 // locale, else the platform's own notion of the user's language.
 #pragma once

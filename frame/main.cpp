@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Process entry: the command line, the world's folder, the platform's console,
 // then the game until its input ends, or the adventure mode with --adventure.
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include "console/shown_text.h"
 #include "frame/command_line.h"
 #include "frame/language.h"
+#include "frame/program_version.h"
 #include "frame/startup.h"
 #include "frame/world_folder.h"
 
@@ -21,10 +25,11 @@ int main(int argc, char** argv) {
     return kUsageErrorStatus;
   }
   if (line.help || line.version) {
-    const std::string text = line.help ? HelpText() : VersionText();
+    const std::string text = line.help ? HelpText() : VersionText("kingsgate");
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  if (line.resetWorld && !ResetUserWorld()) return 1;
   if (!EnterWorldFolder(line.world)) return 1;
 
   if (!StartConsoleDevice()) return 1;

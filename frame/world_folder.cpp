@@ -1,10 +1,18 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Choosing the world's folder, and the user's copy of the installed world.
 #include "frame/world_folder.h"
 
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "console/device.h"
 #include "console/shown_text.h"
@@ -33,6 +41,15 @@ constexpr char kUserWorldName[] = "world";
 // A copy is made under this name beside its place and renamed there when
 // whole, so an interrupted copy never passes for a world.
 constexpr char kPartialSuffix[] = ".partial";
+// A fresh copy is made beside the old one, which waits under the other name
+// until the fresh one is in place.
+constexpr char kFreshSuffix[] = ".new";
+constexpr char kReplacedSuffix[] = ".replaced";
+// Beside the copy: which installed world it was made from, and which
+// installed world the player was last told of (see CheckUpgrade).
+constexpr char kOriginSuffix[] = ".origin";
+// A copy the player changed, set aside by --reset-world as world.kept-N.
+constexpr char kKeptSuffix[] = ".kept-";
 constexpr size_t kPathCapacity = 4096;
 
 // Paths come and go as narrow strings: UTF-8 on Windows, where the standard
@@ -119,6 +136,157 @@ bool CopyWorld(const fs::path& from, const fs::path& to) {
   return true;
 }
 
+// ---------------------------------------------------------------------------
+// Following upgrades
+//
+// A copy remembers which installed world it was made from by a digest of
+// that world's files. When the installed world's digest differs at a start
+// (a newer version was installed), a copy whose own digest is still the one
+// it was made with is the player's in name only and is made again; a copy
+// the player changed stays theirs, and the game says so once for each
+// installed world it has not told of.
+
+// FNV-1a, 64 bits: enough to tell one version of a world from another; the
+// files are not hostile here, only compared with their own earlier state.
+struct Digest {
+  uint64_t value = 14695981039346656037ull;
+  void Add(const char* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+      value ^= static_cast<unsigned char>(bytes[i]);
+      value *= 1099511628211ull;
+    }
+  }
+};
+
+// Every file of the world's folders under `root`, by path and content, in
+// the order of their paths. Folders the world lacks add nothing.
+std::string DigestOfWorld(const fs::path& root) {
+  std::vector<std::string> files;
+  for (const char* folder : kWorldFolders) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root / folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+      std::error_code ignored;
+      if (!it->is_regular_file(ignored)) continue;
+      const std::u8string name = it->path().lexically_relative(root).generic_u8string();
+      files.emplace_back(name.begin(), name.end());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  Digest digest;
+  std::vector<char> bytes;
+  for (const std::string& name : files) {
+    digest.Add(name.c_str(), name.size() + 1);
+    std::ifstream in(root / PathOf(name), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string size = std::to_string(bytes.size()) + (in.bad() ? "!" : "");
+    digest.Add(size.c_str(), size.size() + 1);
+    digest.Add(bytes.data(), bytes.size());
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, digest.value);
+  return text;
+}
+
+// What the record beside a copy says: the digest of the installed world it
+// was made from, and of the installed world the player was last told of.
+struct Origin {
+  std::string copied;
+  std::string told;
+};
+
+fs::path OriginPath(const fs::path& copy) {
+  fs::path origin = copy;
+  origin += kOriginSuffix;
+  return origin;
+}
+
+Origin ReadOrigin(const fs::path& copy) {
+  Origin origin;
+  std::ifstream in(OriginPath(copy));
+  std::string word;
+  while (in >> word) {
+    if (word == "copied") in >> origin.copied;
+    if (word == "told") in >> origin.told;
+  }
+  return origin;
+}
+
+// Losing the record only costs a notice or a refresh later; the copy itself
+// is whole either way.
+void WriteOrigin(const fs::path& copy, const Origin& origin) {
+  std::string text = "copied " + origin.copied + "\n";
+  if (!origin.told.empty()) text += "told " + origin.told + "\n";
+  WriteFileAtomically(TextOf(OriginPath(copy)).c_str(), text.data(), text.size());
+}
+
+// Copies the installed world to `copy`, which must not exist, and records
+// where it came from.
+bool CopyAndRecord(const fs::path& installed, const fs::path& copy) {
+  if (!CopyWorld(installed, copy)) return false;
+  WriteOrigin(copy, {DigestOfWorld(installed), ""});
+  return true;
+}
+
+// Puts a fresh copy of the installed world in place of `copy`, whose files
+// go to `aside` (which must not exist) or, when `aside` is empty, away.
+bool ReplaceCopy(const fs::path& installed, const fs::path& copy, const fs::path& aside) {
+  fs::path fresh = copy;
+  fresh += kFreshSuffix;
+  std::error_code error;
+  fs::remove_all(fresh, error);
+  if (!CopyWorld(installed, fresh)) return false;
+  fs::path old = aside;
+  if (old.empty()) {
+    old = copy;
+    old += kReplacedSuffix;
+    fs::remove_all(old, error);
+  }
+  fs::rename(copy, old, error);
+  if (!error) {
+    fs::rename(fresh, copy, error);
+    std::error_code ignored;
+    if (error) fs::rename(old, copy, ignored);  // the player keeps the copy they had
+  }
+  if (error) {
+    std::error_code ignored;
+    fs::remove_all(fresh, ignored);
+    Complain("cannot replace the copy of the world", copy, error);
+    return false;
+  }
+  if (aside.empty()) fs::remove_all(old, error);
+  WriteOrigin(copy, {DigestOfWorld(installed), ""});
+  return true;
+}
+
+// At a start that plays the copy: brings an untouched copy up to the
+// installed world, or tells once of a newer world beside a changed copy.
+bool CheckUpgrade(const fs::path& installed, const fs::path& copy) {
+  Origin origin = ReadOrigin(copy);
+  const std::string now = DigestOfWorld(installed);
+  if (origin.copied == now) return true;
+  const std::string held = DigestOfWorld(copy);
+  if (held == now) {
+    // Made before copies kept a record, or changed to just what is installed.
+    WriteOrigin(copy, {now, ""});
+    return true;
+  }
+  if (!origin.copied.empty() && held == origin.copied) {
+    // A refresh that fails (a full disk) leaves the copy as it was, to play.
+    ReplaceCopy(installed, copy, {});
+    return true;
+  }
+  if (origin.told != now) {
+    std::fprintf(stderr,
+                 "kingsgate: a newer world is installed in %s; your changed copy %s is kept "
+                 "(kingsgate --reset-world takes the new one)\n",
+                 ShownOf(installed).c_str(), ShownOf(copy).c_str());
+    origin.told = now;
+    WriteOrigin(copy, origin);
+  }
+  return true;
+}
+
 bool Enter(const fs::path& folder) {
   std::error_code error;
   fs::current_path(folder, error);
@@ -165,8 +333,44 @@ bool EnterWorldFolder(const char* named, const std::string& installed, const std
   }
   std::error_code error;
   const fs::path copy = PathOf(own);
-  if (!fs::exists(fs::symlink_status(copy, error)) && !CopyWorld(PathOf(installed), copy)) {
+  if (!fs::exists(fs::symlink_status(copy, error))) {
+    if (!CopyAndRecord(PathOf(installed), copy)) return false;
+  } else if (!CheckUpgrade(PathOf(installed), copy)) {
     return false;
   }
   return Enter(copy);
+}
+
+bool ResetUserWorld() { return ResetUserWorld(InstalledWorldFolder(), UserWorldFolder()); }
+
+bool ResetUserWorld(const std::string& installed, const std::string& own) {
+  if (installed.empty()) {
+    std::fprintf(stderr, "kingsgate: no world is installed to copy anew\n");
+    return false;
+  }
+  if (own.empty()) {
+    std::fprintf(stderr,
+                 "kingsgate: no data folder (HOME or XDG_DATA_HOME) to copy the installed "
+                 "world into\n");
+    return false;
+  }
+  const fs::path from = PathOf(installed);
+  const fs::path copy = PathOf(own);
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(copy, error))) return CopyAndRecord(from, copy);
+  // What the player changed is set aside, never thrown away.
+  const std::string held = DigestOfWorld(copy);
+  if (held == DigestOfWorld(from) || held == ReadOrigin(copy).copied) {
+    return ReplaceCopy(from, copy, {});
+  }
+  fs::path aside;
+  for (int n = 1;; ++n) {
+    aside = copy;
+    aside += kKeptSuffix + std::to_string(n);
+    if (!fs::exists(fs::symlink_status(aside, error))) break;
+  }
+  if (!ReplaceCopy(from, copy, aside)) return false;
+  std::fprintf(stderr, "kingsgate: your changed copy of the world is kept as %s\n",
+               ShownOf(aside).c_str());
+  return true;
 }

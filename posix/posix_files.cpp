@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The file operations of the platform contract on a POSIX file system:
 // reading the data files, which must be regular files, replacing a file
 // atomically and cleaning up after one killed midway, making folders and

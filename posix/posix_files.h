@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The file operations of the platform contract on a POSIX file system, shared
 // by the backends that have one: the terminal's (the system's own) and the
 // browser's (Emscripten's, the same calls over memory and IndexedDB).

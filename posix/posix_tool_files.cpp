@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world tool's file operations on a POSIX file system: reading below a
 // folder without following a link out of it, writing below one through no
 // link, and the try command's private folders.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Code page 932 to Unicode through the generated tables.
 #include "protocol/cp932.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Code page 932 (the Shift_JIS of the game's texts) and Unicode, one character
 // at a time, from tables of our own (console/cp932_tables.h): the same
 // conversion on every platform, whatever its C library knows.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The key decoder: terminal byte sequences (xterm, rxvt, the Linux console)
 // and UTF-8 text become the key codes a Windows console program reads.
 #include "protocol/key_decoder.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Turns the bytes a terminal sends for key presses into the key codes of the
 // Windows console keyboard (key_codes.h). Functions over a fixed-size record:
 // the caller reads the bytes and the clock.

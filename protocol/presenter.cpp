@@ -1,25 +1,35 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The presenter: brings the terminal from what it shows to the emulated buffer's
-// picture. Per frame it may scroll a band of rows by one line; per row it picks
-// the shortest of a plain difference and a one-column shift (DCH or ICH) before
-// it; then it writes the changed cells with the shortest cursor moves, erasing
-// blank runs and rewriting short unchanged gaps where that is cheaper.
+// picture. Per frame it may scroll a band of rows by one line, where that comes
+// out shorter than not; per row it picks the shortest of a plain difference and
+// a one-column shift (DCH or ICH) before it; then it writes the changed cells
+// with the shortest cursor moves, repeating runs of one glyph, erasing blank
+// runs and rewriting short unchanged gaps where that is cheaper. Rows that
+// change at both ends may be written in two sweeps down the screen.
 //
 // Sequences used, by what the terminal has (see TerminalAbilities):
-//   every terminal    CUP, SGR colours, ED, text
+//   every terminal    CUP, SGR colours (or only SGR 0 and 1 without colours),
+//                     ED, text
 //   relative moves    CR, BS, LF (output is raw, so LF only moves down), CUF,
 //                     CHA, VPA, each where the terminal has it
 //   scroll region     DECSTBM, reset on a repaint; LF at its bottom margin,
 //                     RI (ESC M) at its top, or SU and SD from anywhere
 //   insert/delete     ICH, DCH
+//   repeat            REP, right after the glyph it repeats
 //   colour erase      ECH, EL; scrolled-in and shifted-in cells are blanks in
-//                     the current background
+//                     the current background (or, without colours, in the
+//                     terminal's own)
 // Where a terminal spells CR, BS, LF, RI, ICH, DCH or EL its own way, its own
 // spelling is written.
-// Anything whose outcome a terminal may draw differently (half of a wide
-// glyph, a cell pulled in from beyond the tracked columns) is remembered as
-// unknown and drawn again.
+// Only what terminals agree on is relied on. Anything whose outcome a
+// terminal may draw differently (half of a wide glyph, a wide glyph a
+// deletion brings to the cursor, a cell pulled in from beyond the tracked
+// columns) is remembered as unknown and drawn again.
 #include "protocol/presenter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -199,6 +209,46 @@ bool HasBlackBackground(int colours) {
   return colours >= 0 && (colours & kBlackBackgroundMask) == 0;
 }
 
+// Whether the terminal is drawn without colours: asked for (NO_COLOR), or it
+// has none.
+bool Monochrome(const Presenter& p) { return p.monochrome || !p.abilities.colours; }
+
+// Whether erased cells, and the cells a scroll or a shift brings in, show as
+// the game's blanks: in colour where the terminal erases in the current
+// background, and always without colours, where every blank shows the
+// terminal's own background.
+bool ErasesToBlanks(const Presenter& p) { return p.abilities.backgroundErase || Monochrome(p); }
+
+// What an erase with `pen` leaves: a blank, or unknown where that depends on
+// the colours the terminal erases in.
+ScreenCell ErasedCell(const Presenter& p, const TerminalPen& pen) {
+  if (Monochrome(p)) return Blank(kClearAttribute);
+  return p.abilities.backgroundErase && pen.colours >= 0 ? Blank(pen.colours) : kUnknownCell;
+}
+
+// Without colours a cell shows only its glyph and whether it is bright (in
+// bold); a blank shows neither. The buffer's cells in those terms, so cells
+// that look the same compare the same.
+uint16_t MonochromeAttribute(const ScreenCell& c) {
+  if (IsBlankCell(c) || (c.attribute & kWindowsIntensity) == 0) return kClearAttribute;
+  return kClearAttribute | kWindowsIntensity;
+}
+
+using Picture = ScreenCell[kScreenRows][kScreenColumns];
+
+// The cells to bring the terminal to: the buffer's, or without colours the
+// buffer's in the terms a terminal without colours shows.
+const Picture& PictureToShow(Presenter& p, const ScreenBuffer& screen) {
+  if (!Monochrome(p)) return screen.cells;
+  for (int y = 0; y < kScreenRows; ++y) {
+    for (int x = 0; x < kScreenColumns; ++x) {
+      p.monochromeCells[y][x] = screen.cells[y][x];
+      p.monochromeCells[y][x].attribute = MonochromeAttribute(screen.cells[y][x]);
+    }
+  }
+  return p.monochromeCells;
+}
+
 // Columns of the buffer that the terminal has room for.
 int TrackedColumns(const Presenter& p) {
   return p.columns < kScreenColumns ? p.columns : kScreenColumns;
@@ -227,23 +277,6 @@ bool GlyphChanged(const ScreenCell* shown, const ScreenCell* want, int x) {
 int NextChangedGlyph(const ScreenCell* shown, const ScreenCell* want, int x, int columns) {
   while (x < columns && !GlyphChanged(shown, want, x)) x += GlyphWidth(want, x);
   return x < columns ? x : columns;
-}
-
-int DifferingCells(const ScreenCell* a, const ScreenCell* b, int columns) {
-  int n = 0;
-  for (int x = 0; x < columns; ++x) n += CellsDiffer(a[x], b[x]) ? 1 : 0;
-  return n;
-}
-
-// Cells of `want` that differ from `shown` moved by `offset` columns (shown[x -
-// offset] against want[x]); cells that move in from outside count as differing.
-int DifferingCellsMoved(const ScreenCell* shown, const ScreenCell* want, int offset, int columns) {
-  int n = 0;
-  for (int x = 0; x < columns; ++x) {
-    int from = x - offset;
-    n += (from < 0 || from >= columns || CellsDiffer(shown[from], want[x])) ? 1 : 0;
-  }
-  return n;
 }
 
 // A half of a two-column glyph whose other half is gone shows differently on
@@ -330,7 +363,7 @@ void OfferColumnMoves(ShortestMove& best, const TerminalAbilities& a, const Outp
     Output forward = start();
     AppendCsi(forward, x - pen.x, kCursorForwardFinal);
     best.Offer(forward);
-  } else if (x < pen.x && pen.x - x <= kMaxRepeatedMoves && a.cursorLeft.Has()) {
+  } else if (x < pen.x && pen.x - x <= kMaxRepeatedMoves && a.cursorLeft.Has() && !pen.pastEdge) {
     Output back = start();
     for (int i = x; i < pen.x; ++i) Append(back, a.cursorLeft);
     best.Offer(back);
@@ -365,6 +398,8 @@ void MoveTo(const Presenter& p, Output& o, TerminalPen& pen, int x, int y) {
     OfferColumnMoves(best, a, vpa, pen, x);
   }
   Append(o, best.bytes, best.length);
+  // Only a move that leaves the column can have left the edge.
+  pen.pastEdge = pen.pastEdge && pen.columnKnown && pen.x == x;
   pen.rowKnown = pen.columnKnown = true;
   pen.x = x;
   pen.y = y;
@@ -375,14 +410,24 @@ void MoveTo(const Presenter& p, Output& o, TerminalPen& pen, int x, int y) {
 void PenColours(const Presenter& p, Output& o, TerminalPen& pen, uint16_t attribute) {
   int colours = attribute & kColourMask;
   if (pen.colours == colours) return;
-  AppendColours(o, static_cast<uint16_t>(colours), p.monochrome);
+  AppendColours(o, static_cast<uint16_t>(colours), Monochrome(p));
   pen.colours = colours;
+}
+
+// A control other than a write or a line feed comes next: right after the
+// last column was written, the cursor is placed anew.
+void LeaveEdge(TerminalPen& pen) {
+  if (pen.pastEdge) pen.columnKnown = false;
 }
 
 void PenAdvance(TerminalPen& pen, int columns, int terminalColumns) {
   pen.x += columns;
-  // With autowrap off the cursor sticks at the last column.
-  if (pen.x >= terminalColumns) pen.columnKnown = false;
+  // With autowrap off the cursor sticks at the last column, and writing
+  // there writes there again.
+  if (pen.x >= terminalColumns) {
+    pen.x = terminalColumns - 1;
+    pen.pastEdge = true;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -466,6 +511,8 @@ bool IsPaddedGlyph(Presenter& p, const ScreenCell* row, int x) {
 // run of blanks may be erased with ECH, and a blank rest of the line with EL.
 
 constexpr int kMinEraseCells = 4;  // ECH of fewer cells never beats writing blanks
+// A cursor move before a run of changed glyphs costs about this many bytes.
+constexpr int kMoveBytes = 3;
 
 // Takes the cursor to glyph x of row y, rewriting the unchanged glyphs between
 // the cursor and x when that is shorter than a move.
@@ -522,7 +569,7 @@ size_t ColumnMoveBytes(const Presenter& p, int from, int to) {
 int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell* want,
              ScreenCell* shown, const bool* starts, int x, int columns) {
   const TerminalAbilities& a = p.abilities;
-  if (!a.backgroundErase || !IsBlankCell(want[x]) || shown[x].kind == kCellTrail) return -1;
+  if (!ErasesToBlanks(p) || !IsBlankCell(want[x]) || shown[x].kind == kCellTrail) return -1;
   uint16_t attribute = want[x].attribute;
   int end = x;
   while (end < columns && IsBlankCell(want[end]) && want[end].attribute == attribute) ++end;
@@ -543,10 +590,11 @@ int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell*
   // must be black, as the clear left it.
   bool toEdgeBlank = end == columns && (columns == p.columns || HasBlackBackground(attribute));
   if (toEdgeBlank && a.eraseLine.Has() && std::strlen(a.eraseLine.text) < writeBytes) {
+    LeaveEdge(pen);
     ReachGlyph(p, o, pen, y, want, shown, starts, x);
-    PenColours(p, o, pen, attribute);
+    if (!Monochrome(p)) PenColours(p, o, pen, attribute);
     Append(o, a.eraseLine);
-    for (int i = x; i < columns; ++i) shown[i] = Blank(pen.colours);
+    for (int i = x; i < columns; ++i) shown[i] = ErasedCell(p, pen);
     return columns;
   }
   int count = lastChanged - x + 1;
@@ -560,30 +608,95 @@ int TryErase(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell*
   size_t writeCost =
       static_cast<size_t>(count) + (next < columns ? ColumnMoveBytes(p, lastChanged + 1, next) : 0);
   if (eraseCost >= writeCost) return -1;
+  LeaveEdge(pen);
   ReachGlyph(p, o, pen, y, want, shown, starts, x);
-  PenColours(p, o, pen, attribute);
+  if (!Monochrome(p)) PenColours(p, o, pen, attribute);
   Append(o, ech.data, ech.length);
-  for (int i = x; i <= lastChanged; ++i) shown[i] = Blank(pen.colours);
+  for (int i = x; i <= lastChanged; ++i) shown[i] = ErasedCell(p, pen);
   return lastChanged + 1;
 }
 
-// Writes row y from what `shown` says it shows to `want`.
+// The bytes of the glyph of `want` at x if REP may repeat it on this
+// terminal, else 0: a glyph written as it is, of one byte where the
+// terminal repeats only those.
+int RepeatableGlyphBytes(Presenter& p, const ScreenCell* want, int x) {
+  if (!p.abilities.repeat) return 0;
+  const ScreenCell& c = want[x];
+  int length = 0;
+  if (IsPair(want, x)) {
+    const GlyphEntry& g = DoubleGlyph(p, c.byte, want[x + 1].byte);
+    length = x + 1 < p.columns && g.state == kGlyphDirect ? g.length : 0;
+  } else if (c.kind == kCellSingle && c.byte >= kFirstPrintable && c.byte <= kLastPrintable) {
+    length = 1;
+  } else if (c.kind == kCellSingle && IsShiftJisKana(c.byte) &&
+             KanaGlyph(p, c.byte).state == kGlyphDirect) {
+    length = KanaGlyph(p, c.byte).length;
+  }
+  return length == 1 || p.abilities.repeatAnyCharacter ? length : 0;
+}
+
+// Right after the glyph of `want` at x was written: repeats it with REP over
+// the copies of it that follow, up to the last that changed, when that is
+// shorter than writing the changed ones. Returns the column after the last
+// copy repeated; x + its width when none was.
+int RepeatGlyph(Presenter& p, Output& o, TerminalPen& pen, const ScreenCell* want,
+                ScreenCell* shown, int x, int columns) {
+  const int width = GlyphWidth(want, x);
+  const int bytes = RepeatableGlyphBytes(p, want, x);
+  if (bytes == 0) return x + width;
+  const auto sameGlyph = [&](int at) {
+    if (at + width > columns || GlyphWidth(want, at) != width) return false;
+    for (int i = 0; i < width; ++i) {
+      if (CellsDiffer(want[at + i], want[x + i])) return false;
+    }
+    return true;
+  };
+  // Without REP: the copies that changed written, and the unchanged ones
+  // between them written again or moved over, whichever is shorter.
+  int copies = 0;
+  int without = 0;
+  int unchanged = 0;
+  for (int k = 1, at = x + width; sameGlyph(at); ++k, at += width) {
+    if (!GlyphChanged(shown, want, at)) {
+      ++unchanged;
+      continue;
+    }
+    without += bytes + std::min(unchanged * bytes, kMoveBytes);
+    unchanged = 0;
+    copies = k;
+  }
+  if (copies == 0) return x + width;
+  char buffer[kCsiCapacity];
+  Output repeat{buffer, 0, sizeof buffer};
+  AppendCsi(repeat, copies, kRepeatFinal);
+  if (repeat.length >= static_cast<size_t>(without)) return x + width;
+  Append(o, repeat.data, repeat.length);
+  const int end = x + width * (copies + 1);
+  ForgetBrokenNeighbours(shown, x + width, end - x - width);
+  for (int i = x + width; i < end; ++i) shown[i] = want[i];
+  PenAdvance(pen, end - x - width, p.columns);
+  return end;
+}
+
+// Writes row y from what `shown` says it shows to `want`: the glyphs that
+// start from `from` up to `to`.
 void WriteRow(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell* want,
-              ScreenCell* shown) {
+              ScreenCell* shown, int from = 0, int to = kScreenColumns) {
   int columns = TrackedColumns(p);
   bool starts[kScreenColumns + 1] = {};
   for (int x = 0; x < columns; x += GlyphWidth(want, x)) starts[x] = true;
-  int x = 0;
+  int x = from;
   for (;;) {
     x = NextChangedGlyph(shown, want, x, columns);
-    if (x >= columns) break;
+    if (x >= columns || x >= to) break;
     int after = TryErase(p, o, pen, y, want, shown, starts, x, columns);
     if (after >= 0) {
       x = after;
       continue;
     }
     ReachGlyph(p, o, pen, y, want, shown, starts, x);
-    x += DrawGlyph(p, o, pen, y, want, shown, x);
+    DrawGlyph(p, o, pen, y, want, shown, x);
+    x = RepeatGlyph(p, o, pen, want, shown, x, columns);
   }
 }
 
@@ -594,14 +707,15 @@ void WriteRow(Presenter& p, Output& o, TerminalPen& pen, int y, const ScreenCell
 // When a row's content moved by one column, deleting or inserting one cell
 // (DCH, ICH) moves it on the terminal too. Trying each shift is cheap next to
 // sending bytes: every way is written into scratch and the shortest is sent.
+//
+// Terminals agree on a shift only where it splits no two-column glyph, so a
+// row is shifted only at a cell known to hold a one-column glyph (a
+// two-column one is first blanked), and whatever a shift leaves of a glyph
+// it cut, at the cursor or at the terminal's edge, is drawn again. They
+// also disagree on a two-column glyph that a deletion brings to the cursor
+// (kitty drops it): that glyph is drawn again too.
 
-enum class Shift { kNone, kDelete, kInsert };
-
-// The cell a shift brings in: a blank in the current colours where the
-// terminal erases in colour, unknown elsewhere.
-ScreenCell ShiftedInCell(const Presenter& p, const TerminalPen& pen) {
-  return p.abilities.backgroundErase && pen.colours >= 0 ? Blank(pen.colours) : kUnknownCell;
-}
+using Shift = RowShift;
 
 // The terminal's control for `shift`; empty when it has none.
 const ControlString& ShiftControl(const Presenter& p, Shift shift) {
@@ -614,16 +728,19 @@ bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row,
               int x) {
   int columns = TrackedColumns(p);
   if (!ShiftControl(p, shift).Has()) return false;
-  if (row[x].kind == kCellTrail) return false;  // never split a two-column glyph
-  bool wider = columns < p.columns;             // the terminal has columns the game does not use
+  // Never at the right half of a two-column glyph, nor where what the
+  // terminal holds is unknown: it may be half of one.
+  if (row[x].kind == kCellTrail || row[x].kind == kUnknownKind) return false;
+  bool wider = columns < p.columns;  // the terminal has columns the game does not use
   if (shift == Shift::kInsert && wider &&
-      !(p.abilities.backgroundErase && IsBlankCell(row[columns - 1]) &&
+      !(ErasesToBlanks(p) && IsBlankCell(row[columns - 1]) &&
         HasBlackBackground(row[columns - 1].attribute))) {
     return false;  // would push the game's cells into the unused columns
   }
-  if (pen.colours < 0 || (wider && !HasBlackBackground(pen.colours))) {
+  if (!Monochrome(p) && (pen.colours < 0 || (wider && !HasBlackBackground(pen.colours)))) {
     PenColours(p, o, pen, kClearAttribute);  // what the shift brings in at the far edge
   }
+  LeaveEdge(pen);
   MoveTo(p, o, pen, x, y);
   if (shift == Shift::kDelete && IsPair(row, x)) {
     // Terminals differ on deleting the left half of a two-column glyph (tmux
@@ -638,22 +755,50 @@ bool ShiftRow(Presenter& p, Output& o, TerminalPen& pen, int y, ScreenCell* row,
   Append(o, ShiftControl(p, shift));
   if (shift == Shift::kDelete) {
     std::memmove(row + x, row + x + 1, sizeof(ScreenCell) * static_cast<size_t>(columns - 1 - x));
-    row[columns - 1] = wider ? kUnknownCell : ShiftedInCell(p, pen);
+    row[columns - 1] = wider ? kUnknownCell : ErasedCell(p, pen);
+    if (IsPair(row, x)) row[x] = row[x + 1] = kUnknownCell;  // brought to the cursor
   } else {
     std::memmove(row + x + 1, row + x, sizeof(ScreenCell) * static_cast<size_t>(columns - 1 - x));
-    row[x] = ShiftedInCell(p, pen);
+    row[x] = ErasedCell(p, pen);
   }
   ForgetHalfGlyphs(row, columns);
   return true;
 }
 
+// The least columns between the runs of changes a frame may be written in
+// two sweeps across.
+constexpr int kLeastSplitGap = 8;
+
+// Where the last run of changes of a row that `shown` shows (already
+// shifted) begins, if another run ends well before it or it is the only one
+// and begins well inside the row; `columns` otherwise.
+int LastRunStart(const ScreenCell* shown, const ScreenCell* want, int columns) {
+  int runStart = columns;
+  int previousEnd = -kLeastSplitGap;
+  int lastEnd = -kLeastSplitGap;
+  for (int x = NextChangedGlyph(shown, want, 0, columns); x < columns;
+       x = NextChangedGlyph(shown, want, x, columns)) {
+    if (x > lastEnd) {
+      previousEnd = lastEnd;
+      runStart = x;
+    }
+    x += GlyphWidth(want, x);
+    lastEnd = x;
+  }
+  return runStart < columns && runStart - previousEnd >= kLeastSplitGap ? runStart : columns;
+}
+
 // Brings row y up to date the shortest way: as it is, or after a shift at
-// column 0 or at its first changed glyph.
+// column 0 or at its first changed glyph. Keeps the way taken, and where
+// its last run of changes begins, for a frame written in two sweeps.
 void PresentRow(Presenter& p, Output& o, int y, const ScreenCell* want) {
   ScreenCell* shown = p.shown[y];
   int columns = TrackedColumns(p);
+  p.rowWays[y] = RowWay{};
+  p.rowSplits[y] = columns;
   int first = NextChangedGlyph(shown, want, 0, columns);
   if (first >= columns) return;
+  p.rowSplits[y] = LastRunStart(shown, want, columns);
   if (!p.abilities.insertCharacter.Has() && !p.abilities.deleteCharacter.Has()) {
     WriteRow(p, o, p.pen, y, want, shown);
     return;
@@ -663,26 +808,25 @@ void PresentRow(Presenter& p, Output& o, int y, const ScreenCell* want) {
   TerminalPen bestPen = p.pen;
   std::memcpy(p.bestRow, shown, rowBytes);
   WriteRow(p, best, bestPen, y, want, p.bestRow);
-  struct Way {
-    Shift shift;
-    int x;
-  };
-  const Way ways[] = {
+  const RowWay ways[] = {
       {Shift::kDelete, 0}, {Shift::kInsert, 0}, {Shift::kDelete, first}, {Shift::kInsert, first}};
   // With the first change at column 0 the last two ways are the first two.
   const int wayCount = first == 0 ? 2 : 4;
   for (int i = 0; i < wayCount; ++i) {
-    const Way& way = ways[i];
+    const RowWay& way = ways[i];
     std::memcpy(p.trialRow, shown, rowBytes);
     Output trial{p.trialBytes, 0, sizeof p.trialBytes};
     TerminalPen pen = p.pen;
     if (!ShiftRow(p, trial, pen, y, p.trialRow, way.shift, way.x)) continue;
+    const int split = LastRunStart(p.trialRow, want, columns);
     WriteRow(p, trial, pen, y, want, p.trialRow);
     if (trial.length < best.length) {
       std::memcpy(p.bestBytes, p.trialBytes, trial.length);
       best.length = trial.length;
       std::memcpy(p.bestRow, p.trialRow, rowBytes);
       bestPen = pen;
+      p.rowWays[y] = way;
+      p.rowSplits[y] = split;
     }
   }
   Append(o, best.data, best.length);
@@ -711,35 +855,69 @@ struct ScrollPlan {
   int gain = 0;
 };
 
-// Roughly what bringing `shown` to `want` costs, in cells: the differing cells,
-// or those left after a one-column shift where the terminal can shift.
-int RowCost(const Presenter& p, const ScreenCell* shown, const ScreenCell* want, int columns) {
-  int cost = DifferingCells(shown, want, columns);
+// Roughly the bytes the glyph of `want` at x is written with.
+int GlyphBytes(Presenter& p, const ScreenCell* want, int x) {
+  const ScreenCell& c = want[x];
+  if (IsPair(want, x)) {
+    const GlyphEntry& g = DoubleGlyph(p, c.byte, want[x + 1].byte);
+    if (g.state == kGlyphPadded) return g.length + 2 + kMoveBytes;  // over two blanks
+    return g.state == kGlyphDirect ? g.length : 2;
+  }
+  if (c.kind == kCellSingle && IsShiftJisKana(c.byte) &&
+      KanaGlyph(p, c.byte).state == kGlyphDirect) {
+    return KanaGlyph(p, c.byte).length;
+  }
+  return 1;
+}
+
+// Roughly the bytes that bring `shown`, moved right by `offset` columns, to
+// `want`: each changed glyph's own, and a move before each run of them.
+// Cells moved in from outside count as changed.
+int RowBytes(Presenter& p, const ScreenCell* shown, const ScreenCell* want, int offset,
+             int columns) {
+  ScreenCell moved[kScreenColumns];
+  for (int x = 0; x < kScreenColumns; ++x) {
+    const int from = x - offset;
+    moved[x] = from >= 0 && from < columns ? shown[from] : kUnknownCell;
+  }
+  int bytes = 0;
+  bool inRun = false;
+  for (int x = 0; x < columns; x += GlyphWidth(want, x)) {
+    const bool changed = GlyphChanged(moved, want, x);
+    if (changed) bytes += GlyphBytes(p, want, x) + (inRun ? 0 : kMoveBytes);
+    inRun = changed;
+  }
+  return bytes;
+}
+
+// Roughly what bringing `shown` to `want` costs, in bytes: as it is, or after
+// a one-column shift where the terminal can shift.
+int RowCost(Presenter& p, const ScreenCell* shown, const ScreenCell* want, int columns) {
+  int cost = RowBytes(p, shown, want, 0, columns);
   if (cost == 0) return cost;
   for (int offset : {-1, 1}) {
     // Moved left by a deletion, right by an insertion.
     if (!ShiftControl(p, offset < 0 ? Shift::kDelete : Shift::kInsert).Has()) continue;
-    int shifted = DifferingCellsMoved(shown, want, offset, columns) + kScrollBytes;
+    int shifted = RowBytes(p, shown, want, offset, columns) + kScrollBytes;
     if (shifted < cost) cost = shifted;
   }
   return cost;
 }
 
-ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillColours) {
+ScrollPlan PlanScroll(Presenter& p, const Picture& picture, int fillColours) {
   ScrollPlan plan;
   int rows = TrackedRows(p);
   int columns = TrackedColumns(p);
   ScreenCell blankRow[kScreenColumns];
-  for (ScreenCell& c : blankRow) c = Blank(fillColours);
+  for (ScreenCell& c : blankRow) c = ErasesToBlanks(p) ? Blank(fillColours) : kUnknownCell;
   // Per row: cells to write as things are, after moving up, after moving down,
   // and as the blank row a scroll brings in.
   int stay[kScreenRows], up[kScreenRows], down[kScreenRows], fresh[kScreenRows];
   for (int y = 0; y < rows; ++y) {
-    stay[y] = RowCost(p, p.shown[y], screen.cells[y], columns);
-    up[y] = y + 1 < rows ? RowCost(p, p.shown[y + 1], screen.cells[y], columns) : columns;
-    down[y] = y > 0 ? RowCost(p, p.shown[y - 1], screen.cells[y], columns) : columns;
-    fresh[y] =
-        p.abilities.backgroundErase ? DifferingCells(blankRow, screen.cells[y], columns) : columns;
+    fresh[y] = RowBytes(p, blankRow, picture[y], 0, columns);
+    stay[y] = RowCost(p, p.shown[y], picture[y], columns);
+    up[y] = y + 1 < rows ? RowCost(p, p.shown[y + 1], picture[y], columns) : fresh[y];
+    down[y] = y > 0 ? RowCost(p, p.shown[y - 1], picture[y], columns) : fresh[y];
   }
   // Cells saved by moving rows up (or down) into row y, summed from the top.
   int savedUpBefore[kScreenRows + 1] = {};
@@ -763,23 +941,25 @@ ScrollPlan PlanScroll(const Presenter& p, const ScreenBuffer& screen, int fillCo
   return plan;
 }
 
-void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
-  if (!p.abilities.scrollRegion) return;
+// Scrolls the band whose scroll looks cheapest, if any looks cheaper than
+// none; false when none does.
+bool ScrollBand(Presenter& p, Output& o, const Picture& picture) {
+  if (!p.abilities.scrollRegion) return false;
   // A scroll pays only when at least two rows changed.
   int changedRows = 0;
   for (int y = 0; y < TrackedRows(p) && changedRows < 2; ++y) {
-    if (std::memcmp(p.shown[y], screen.cells[y], sizeof(ScreenCell) * kScreenColumns) != 0) {
+    if (std::memcmp(p.shown[y], picture[y], sizeof(ScreenCell) * kScreenColumns) != 0) {
       ++changedRows;
     }
   }
-  if (changedRows < 2) return;
+  if (changedRows < 2) return false;
   TerminalPen& pen = p.pen;
   // The line a scroll brings in is erased in the current background, right
   // across the terminal: it must be black, as the clear left the screen.
-  int fill = HasBlackBackground(pen.colours) ? pen.colours : kClearAttribute;
-  ScrollPlan plan = PlanScroll(p, screen, fill);
-  if (plan.direction == Scroll::kNone) return;
-  PenColours(p, o, pen, static_cast<uint16_t>(fill));
+  int fill = !Monochrome(p) && HasBlackBackground(pen.colours) ? pen.colours : kClearAttribute;
+  ScrollPlan plan = PlanScroll(p, picture, fill);
+  if (plan.direction == Scroll::kNone) return false;
+  if (!Monochrome(p)) PenColours(p, o, pen, static_cast<uint16_t>(fill));
   if (plan.top != p.regionTop || plan.bottom != p.regionBottom) {
     char region[kCsiCapacity];
     Append(o, region, WriteCsi(region, kScrollRegionFinal, plan.top + 1, plan.bottom + 1));
@@ -812,8 +992,95 @@ void ScrollIfCheaper(Presenter& p, Output& o, const ScreenBuffer& screen) {
                  rowBytes * static_cast<size_t>(plan.bottom - plan.top));
     enters = plan.top;
   }
-  for (ScreenCell& c : p.shown[enters]) {
-    c = p.abilities.backgroundErase ? Blank(pen.colours) : kUnknownCell;
+  for (ScreenCell& c : p.shown[enters]) c = ErasedCell(p, pen);
+  return true;
+}
+
+void SaveState(const Presenter& p, PresenterState& state) {
+  std::memcpy(state.shown, p.shown, sizeof state.shown);
+  state.pen = p.pen;
+  state.regionTop = p.regionTop;
+  state.regionBottom = p.regionBottom;
+}
+
+void RestoreState(Presenter& p, const PresenterState& state) {
+  std::memcpy(p.shown, state.shown, sizeof p.shown);
+  p.pen = state.pen;
+  p.regionTop = state.regionTop;
+  p.regionBottom = state.regionBottom;
+}
+
+// The least rows whose last runs of changes begin at one column for a frame
+// to be tried in two sweeps.
+constexpr int kLeastSplitRows = 3;
+
+// The column most rows' last runs of changes begin at, if at least
+// kLeastSplitRows do; -1 otherwise.
+int CommonSplit(const Presenter& p) {
+  int counts[kScreenColumns] = {};
+  int best = -1;
+  for (int y = 0; y < TrackedRows(p); ++y) {
+    const int split = p.rowSplits[y];
+    if (split >= TrackedColumns(p)) continue;
+    if (++counts[split] >= kLeastSplitRows && (best < 0 || counts[split] > counts[best])) {
+      best = split;
+    }
+  }
+  return best;
+}
+
+// Brings every row up to date. Where many rows change at both ends, as when
+// a sideways scroll shifts them and writes the seam of the two areas, two
+// sweeps can be shorter than one: the row starts, their shifts first, top to
+// bottom, then the rest from the common column down the screen, where each
+// row's cursor move is a short one from the row above. Both are written, and
+// the shorter kept.
+void PresentRows(Presenter& p, Output& o, const Picture& picture) {
+  const int rows = TrackedRows(p);
+  SaveState(p, p.beforeRows);
+  const size_t start = o.length;
+  for (int y = 0; y < rows; ++y) PresentRow(p, o, y, picture[y]);
+  const int split = CommonSplit(p);
+  if (split < 0) return;
+  SaveState(p, p.afterRows);
+  RestoreState(p, p.beforeRows);
+  Output sweeps{p.sweepsOut, 0, sizeof p.sweepsOut};
+  for (int y = 0; y < rows; ++y) {
+    const RowWay& way = p.rowWays[y];
+    if (way.shift != Shift::kNone) {
+      // The same shift succeeded on the same row before.
+      (void)ShiftRow(p, sweeps, p.pen, y, p.shown[y], way.shift, way.x);
+    }
+    WriteRow(p, sweeps, p.pen, y, picture[y], p.shown[y], 0, split);
+  }
+  for (int y = 0; y < rows; ++y) WriteRow(p, sweeps, p.pen, y, picture[y], p.shown[y], split);
+  if (sweeps.length < o.length - start) {
+    o.length = start;
+    Append(o, sweeps.data, sweeps.length);
+  } else {
+    RestoreState(p, p.afterRows);
+  }
+}
+
+// Brings the terminal to `picture`, scrolling a band first where that comes
+// out shorter: the cost of a scroll is only estimated beforehand, so with a
+// scroll in view the frame is written both ways and the shorter kept.
+void PresentChanges(Presenter& p, Output& o, const Picture& picture) {
+  SaveState(p, p.beforeScroll);
+  Output scrolled{p.scrolledOut, 0, sizeof p.scrolledOut};
+  if (!ScrollBand(p, scrolled, picture)) {
+    PresentRows(p, o, picture);
+    return;
+  }
+  PresentRows(p, scrolled, picture);
+  SaveState(p, p.afterScroll);
+  RestoreState(p, p.beforeScroll);
+  const size_t start = o.length;
+  PresentRows(p, o, picture);
+  if (scrolled.length < o.length - start) {
+    o.length = start;
+    Append(o, scrolled.data, scrolled.length);
+    RestoreState(p, p.afterScroll);
   }
 }
 
@@ -831,14 +1098,14 @@ void ForgetShown(Presenter& p) {
 // whole screen, which also takes the cursor home.
 void ClearTerminal(Presenter& p, Output& o) {
   TerminalPen& pen = p.pen;
-  pen = TerminalPen{false, false, 0, 0, kClearAttribute};
+  pen = TerminalPen{false, false, 0, 0, kClearAttribute, false};
   if (p.abilities.scrollRegion) {
     Append(o, kResetRegion);
     pen.rowKnown = pen.columnKnown = true;
   }
   p.regionTop = p.regionBottom = -1;
-  Append(o, p.monochrome ? kClearScreenMonochrome : kClearScreen);
-  if (p.abilities.backgroundErase) {
+  Append(o, Monochrome(p) ? kClearScreenMonochrome : kClearScreen);
+  if (ErasesToBlanks(p)) {
     for (auto& row : p.shown) {
       for (auto& cell : row) cell = Blank(kClearAttribute);
     }
@@ -889,7 +1156,7 @@ void OpenPresenter(Presenter& p) {
   p.syncOutput = false;
   p.monochrome = false;
   p.abilities = TerminalAbilities{};
-  p.pen = TerminalPen{false, false, 0, 0, -1};
+  p.pen = TerminalPen{false, false, 0, 0, -1, false};
   p.regionTop = p.regionBottom = -1;
   p.length = 0;
   p.minColumns = kMinScreenColumns;
@@ -944,15 +1211,18 @@ size_t RenderScreen(Presenter& p, const ScreenBuffer& screen) {
     p.noteShown = true;
     p.repaintAll = false;
   } else {
+    const bool repainted = p.repaintAll;
     if (p.repaintAll) {
       ClearTerminal(p, o);
       p.repaintAll = false;
       p.noteShown = false;
-    } else {
-      ScrollIfCheaper(p, o, screen);
     }
-    int rows = TrackedRows(p);
-    for (int y = 0; y < rows; ++y) PresentRow(p, o, y, screen.cells[y]);
+    const Picture& picture = PictureToShow(p, screen);
+    if (repainted) {
+      PresentRows(p, o, picture);
+    } else {
+      PresentChanges(p, o, picture);
+    }
     if (o.length == opening) return 0;
   }
   if (p.syncOutput) Append(o, kSyncEnd);

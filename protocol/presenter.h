@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The presenter: turns the emulated console buffer into the bytes that bring a
 // terminal from what it shows now to the buffer's picture, scrolling and
 // shifting what the terminal already shows where that is cheaper than drawing
@@ -53,6 +56,25 @@ struct TerminalPen {
   int x;
   int y;
   int colours;  // colour attribute; -1 unknown
+  // The last column was written last: the cursor stands there, but some
+  // terminals count a move back from beyond it (kitty), so none is made.
+  bool pastEdge;
+};
+
+// How a row is brought up to date: a one-column shift at x first (DCH or
+// ICH), or none.
+enum class RowShift : uint8_t { kNone, kDelete, kInsert };
+struct RowWay {
+  RowShift shift = RowShift::kNone;
+  int x = 0;
+};
+
+// What presenting changes beside the output, kept while two ways are tried.
+struct PresenterState {
+  ScreenCell shown[kScreenRows][kScreenColumns];
+  TerminalPen pen;
+  int regionTop;
+  int regionBottom;
 };
 
 struct Presenter {
@@ -62,14 +84,18 @@ struct Presenter {
   int rows;
   int minColumns;  // below this size the note is shown instead of the game
   int minRows;
-  bool repaintAll;     // clear and draw every cell at the next present (start, resize)
-  bool noteShown;      // the terminal is too small and shows the note instead of the game
-  bool syncOutput;     // the terminal has synchronized output
-  bool monochrome;     // no colours: the terminal's own, bright as bold (NO_COLOR)
+  bool repaintAll;  // clear and draw every cell at the next present (start, resize)
+  bool noteShown;   // the terminal is too small and shows the note instead of the game
+  bool syncOutput;  // the terminal has synchronized output
+  // No colours asked for (NO_COLOR): the terminal's own, bright as bold, as
+  // for a terminal whose entry has none.
+  bool monochrome;
   bool presentedOnce;  // lastChangeCount is meaningful
   uint32_t lastChangeCount;
   TerminalAbilities abilities;
   TerminalPen pen;
+  // The buffer's cells as a terminal without colours shows them.
+  ScreenCell monochromeCells[kScreenRows][kScreenColumns];
   // The scroll region set on the terminal, rows counted from 0; -1 when it is
   // the whole screen.
   int regionTop;
@@ -87,6 +113,17 @@ struct Presenter {
   ScreenCell bestRow[kScreenColumns];
   char trialBytes[kMaxBytesPerRow];
   char bestBytes[kMaxBytesPerRow];
+  // Scratch for choosing whether to scroll: the frame is written both ways.
+  PresenterState beforeScroll;
+  PresenterState afterScroll;
+  char scrolledOut[kPresenterOutputCapacity];
+  // Per row, how the present under way brought it up to date and where its
+  // last run of changes began; scratch for writing a frame in two sweeps.
+  RowWay rowWays[kScreenRows];
+  int rowSplits[kScreenRows];
+  PresenterState beforeRows;
+  PresenterState afterRows;
+  char sweepsOut[kPresenterOutputCapacity];
 };
 
 // Prepares the presenter for a UTF-8 terminal of the buffer's size that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The abilities record's helpers and the table of terminals by name, each row
 // what the terminal's terminfo entry states (tests hold the two together).
 #include "protocol/terminal_abilities.h"
@@ -35,33 +38,48 @@ constexpr TerminalAbilities kXterm{
     .eraseCharacters = true,
     .eraseLine = {"\x1b[K"},
     .backgroundErase = true,
+    .repeat = true,
 };
 
-// kitty erases in the default background.
-constexpr TerminalAbilities kKitty = [] {
+// alacritty repeats wide and multi-byte characters as it does the others.
+constexpr TerminalAbilities kAlacritty = [] {
   TerminalAbilities a = kXterm;
+  a.repeatAnyCharacter = true;
+  return a;
+}();
+
+// st and rxvt-unicode: xterm's sequences but REP.
+constexpr TerminalAbilities kXtermWithoutRepeat = [] {
+  TerminalAbilities a = kXterm;
+  a.repeat = false;
+  return a;
+}();
+
+// kitty erases in the default background, and repeats any character.
+constexpr TerminalAbilities kKitty = [] {
+  TerminalAbilities a = kAlacritty;
   a.backgroundErase = false;
   return a;
 }();
 
-// GNU screen and tmux (whose entries follow screen's): no ECH, and erasing in
-// the default background.
+// GNU screen and tmux (whose entries follow screen's): no ECH or REP, and
+// erasing in the default background.
 constexpr TerminalAbilities kScreen = [] {
-  TerminalAbilities a = kXterm;
+  TerminalAbilities a = kXtermWithoutRepeat;
   a.eraseCharacters = false;
   a.backgroundErase = false;
   return a;
 }();
 
-// The Linux console has no SU and SD.
+// The Linux console has no SU, SD or REP.
 constexpr TerminalAbilities kLinux = [] {
-  TerminalAbilities a = kXterm;
+  TerminalAbilities a = kXtermWithoutRepeat;
   a.scrollUpDown = false;
   return a;
 }();
 
 // The DEC VT100: a scroll region and relative moves, but no absolute column
-// or row moves, no character editing and no colour erase.
+// or row moves, no character editing, no colour erase and no colours.
 constexpr TerminalAbilities kVt100{
     .carriageReturn = {"\r"},
     .cursorLeft = {"\b"},
@@ -71,6 +89,7 @@ constexpr TerminalAbilities kVt100{
     .scrollForward = {"\n"},
     .scrollReverse = {"\x1bM"},
     .eraseLine = {"\x1b[K"},
+    .colours = false,
 };
 
 // The VT220 adds character editing, and its entry scrolls with IND.
@@ -101,6 +120,7 @@ constexpr TerminalAbilities kDumb{
     .carriageReturn = {"\r"},
     .cursorDown = {"\n"},
     .scrollForward = {"\n"},
+    .colours = false,
 };
 
 struct KnownTerminal {
@@ -116,12 +136,12 @@ constexpr KnownTerminal kKnownTerminals[] = {
     {"xterm", &kXterm},
     {"xterm-256color", &kXterm},
     {"xterm-kitty", &kKitty},
-    {"alacritty", &kXterm},
+    {"alacritty", &kAlacritty},
     {"foot", &kXterm},
-    {"st", &kXterm},
-    {"st-256color", &kXterm},
-    {"rxvt-unicode", &kXterm},
-    {"rxvt-unicode-256color", &kXterm},
+    {"st", &kXtermWithoutRepeat},
+    {"st-256color", &kXtermWithoutRepeat},
+    {"rxvt-unicode", &kXtermWithoutRepeat},
+    {"rxvt-unicode-256color", &kXtermWithoutRepeat},
     {"vte", &kXterm},
     {"vte-256color", &kXterm},
     {"tmux", &kScreen},

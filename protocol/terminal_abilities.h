@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What a terminal understands beyond the few sequences every ANSI terminal
 // has, as the presenter needs to know it: a record the backend fills (the
 // POSIX backend from the terminfo database, a browser backend from the
@@ -33,6 +36,7 @@ constexpr char kScrollRegionFinal = 'r';     // DECSTBM: rows top to bottom, fro
 constexpr char kScrollUpFinal = 'S';         // SU: the region up n lines
 constexpr char kScrollDownFinal = 'T';       // SD: the region down n lines
 constexpr char kEraseCharactersFinal = 'X';  // ECH: n cells from the cursor
+constexpr char kRepeatFinal = 'b';           // REP: the character just written, n more times
 
 // The most bytes a number of WriteDecimal takes.
 constexpr size_t kMaxDecimalDigits = 10;
@@ -88,8 +92,20 @@ struct TerminalAbilities {
   ControlString eraseLine{};
   // Erased cells, and the lines and cells a scroll or a shift brings in, take
   // the current background colour (background colour erase). Without it they
-  // take the terminal's default, so the presenter erases by writing blanks.
+  // take the terminal's default, so the presenter erases by writing blanks
+  // while it draws in colour.
   bool backgroundErase = false;
+
+  // The terminal shows colours (its entry lists at least eight). Without them
+  // the game is drawn in the terminal's own colours, bright text in bold.
+  bool colours = true;
+
+  // REP repeats the character just written (the entry spells it as that
+  // character and CSI n b). A terminal's entry can only name a one-byte
+  // character to repeat, so only those are repeated, unless the terminal is
+  // known to repeat any character, two columns wide or of several bytes.
+  bool repeat = false;
+  bool repeatAnyCharacter = false;
 
   bool operator==(const TerminalAbilities&) const = default;
 };

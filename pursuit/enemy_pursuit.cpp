@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Enemy movement and pursuit: the step checks, the four steps and the chase.
 #include "pursuit/enemy_pursuit.h"
 

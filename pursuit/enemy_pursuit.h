@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // An enemy's steps against the world grid of the hero's current area, and its
 // pursuit of the hero while the keyboard keeps being served.
 #pragma once

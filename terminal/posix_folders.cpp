@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The POSIX backend's own part of the file operations: where the user's data,
 // the user's state and the program are, the user's language, and how a
 // replaced file is made to last on disk.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Running another program on the caller's terminal and waiting for it, for
 // the world tool (worldtool/tool_programs.h) on POSIX.
 #include <fcntl.h>

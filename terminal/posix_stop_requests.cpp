@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Holding off the requests to stop the world tool while it has something to
 // undo, for its contract on POSIX (worldtool/tool_signals.h).
 #include <signal.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world tool's text conversions (worldtool/tool_text.h) on POSIX,
 // through iconv.
 #include <iconv.h>

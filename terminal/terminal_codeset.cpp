@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The terminal's encoding on POSIX: UTF-8 as the presenter writes it, any
 // other through iconv from the code point.
 #include "terminal/terminal_codeset.h"

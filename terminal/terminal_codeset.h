@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The terminal's encoding on POSIX, as the user's locale names it: UTF-8 is
 // the presenter's own; any other (EUC-JP, say) is the last step of the
 // presenter's conversion, from Unicode through iconv.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The terminal device: the console device on a POSIX terminal. Raw mode and
 // the alternate screen, key reading through the decoder into the shared key
 // queue, showing the emulated screen, resize handling, the one restore
@@ -56,9 +59,6 @@ constexpr ModePair kModes[] = {
     {"\x1b[?7l", "\x1b[?7h"},
     // The presenter sets colours as it draws; leaving puts the defaults back.
     {"", "\x1b[0m"},
-    // The presenter opens a synchronized frame per update; leaving ends any
-    // frame a signal cut short, or the terminal would freeze its screen.
-    {"", "\x1b[?2026l"},
     // The presenter scrolls bands of rows inside a scroll region; leaving
     // gives the whole screen back (a repaint and a resize reset it as well).
     {"", "\x1b[r"},
@@ -67,6 +67,11 @@ constexpr ModePair kModes[] = {
 // After the modes: the cursor to the top-left corner, then the question
 // whether the terminal has synchronized output (the answer arrives as input).
 constexpr char kAfterEnter[] = "\x1b[H\x1b[?2026$p";
+
+// Ends a synchronized update that a signal cut short, or the terminal would
+// keep its screen frozen. Sent only then: a terminal without the mode, or
+// with no update begun, takes it for a mistake (st and kitty log one).
+constexpr char kEndSynchronizedUpdate[] = "\x1b[?2026l";
 
 constexpr size_t kModeTextCapacity = 128;
 
@@ -106,6 +111,8 @@ struct Terminal {
   size_t leaveLength;
   std::atomic<bool> active;
   std::atomic_flag restored;
+  // A frame inside a synchronized update is being written.
+  std::atomic<bool> synchronizedFrameOpen;
   char farewell[kFarewellCapacity];
   std::atomic<size_t> farewellLength;
   char errorNote[kFarewellCapacity];  // for standard error, after the farewell
@@ -183,6 +190,9 @@ void WriteAll(int fd, const char* data, size_t length) {
 // has not read, so they do not reach the shell as commands.
 void LeaveModes() {
   Terminal& t = gTerminal;
+  if (t.synchronizedFrameOpen.load()) {
+    WriteAll(STDOUT_FILENO, kEndSynchronizedUpdate, sizeof kEndSynchronizedUpdate - 1);
+  }
   WriteAll(STDOUT_FILENO, t.leaveModes, t.leaveLength);
   // Nothing better can be done on the way out if the terminal refuses its modes.
   (void)tcsetattr(STDIN_FILENO, TCSAFLUSH, &t.savedModes);
@@ -378,9 +388,13 @@ void ServiceRepaint() {
 void ShowScreen() {
   Terminal& t = gTerminal;
   ServiceRepaint();
+  // Only a terminal that answered it has the mode gets synchronized updates.
   t.presenter.syncOutput = t.decoder.syncOutput == SyncOutputReply::kSupported;
   size_t length = RenderScreen(t.presenter, EmulatedScreen());
-  if (length > 0) WriteAll(STDOUT_FILENO, t.presenter.out, length);
+  if (length == 0) return;
+  t.synchronizedFrameOpen.store(t.presenter.syncOutput);
+  WriteAll(STDOUT_FILENO, t.presenter.out, length);
+  t.synchronizedFrameOpen.store(false);
 }
 
 // ---------------------------------------------------------------------------

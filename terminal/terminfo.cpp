@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reads the terminal's abilities from its terminfo entry. Only the database
 // reader is used (setupterm, tigetstr, tigetflag, tiparm); nothing here writes
 // to the terminal. The entry is loaded, read and let go at once, at start-up.
@@ -91,6 +94,24 @@ bool SpellsScrollRegion() {
   return true;
 }
 
+// Whether the entry's rep writes the character and CSI n b for the n more
+// copies, as the presenter does, for every sample count.
+bool SpellsRepeat() {
+  for (int n : kSamples) {
+    if (n == 0) continue;  // a count of 0 means 1 to a terminal: never written
+    char expanded[kExpansionSize];
+    char own[kCsiCapacity + 1];
+    if (!Expand("rep", expanded, 'x', n + 1)) return false;
+    own[0] = 'x';
+    WriteCsi(own + 1, kRepeatFinal, static_cast<unsigned>(n));
+    if (std::strcmp(expanded, own) != 0) return false;
+  }
+  return true;
+}
+
+// The least colours the game's pictures need.
+constexpr int kLeastColours = 8;
+
 // Reads the loaded entry.
 TerminalAbilities ReadLoadedEntry() {
   TerminalAbilities a{};
@@ -117,6 +138,9 @@ TerminalAbilities ReadLoadedEntry() {
   a.eraseCharacters = SpellsCsi("ech", kEraseCharactersFinal, 0);
   a.eraseLine = Control("el");
   a.backgroundErase = tigetflag("bce") > 0;
+  // Absent (-1) or cancelled (-2) when the entry has no colours.
+  a.colours = tigetnum("colors") >= kLeastColours;
+  a.repeat = SpellsRepeat();
   return a;
 }
 
@@ -128,7 +152,11 @@ bool ReadTerminfoAbilities(const char* term, TerminalAbilities& abilities) {
   // The status is asked for so that a missing entry is reported here rather
   // than printed and ended with by the library; 0 is the library's OK.
   if (setupterm(term, STDOUT_FILENO, &status) != 0) return false;
+  // No entry can say that the terminal repeats any character: that stays the
+  // table's word, for an entry that grants REP.
+  const bool repeatAnyCharacter = abilities.repeatAnyCharacter;
   abilities = ReadLoadedEntry();
+  abilities.repeatAnyCharacter = repeatAnyCharacter && abilities.repeat;
   del_curterm(cur_term);  // ignored: it fails only for a null terminal
   return true;
 }

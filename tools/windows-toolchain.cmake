@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # CMake toolchain for the Windows build: 64-bit Windows programs compiled on
 # Linux with mingw-w64 (tools/build-windows uses it).
 set(CMAKE_SYSTEM_NAME Windows)

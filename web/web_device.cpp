@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The browser device: the console device in a web page, on the terminal
 // emulator the page shows (xterm.js). It is the POSIX terminal's shape without
 // POSIX: the presenter's bytes go to the page's terminal, the bytes the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The browser backend's own part of the file operations: the page's folders,
 // the user's language, and a replaced file in the user's folder copied into IndexedDB so that it
 // outlives the tab.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The Windows console device: a screen buffer of the game's own, shown row by
 // row from the emulated screen; keys from the console's input queue; pauses,
 // frames, and the one restore routine that every way out runs.

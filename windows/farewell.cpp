@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Cutting the text left after the game into console lines, and whether to
 // wait before the console window closes.
 #include "windows/farewell.h"

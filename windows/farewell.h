@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What the game leaves on the user's console when it ends: its farewell text
 // and error note, cut into lines no wider than the window, and whether to keep
 // a window of the game's own open for a key so they can be read.

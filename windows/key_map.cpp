@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The key map: the console's key events to the key codes of key_codes.h.
 #include "windows/key_map.h"
 

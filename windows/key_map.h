@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Turns the console's key events into the key codes of the Windows console
 // keyboard (key_codes.h), as the C runtime's _getch reports them: a key that
 // yields a character gives its code page 932 bytes, a cursor or function key

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The row painter. Consoles disagree on where text lands after a full-width
 // character written at a position (Wine's terminal console counts it as one
 // cell), but every one of them lines up a row written whole from column 0.

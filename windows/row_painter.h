@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The row painter: the difference between the emulated buffer and what a
 // Windows console shows, as whole rows of UTF-16 text from column 0 in runs of
 // one attribute, rows that follow each other joined into one block. Pure but

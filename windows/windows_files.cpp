@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The file operations of the platform contract on Windows: reading data
 // files, saving whole and cleaning up after a save killed midway, making
 // folders, setting a file aside, the program's and the user's folders, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Area and scroll-frame drawing from the world grid.
 #include "world/area_view.h"
 

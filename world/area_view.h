@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Drawing the current area and the frames of the scrolls between areas.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Loading a map: its nine area files into the world grid and its map info
 // file into the three placements.
 #pragma once

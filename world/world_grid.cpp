@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // World grid storage and area geometry.
 #include "world/world_grid.h"
 

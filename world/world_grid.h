@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world grid of the nine areas, the three placements, and the geometry
 // that maps an area and a window position to grid cells.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The bytes of an area file against the layout the game needs: twenty lines
 // of 59 bytes, each followed by its line break, of whole Shift_JIS characters.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reading below a folder, and the words for what was refused.
 #include "worldtool/folder_files.h"
 

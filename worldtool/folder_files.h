@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A world's files read, and a built world's written, below the folder the
 // user gave (tool_files.h), and what the tool says of one it refuses.
 #pragma once

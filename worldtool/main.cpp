@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // kingsgate-world: checks, builds and pictures a world with the game's own loaders.
 #include <cerrno>
 #include <cstdio>

@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Checking the adventure's enemy and herb placements as its own loader read
 // them.
 #include "worldtool/placement_check.h"
 
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_rules.h"
 #include "adventure/adventure_state.h"
@@ -23,8 +27,8 @@ const char* kFieldNames[kPlacementFields] = {"kind", "area", "x", "y"};
 
 class PlacementChecker {
  public:
-  PlacementChecker(const WorldFacts& facts, Report& report, const HeroReach* reach)
-      : facts_(facts), report_(report), reach_(reach) {}
+  PlacementChecker(const WorldFacts& facts, Report& report, const HeroReach* reach, int reachCause)
+      : facts_(facts), report_(report), reach_(reach), reachCause_(reachCause) {}
 
   void Run() {
     for (const PlacementEntry& entry : facts_.placements) {
@@ -40,13 +44,36 @@ class PlacementChecker {
         CheckPlaced(entry);
       }
     }
+    // Enemies out of reach of a start that is itself wrong: one note says
+    // how many.
+    if (!unreached_.empty()) {
+      const PlacementEntry& first = *unreached_[0];
+      At(first, kXField, Severity::kNote,
+         unreached_.size() == 1
+             ? "the hero can never reach the place of the " + std::string(first.kind) +
+                   ", even once the gate is open"
+             : "the hero can never reach the places of " + std::to_string(unreached_.size()) +
+                   " enemies, even once the gate is open",
+         reachCause_);
+    }
   }
 
  private:
-  void At(const PlacementEntry& entry, int field, Severity severity, const std::string& message) {
+  // A problem of one entry, marked at its place when it has one in an area;
+  // one that rests on the area's cells follows from what spoiled the area.
+  void At(const PlacementEntry& entry, int field, Severity severity, const std::string& message,
+          int cause = kNoCause) {
     const WorldFile& file = PlacementFile();
+    CellMark mark;
+    const bool inside = entry.area >= 1 && entry.area <= kAreaCount && entry.x >= 1 &&
+                        entry.x <= kAreaWidth && entry.y >= 1 && entry.y <= kAreaHeight;
+    if (inside && entry.fields == kPlacementFields) mark = {entry.area, entry.x - 1, entry.y - 1};
     report_.Add(file.rank, facts_.Shown(file), entry.at[field].line, entry.at[field].column,
-                severity, message);
+                severity, message, cause, mark);
+  }
+
+  int AreaCause(int area) const {
+    return area >= 1 && area <= kAreaCount ? facts_.CauseOf(AreaFile(area)) : kNoCause;
   }
 
   void LeftOut(const PlacementEntry& entry) {
@@ -88,7 +115,8 @@ class PlacementChecker {
         const int wall = IsFreeAreaCell(area, x, y) ? x + 1 : x;
         At(entry, kXField, Severity::kError,
            "the " + kind + " stands on a wall: " + DescribeCell(entry.area, wall, y) + " at " +
-               CellPlace(entry.area, wall, y) + out);
+               CellPlace(entry.area, wall, y) + out,
+           AreaCause(entry.area));
         return;
       }
       case PlacementVerdict::kKindFull:
@@ -150,8 +178,12 @@ class PlacementChecker {
     }
     if (reach_ != nullptr &&
         !HeroMeets(*reach_, enemy.area, enemy.homeX, enemy.homeY, kReachedOpen)) {
-      At(entry, kXField, Severity::kWarning,
-         "the hero can never reach the place of " + who + ", even once the gate is open");
+      if (reachCause_ != kNoCause) {
+        unreached_.push_back(&entry);
+      } else {
+        At(entry, kXField, Severity::kWarning,
+           "the hero can never reach the place of " + who + ", even once the gate is open");
+      }
     }
   }
 
@@ -193,12 +225,15 @@ class PlacementChecker {
   const WorldFacts& facts_;
   Report& report_;
   const HeroReach* reach_;
+  int reachCause_;
+  std::vector<const PlacementEntry*> unreached_;          // when the start itself is wrong
   const PlacementEntry* placed_[kMaxPlacedEnemies] = {};  // by index in gAdventure.enemies
   const PlacementEntry* herbs_[kMaxHerbPlaces] = {};      // by index in gAdventure.herbPlaces
 };
 
 }  // namespace
 
-void CheckPlacements(const WorldFacts& facts, Report& report, const HeroReach* adventureReach) {
-  PlacementChecker(facts, report, adventureReach).Run();
+void CheckPlacements(const WorldFacts& facts, Report& report, const HeroReach* adventureReach,
+                     int reachCause) {
+  PlacementChecker(facts, report, adventureReach, reachCause).Run();
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Walking the world with the game's key handler.
 #include "worldtool/reach.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Where the hero can go: every place it can stand, found by pressing each
 // arrow key at each place through the game's own key handler, transitions
 // included, first with the gate shut and then, from where the gate opens,

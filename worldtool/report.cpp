@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Collecting and writing the problems found in a world.
 #include "worldtool/report.h"
 
@@ -55,9 +58,13 @@ std::string ShownText(const std::string& shiftJis) {
   return shown;
 }
 
-void Report::Add(int rank, const std::string& path, int line, int column, Severity severity,
-                 const std::string& message) {
-  items_.push_back({rank, path, line, column, severity, message});
+int Report::Add(int rank, const std::string& path, int line, int column, Severity severity,
+                const std::string& message, int cause, CellMark mark) {
+  // A consequence of a consequence follows from the first cause.
+  while (cause != kNoCause && items_[cause].cause != kNoCause) cause = items_[cause].cause;
+  if (cause != kNoCause) severity = Severity::kNote;
+  items_.push_back({rank, path, line, column, severity, message, cause, mark});
+  return static_cast<int>(items_.size()) - 1;
 }
 
 int Report::Errors() const {
@@ -66,19 +73,65 @@ int Report::Errors() const {
   }));
 }
 
-int Report::Warnings() const { return static_cast<int>(items_.size()) - Errors(); }
+int Report::Warnings() const {
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Diagnostic& d) {
+    return d.severity == Severity::kWarning;
+  }));
+}
 
-std::string Report::Lines() const {
-  std::vector<Diagnostic> sorted = items_;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
+namespace {
+
+std::vector<int> Where(const std::vector<Diagnostic>& items, int cause) {
+  std::vector<int> chosen;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    if (items[i].cause == cause) chosen.push_back(i);
+  }
+  return chosen;
+}
+
+std::vector<int> SortedWhere(const std::vector<Diagnostic>& items, int cause) {
+  std::vector<int> chosen = Where(items, cause);
+  std::stable_sort(chosen.begin(), chosen.end(), [&items](int left, int right) {
+    const Diagnostic& a = items[left];
+    const Diagnostic& b = items[right];
     if (a.rank != b.rank) return a.rank < b.rank;
     if (a.line != b.line) return a.line < b.line;
     return a.column < b.column;
   });
+  return chosen;
+}
+
+const char* SeverityWord(Severity severity) {
+  switch (severity) {
+    case Severity::kError:
+      return "error: ";
+    case Severity::kWarning:
+      return "warning: ";
+    case Severity::kNote:
+      break;
+  }
+  return "note: ";
+}
+
+}  // namespace
+
+std::vector<int> Report::Causes() const { return SortedWhere(items_, kNoCause); }
+
+// Notes in the order they were found: what follows first from a cause
+// comes first.
+std::vector<int> Report::NotesOf(int cause) const { return Where(items_, cause); }
+
+std::string Report::Line(const Diagnostic& d) {
+  const std::string place =
+      d.line > 0 ? ":" + std::to_string(d.line) + ":" + std::to_string(d.column) : "";
+  return d.path + place + ": " + SeverityWord(d.severity) + d.message;
+}
+
+std::string Report::Lines() const {
   std::string text;
-  for (const Diagnostic& d : sorted) {
-    text += d.path + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
-            (d.severity == Severity::kError ? "error: " : "warning: ") + d.message + "\n";
+  for (const int cause : Causes()) {
+    text += Line(items_[cause]) + "\n";
+    for (const int note : NotesOf(cause)) text += Line(items_[note]) + "\n";
   }
   return text;
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Writing SVG documents with text escaped for XML.
 #include "worldtool/svg.h"
 

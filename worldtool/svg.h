@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Writing SVG: the document's frame and the few shapes the pictures use, with
 // every text escaped so that whatever bytes it holds the document stays
 // well-formed XML.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world tool's console device: a clock that runs and an exit that says why.
 #include "worldtool/tool_device.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The file operations only the world tool needs, beside the device
 // contract's (console/device.h). A world and its sources are passed from hand
 // to hand, so the tool takes them as a stranger's: it reads them without

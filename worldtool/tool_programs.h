@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Running another program, which only the world tool needs (its try command
 // starts the game on a world it has built), beside the device contract's
 // (console/device.h). Defined by the POSIX backend (terminal/); the tool is

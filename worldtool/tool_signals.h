@@ -1,6 +1,11 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The requests to stop the world tool, held off while it has something to
 // undo: the try command's private folder, made and built in before the game
-// runs. Defined by the POSIX backend (terminal/), as RunProgram is.
+// runs. Defined by the POSIX backend (terminal/), as RunProgram is, and by
+// the browser's (web/), where a page gets no such request, for the world
+// editor's module of the tool.
 #pragma once
 
 // Called by try before it makes its folder. From now on an interrupt, quit,

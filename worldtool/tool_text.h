@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The text conversions only the world tool needs, beside the device
 // contract's (console/device.h): it builds the Shift_JIS data files from
 // UTF-8 sources and puts a world's characters into a picture. Defined by the
-// POSIX backend (terminal/, through iconv); the tool is built only where
-// there is one, and the game itself converts nothing.
+// POSIX backend (terminal/, through iconv), where the tool is built, and by
+// the browser's (web/, from the code page 932 tables) for the world editor's
+// module of the tool; the game itself converts nothing.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Decoding UTF-8 one character at a time.
 #include "worldtool/utf8_text.h"
 

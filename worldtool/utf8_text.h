@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reading UTF-8 text, the encoding of world sources and of the tool's own
 // output: one character at a time, strictly.
 #pragma once

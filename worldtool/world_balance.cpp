@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Playing a world's battles and printing how its foes measure up.
 #include "worldtool/world_balance.h"
 

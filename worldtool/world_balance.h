@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The balance command: a world's battles played by the adventure's battle
 // simulation (the game's own battle rules, several fixed strategies, a fixed
 // seed): first, for each difficulty, the level a hero who fights every foe

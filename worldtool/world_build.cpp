@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Building a world's data files from its UTF-8 sources.
 #include "worldtool/world_build.h"
 
@@ -55,11 +58,6 @@ struct SourceFile {
   std::string relative;
   int rank;
   SourceForm form;
-};
-
-struct Built {
-  std::string relative;
-  std::string bytes;
 };
 
 SourceForm FormOf(const WorldFile& file) {
@@ -187,6 +185,47 @@ std::string WhyNotConverted(const std::string& text, size_t at) {
   return shown + "(" + hex + ") has no Shift_JIS form";
 }
 
+// The offset of the first byte of `text` that starts no UTF-8 character, or
+// npos when it is all UTF-8.
+size_t FirstNonUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length;
+    Utf8At(text, i, length);
+    if (length == 0) return i;
+    i += length;
+  }
+  return std::string::npos;
+}
+
+// Where byte `offset` of a source stands, as editors count.
+DataPosition PlaceOf(const std::string& text, size_t offset) {
+  DataPosition at = {1, 1};
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') {
+      ++at.column;
+    }
+  }
+  return at;
+}
+
+// Why a source that is not UTF-8 cannot be built, naming the likeliest slip:
+// a file already in the game's Shift_JIS (a built world's, or one saved so
+// by an editor).
+std::string NotUtf8(const std::string& text, size_t bad) {
+  std::string shiftJis(text.size() * 3 + 4, '\0');
+  size_t used = 0;
+  ConvertShiftJisToUtf8(text.data(), text.size(), shiftJis.data(), shiftJis.size(), &used);
+  if (used == text.size()) {
+    return "the file is Shift_JIS, the game's own encoding, but world sources are UTF-8: save it "
+           "as UTF-8 (a world folder is checked as it is with kingsgate-world check)";
+  }
+  return "the file is not UTF-8, which world sources are written in: byte " +
+         HexByte(static_cast<uint8_t>(text[bad])) + " here is the first that is not";
+}
+
 class SourceBuilder {
  public:
   SourceBuilder(FolderHandle folder, const std::string& source, Report& report)
@@ -207,6 +246,13 @@ class SourceBuilder {
         // Said once for a linked folder that several files are read through.
         Error(1, 1, RefusalText(refusal, source_, file.relative, kSourceFolder));
       }
+      return false;
+    }
+    // A file in another encoding is wrong on every line: said once, at its
+    // first byte that is no UTF-8.
+    if (const size_t bad = FirstNonUtf8(text); bad != std::string::npos) {
+      const DataPosition at = PlaceOf(text, bad);
+      Error(at.line, at.column, NotUtf8(text, bad));
       return false;
     }
     const SourceLines source = SplitLines(text);
@@ -255,9 +301,21 @@ class SourceBuilder {
 
   // Twenty rows, each padded with blanks to 59 bytes and ended with CR LF.
   // Double-byte characters stand on odd columns (counted from 1), where the
-  // hero's two columns line up with them.
-  std::string AreaBytes(const std::vector<std::string>& lines) {
-    const int count = static_cast<int>(lines.size());
+  // hero's two columns line up with them. Blank lines after the twentieth,
+  // which editors add, are left out with a warning.
+  std::string AreaBytes(std::vector<std::string> lines) {
+    int count = static_cast<int>(lines.size());
+    int blank = 0;
+    while (count - blank > kAreaHeight &&
+           lines[count - blank - 1].find_first_not_of(' ') == std::string::npos) {
+      ++blank;
+    }
+    if (blank > 0 && count - blank == kAreaHeight) {
+      report_.Warning(file_->rank, shown_, kAreaHeight + 1, 1,
+                      Counted(blank, "blank line") + " after line 20 left out: an area has 20");
+      lines.resize(kAreaHeight);
+      count = kAreaHeight;
+    }
     if (count != kAreaHeight) {
       Error(count < kAreaHeight ? count + 1 : kAreaHeight + 1, 1,
             "the source has " + std::to_string(count) + " lines; an area has 20");
@@ -383,16 +441,13 @@ std::string OverwritesSources(const std::string& source, const std::string& targ
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// Interface
-// ---------------------------------------------------------------------------
+namespace {
 
-int BuildWorld(const std::string& source, const std::string& target, ShownFolders& shown,
-               std::string& out, std::string& err) {
+// The source folder opened for reading, or why not in `err`.
+bool OpenSources(const std::string& source, HeldFolder& sources, std::string& err) {
   std::error_code ec;
   const fs::file_status status = fs::status(source, ec);
   char reason[kFileErrorSize] = "";
-  HeldFolder sources;
   if (fs::is_directory(status)) sources.Reset(OpenFolderForReading(source.c_str(), reason));
   if (!sources.IsOpen()) {
     const std::errc why = status.type() == fs::file_type::not_found
@@ -403,10 +458,76 @@ int BuildWorld(const std::string& source, const std::string& target, ShownFolder
             : ec              ? ec.message()
                               : std::make_error_code(why).message()) +
            "\n";
-    return kExitUsage;
+    return false;
   }
-  Report report;
+  return true;
+}
+
+// The sources' files converted into `built`; false when a source has a
+// problem (in `report`), or with `stopped` set when the build was asked to
+// stop.
+bool ConvertSources(FolderHandle sources, const std::string& source,
+                    const std::vector<SourceFile>& files, std::vector<BuiltFile>& built,
+                    Report& report, bool& stopped) {
+  stopped = false;
+  SourceBuilder builder(sources, source, report);
+  for (const SourceFile& file : files) {
+    std::string bytes;
+    if (builder.Build(file, bytes)) built.push_back({file.relative, bytes});
+    if (builder.Stopped()) {
+      stopped = true;
+      return false;
+    }
+  }
+  return report.Errors() == 0;
+}
+
+bool HasMapFolder(const std::string& source, Report& report) {
+  std::error_code ec;
+  if (fs::is_directory(fs::path(source) / "map_form", ec)) return true;
+  report.Error(0, ShowText(source), 0, 0, "no world sources here (no map_form/)");
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
+
+bool BuildSources(const std::string& source, Report& report, std::vector<BuiltFile>& built) {
+  built.clear();
+  HeldFolder sources;
+  std::string err;
+  if (!OpenSources(source, sources, err)) {
+    report.Error(0, ShowText(source), 0, 0, "cannot be read as a source folder");
+    return false;
+  }
+  if (!HasMapFolder(source, report)) return false;
   std::vector<SourceFile> files;
+  std::string why;
+  if (!SourceFiles(sources.Get(), source, files, report, why)) {
+    report.Error(0, ShowText(source), 0, 0, "cannot be listed: " + why);
+    return false;
+  }
+  bool stopped = false;
+  return ConvertSources(sources.Get(), source, files, built, report, stopped);
+}
+
+int BuildWorld(const std::string& source, const std::string& target, ShownFolders& shown,
+               std::string& out, std::string& err, Report* kept) {
+  HeldFolder sources;
+  if (!OpenSources(source, sources, err)) return kExitUsage;
+  Report own;
+  Report& report = kept != nullptr ? *kept : own;
+  if (!HasMapFolder(source, report)) {
+    out += report.Lines();
+    out += report.Summary(source);
+    return kExitErrors;
+  }
+  std::vector<SourceFile> files;
+  std::vector<BuiltFile> built;
+  bool stopped = false;
   std::string why;
   if (!SourceFiles(sources.Get(), source, files, report, why)) {
     err += "kingsgate-world: cannot read the source folder " + ShowText(source) + ": " + why + "\n";
@@ -416,12 +537,8 @@ int BuildWorld(const std::string& source, const std::string& target, ShownFolder
     err += "kingsgate-world: " + why + "\n";
     return kExitUsage;
   }
-  SourceBuilder builder(sources.Get(), source, report);
-  std::vector<Built> built;
-  for (const SourceFile& file : files) {
-    std::string bytes;
-    if (builder.Build(file, bytes)) built.push_back({file.relative, bytes});
-    if (builder.Stopped()) return kExitUsage;
+  if (!ConvertSources(sources.Get(), source, files, built, report, stopped) && stopped) {
+    return kExitUsage;
   }
   if (report.Errors() > 0) {
     out += report.Lines();
@@ -436,8 +553,8 @@ int BuildWorld(const std::string& source, const std::string& target, ShownFolder
   if (!world.IsOpen() && refusal.problem != BelowProblem::kMissing) {
     return CannotWrite(err, target, "", refusal);
   }
-  std::vector<const Built*> changed;
-  for (const Built& b : built) {
+  std::vector<const BuiltFile*> changed;
+  for (const BuiltFile& b : built) {
     if (world.IsOpen()) {
       if (SameContent(world.Get(), b.relative, b.bytes)) continue;
       if (!CanWriteBelow(world.Get(), b.relative.c_str(), refusal)) {
@@ -450,14 +567,14 @@ int BuildWorld(const std::string& source, const std::string& target, ShownFolder
     world.Reset(OpenFolderForWriting(target.c_str(), true, refusal));
     if (!world.IsOpen()) return CannotWrite(err, target, "", refusal);
   }
-  for (const Built* b : changed) {
+  for (const BuiltFile* b : changed) {
     if (!WriteFileBelow(world.Get(), b->relative.c_str(), b->bytes.data(), b->bytes.size(),
                         refusal)) {
       return CannotWrite(err, target, b->relative, refusal);
     }
   }
   shown = {target, source, {}};
-  for (const Built& b : built) shown.fromSource.insert(b.relative);
+  for (const BuiltFile& b : built) shown.fromSource.insert(b.relative);
   out += ShowText(target) + ": " + std::to_string(built.size()) + " files built from " +
          ShowText(source) + ", " + std::to_string(changed.size()) + " rewritten\n";
   return kExitClean;
@@ -466,9 +583,11 @@ int BuildWorld(const std::string& source, const std::string& target, ShownFolder
 int RunBuild(const std::string& source, const std::string& target, bool strict, std::string& out,
              std::string& err) {
   ShownFolders shown;
-  const int status = BuildWorld(source, target, shown, out, err);
+  Report report;
+  const int status = BuildWorld(source, target, shown, out, err, &report);
   if (status != kExitClean) return status;
   // Problems of the built world are shown where the maker edits: at the
   // source each file came from, whose lines and columns are the built file's.
-  return RunCheck(shown, strict, out, err);
+  // The build's own warnings are shown and counted with them.
+  return RunCheck(shown, strict, report, out, err);
 }

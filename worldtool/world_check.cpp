@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Checking a whole world.
 #include "worldtool/world_check.h"
 
@@ -6,6 +9,11 @@
 
 int RunCheck(const ShownFolders& folders, bool strict, std::string& out, std::string& err) {
   Report report;
+  return RunCheck(folders, strict, report, out, err);
+}
+
+int RunCheck(const ShownFolders& folders, bool strict, Report& report, std::string& out,
+             std::string& err) {
   WorldFacts facts;
   if (!LoadWorld(folders, facts, report, err)) return kExitUsage;
   CheckWorldRules(facts, report);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The files of a world, named by the paths the game's loaders open, in the
 // order the game loads them, and the fields each record file holds.
 #pragma once

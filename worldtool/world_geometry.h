@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Sizes the tool's checks and picture share, from the game's area size and
 // the hero's two-column glyph.
 #pragma once

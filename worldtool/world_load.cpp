@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Loading a world's files and checking each on its own.
 #include "worldtool/world_load.h"
 
@@ -19,6 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folder every world has: the game reads its areas from there.
+constexpr char kMapFolder[] = "map_form";
 
 const char* kAbilityNames[kAbilityCount] = {"SwordCut", "Flame", "BigRevolveSword", "HellFlame",
                                             "AbsoluteObedience"};
@@ -180,6 +186,12 @@ bool WorldFacts::FieldRead(const WorldFile& file, int field) const {
   return field < log.count && log.scans[field].found;
 }
 
+int WorldFacts::CauseOf(const WorldFile& file, int field) const {
+  const LoadedFile& loaded = Of(file);
+  if (loaded.cause != kNoCause) return loaded.cause;
+  return field >= loaded.lostFrom ? loaded.fieldsCause : kNoCause;
+}
+
 DataPosition WorldFacts::FieldAt(const WorldFile& file, int field) const {
   const DataScanLog& log = Of(file).log;
   if (field < log.count) return log.scans[field].where;
@@ -199,6 +211,12 @@ bool LoadWorld(const ShownFolders& shown, WorldFacts& facts, Report& report, std
     return false;
   }
   ResetGameState();
+  std::error_code ec;
+  if (!fs::is_directory(kMapFolder, ec)) {
+    // Each of its files would be missing: one line says what is wrong.
+    report.Error(0, ShowText(shown.world), 0, 0, "no world here (no map_form/)");
+    return true;
+  }
   for (const WorldFile& file : WorldFiles()) {
     LoadedFile& loaded = facts.files[file.rank];
     const std::string shown = facts.Shown(file);
@@ -206,16 +224,19 @@ bool LoadWorld(const ShownFolders& shown, WorldFacts& facts, Report& report, std
     loaded.opened = probe == Probe::kLoad && LoadFile(file, loaded);
     if (probe == Probe::kRefusedLink) continue;  // said why already
     if (!loaded.opened) {
-      report.Error(file.rank, shown, 1, 1, "cannot be opened: " + WithoutIt(file));
+      loaded.cause = report.Error(file.rank, shown, 1, 1, "cannot be opened: " + WithoutIt(file));
       continue;
     }
-    const bool utf8 = IsUtf8BeyondAscii(file.relative);
-    if (utf8) report.Error(file.rank, shown, 1, 1, kUtf8Message);
+    if (IsUtf8BeyondAscii(file.relative)) {
+      loaded.cause = report.Error(file.rank, shown, 1, 1, kUtf8Message);
+    }
     if (file.kind == WorldFileKind::kArea) {
       // A UTF-8 area is wrong on every line; the one message says why.
-      if (!utf8) CheckAreaText(file, shown, report);
+      if (loaded.cause == kNoCause) CheckAreaText(file, shown, report);
     } else {
-      CheckRecordScans(file, shown, loaded.log, report);
+      const RecordCut cut = CheckRecordScans(file, shown, loaded.log, report, loaded.cause);
+      loaded.fieldsCause = cut.cause;
+      loaded.lostFrom = cut.field;
     }
   }
   gHero.area = kStartArea;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Reading a world with the game's own loaders, noting what each file held
 // beyond what the loaders keep.
 #pragma once
@@ -15,6 +18,12 @@
 struct LoadedFile {
   bool opened;
   DataScanLog log;  // the tokens of a record file, as its loader read them
+  // The problem that spoiled the whole file (it cannot be opened, or is in
+  // the wrong encoding), and the one where reading its fields stopped, with
+  // the first field it left at 0.
+  int cause = kNoCause;
+  int fieldsCause = kNoCause;
+  int lostFrom = kMaxDataScans;
 };
 
 // The game's loaders read paths relative to the working directory, so a
@@ -63,14 +72,19 @@ struct WorldFacts {
   // Whether a record file's field was read, and where it stands (1:1 when not).
   bool FieldRead(const WorldFile& file, int field) const;
   DataPosition FieldAt(const WorldFile& file, int field) const;
+  // The problem a value of the file rests on: the file's own, or the one
+  // where reading stopped before `field`; kNoCause when the field holds what
+  // the file says.
+  int CauseOf(const WorldFile& file, int field = 0) const;
 };
 
 // Resets the game's state and loads the world in `shown.world` into it as the
 // game would (the hero in the start area), and places the adventure's enemies
 // as its mode would (the default placement without a file), noting every
-// problem of the files themselves in the report. A file is read only when
-// the links on its way stay inside the folder, and only when it is a regular
-// file; one refused is noted and left unread. False, with a line in `err`
+// problem of the files themselves in the report. A folder without map_form/
+// is no world: that one problem is noted and nothing is read. A file is read
+// only when the links on its way stay inside the folder, and only when it is
+// a regular file; one refused is noted and left unread. False, with a line in `err`
 // saying why, when the folder cannot be entered. The working directory is
 // the same afterwards.
 bool LoadWorld(const ShownFolders& shown, WorldFacts& facts, Report& report, std::string& err);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Drawing a world as SVG.
 #include "worldtool/world_map.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The map command: the whole world as one SVG picture, for any browser.
 #pragma once
 

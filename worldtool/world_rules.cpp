@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Checking the placements, the seams, the border and the hero's reach.
 #include "worldtool/world_rules.h"
 
@@ -94,7 +97,7 @@ class RuleChecker {
       }
     }
     if (facts_.HasPlacements()) {
-      CheckPlacements(facts_, report_, walked ? &reach_.adventure : nullptr);
+      CheckPlacements(facts_, report_, walked ? &reach_.adventure : nullptr, reachCause_);
     }
     return walked;
   }
@@ -104,15 +107,28 @@ class RuleChecker {
   // Where a finding goes: the file, line and column it is about
   // -------------------------------------------------------------------------
 
-  void AtField(const WorldFile& file, int field, Severity severity, const std::string& message) {
+  int AtField(const WorldFile& file, int field, Severity severity, const std::string& message,
+              int cause = kNoCause, CellMark mark = {}) {
     const DataPosition at = facts_.FieldAt(file, field);
-    report_.Add(file.rank, facts_.Shown(file), at.line, at.column, severity, message);
+    return report_.Add(file.rank, facts_.Shown(file), at.line, at.column, severity, message, cause,
+                       mark);
   }
 
-  void AtCell(int area, int x, int y, Severity severity, const std::string& message) {
+  // A problem of an area's cells follows from whatever spoiled the area file.
+  int AtCell(int area, int x, int y, Severity severity, const std::string& message,
+             int cause = kNoCause) {
     const WorldFile& file = AreaFile(area);
-    report_.Add(file.rank, facts_.Shown(file), y + 1, x + 1, severity, message);
+    if (cause == kNoCause) cause = AreaCause(area);
+    return report_.Add(file.rank, facts_.Shown(file), y + 1, x + 1, severity, message, cause,
+                       {area, x, y});
   }
+
+  int AreaCause(int area) const {
+    return area >= 1 && area <= kAreaCount ? facts_.CauseOf(AreaFile(area)) : kNoCause;
+  }
+
+  // The first of two causes there are.
+  static int Either(int first, int second) { return first != kNoCause ? first : second; }
 
   bool PlacementRead(int firstField) const {
     for (int i = 0; i < 3; ++i) {
@@ -171,11 +187,15 @@ class RuleChecker {
   // The hero, the bosses and the gate
   // -------------------------------------------------------------------------
 
+  // A start that is not as the maker meant it (read wrong, or on a wall)
+  // becomes the cause of everything the walk from it finds.
   bool CheckHero() {
     const WorldFile& file = HeroFile();
     if (!facts_.Of(file).opened) return false;
     const int x = gHero.x;
     const int y = gHero.y;
+    const int read = Either(facts_.CauseOf(file, kHeroXField), facts_.CauseOf(file, kHeroYField));
+    reachCause_ = read;
     bool ok = true;
     if (x > kLastHeroX) {
       AtField(file, kHeroXField, Severity::kError,
@@ -192,9 +212,12 @@ class RuleChecker {
     if (!ok || !facts_.MapComplete()) return ok;
     for (int dx = 0; dx < kHeroWidth; ++dx) {
       if (!Free(kStartArea, x + dx, y)) {
-        AtField(file, kHeroXField, Severity::kError,
-                "the hero starts on a wall: " + DescribeCell(kStartArea, x + dx, y) + " at " +
-                    CellPlace(kStartArea, x + dx, y));
+        const int wall =
+            AtField(file, kHeroXField, Severity::kError,
+                    "the hero starts on a wall: " + DescribeCell(kStartArea, x + dx, y) + " at " +
+                        CellPlace(kStartArea, x + dx, y),
+                    Either(read, AreaCause(kStartArea)), {kStartArea, x + dx, y});
+        reachCause_ = Either(reachCause_, wall);
         return true;  // still a place to walk from
       }
     }
@@ -233,7 +256,8 @@ class RuleChecker {
       if (!Free(p.area, x, p.y - 1)) {
         AtField(info, firstField + 1, Severity::kError,
                 who + "marker stands on a wall: " + DescribeCell(p.area, x, p.y - 1) + " at " +
-                    CellPlace(p.area, x, p.y - 1));
+                    CellPlace(p.area, x, p.y - 1),
+                AreaCause(p.area), {p.area, x, p.y - 1});
         return false;
       }
     }
@@ -284,7 +308,8 @@ class RuleChecker {
     }
     if (!closed && facts_.Of(AreaFile(g.area)).opened) {
       AtField(info, kGateFields + 1, Severity::kWarning,
-              "the gate's block is floor already: the gate bars nothing");
+              "the gate's block is floor already: the gate bars nothing", AreaCause(g.area),
+              {g.area, g.x - 1, 0});
     }
     return true;
   }
@@ -315,6 +340,8 @@ class RuleChecker {
       }
       const int openArea = here ? area : otherArea;
       const int closedArea = here ? otherArea : area;
+      // The cells of an area file read wrong say nothing of its seams.
+      if (Either(AreaCause(area), AreaCause(otherArea)) != kNoCause) continue;
       // The open side's first cell: the right edge position or the bottom row
       // of the first area, the left edge or the top row of the other.
       const int x = rows ? (here ? kHeroRightEdgeX : 0) : start;
@@ -357,6 +384,7 @@ class RuleChecker {
   // One warning per run of floor the hero can stand on along an outer edge.
   template <typename OpenAt>
   void BorderRuns(int area, bool alongRow, int fixed, int count, OpenAt openAt) {
+    if (AreaCause(area) != kNoCause) return;  // as for the seams
     int i = 0;
     while (i < count) {
       if (!openAt(i)) {
@@ -411,14 +439,23 @@ class RuleChecker {
   // The plain game's reach gives warnings: a world may be made to be walked
   // about in. A world with the adventure's placements must be won, so there a
   // King the adventure cannot reach is an error.
+  // Where the walk starts from a start read wrong or walled in, what it
+  // cannot reach follows from that: the areas it never enters are then
+  // folded into one note.
   void CheckReach(bool queenOk, bool kingOk) {
     WorldReach& reach = reach_;
     const bool adventure = facts_.HasPlacements();
     WalkWorld(reach.plain, adventure || bothWalks_ ? &reach.adventure : nullptr);
     const HeroReach& plain = reach.plain;
+    for (int area = 1; area <= kAreaCount && reachCause_ == kNoCause; ++area) {
+      reachCause_ = AreaCause(area);
+    }
+    const int cause = reachCause_;
+    const CellMark queen = BossMark(gQueenPlacement);
+    const CellMark king = BossMark(gKingPlacement);
     if (queenOk && !BossReached(plain, gQueenPlacement, kQueen, kReachedShut)) {
       AtField(MapInfoFile(), kQueenFields, Severity::kWarning,
-              "the hero cannot reach the Queen from the start with the gate shut");
+              "the hero cannot reach the Queen from the start with the gate shut", cause, queen);
     }
     if (kingOk) {
       const bool unwinnable = adventure && !BossMet(reach.adventure, gKingPlacement);
@@ -428,23 +465,49 @@ class RuleChecker {
                     (reach.adventure.gateOpens ? ", even once the Queen has fallen and the gate "
                                                  "is open"
                                                : ", and the gate never opens, since the Queen "
-                                                 "cannot be reached"));
+                                                 "cannot be reached"),
+                cause, king);
       } else if (!BossReached(plain, gKingPlacement, kKing, kReachedOpen)) {
         AtField(MapInfoFile(), kKingFields, Severity::kWarning,
                 plain.gateOpens ? "the hero cannot reach the King, even once the gate is open"
-                                : "the hero cannot reach the King: the gate never opens");
+                                : "the hero cannot reach the King: the gate never opens",
+                cause, king);
       } else if (BossReached(plain, gKingPlacement, kKing, kReachedShut)) {
         AtField(MapInfoFile(), kKingFields, Severity::kWarning,
-                "the hero can reach the King with the gate shut: the gate bars nothing");
+                "the hero can reach the King with the gate shut: the gate bars nothing", cause,
+                king);
       }
     }
+    std::vector<int> unentered;
     for (int area = 1; area <= kAreaCount; ++area) {
       if (area == kStartArea || plain.entered[0][area] || plain.entered[1][area]) continue;
-      if (HasStandingRoom(area)) {
+      if (HasStandingRoom(area)) unentered.push_back(area);
+    }
+    if (cause == kNoCause) {
+      for (const int area : unentered) {
         AtCell(area, 0, 0, Severity::kWarning,
                "the hero can never enter this area, even once the gate is open");
       }
+    } else if (!unentered.empty()) {
+      std::string areas;
+      for (size_t i = 0; i < unentered.size(); ++i) {
+        if (i > 0) areas += i + 1 == unentered.size() ? " and " : ", ";
+        areas += std::to_string(unentered[i]);
+      }
+      AtCell(unentered[0], 0, 0, Severity::kNote,
+             std::string("the hero can never enter ") +
+                 (unentered.size() == 1 ? "area " : "areas ") + areas +
+                 ", even once the gate is open",
+             cause);
     }
+  }
+
+  static CellMark BossMark(const Placement& p) {
+    if (p.area < 1 || p.area > kAreaCount || p.x < 1 || p.x > kAreaWidth || p.y < 1 ||
+        p.y > kAreaHeight) {
+      return {};
+    }
+    return {p.area, p.x - 1, p.y - 1};
   }
 
   // In the adventure a boss stands whenever the hero is in its area, and a
@@ -467,6 +530,9 @@ class RuleChecker {
   WorldReach own_;
   WorldReach& reach_;
   bool bothWalks_;  // the caller keeps the walks, and wants the adventure's too
+  // The problem every finding of the walk follows from, if any: a start read
+  // wrong or on a wall, or an area file spoiled.
+  int reachCause_ = kNoCause;
 };
 
 }  // namespace

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The rules a loaded world must keep to play well: bosses, gate and hero on
 // floor inside their areas, passages that meet across the seams between
 // areas, a closed outer border, and a Queen and a King the hero can reach.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Trying a world: built, checked and played in a folder of its own.
 #include "worldtool/world_try.h"
 

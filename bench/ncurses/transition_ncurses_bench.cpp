@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The same transitions drawn by ncurses, for comparison with the presenter:
 // every frame of the emulated buffer is put on an ncurses screen of each
 // measured terminal's type, 80 x 25, with line insert and delete allowed
@@ -10,8 +13,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
+#include "../transition_arguments.h"
 #include "console/device.h"
 #include "console/screen_buffer.h"
 #include "protocol/presenter.h"
@@ -123,10 +126,7 @@ void BM_NcursesTransitionBytes(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_NcursesTransitionBytes)
-    ->ArgNames({"world", "direction", "term"})
-    ->ArgsProduct({{test::kTestWorld, test::kShippedWorld, test::kRandomAsciiWorld},
-                   {test::kRight, test::kLeft, test::kUp, test::kDown},
-                   benchmark::CreateDenseRange(0, std::size(test::kMeasuredTerminals) - 1, 1)})
+    ->Apply(TransitionArguments)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Opening a picture in a real browser for the end-to-end tests: headless
 # Chromium takes a screenshot of an SVG file at the picture's own size.
 # The caller has a scratch folder $WORK and a function fail.

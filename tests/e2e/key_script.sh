@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Key scripts: the game driven by a list of keys, its whole screen compared
 # after each step with the screen its script expects. The POSIX build and the
 # Windows build under Wine play the same scripts against the same screens, so

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Helpers for the end-to-end tests: run the real game in a private tmux
 # server on a copy of a fixture world, type keys and read the screen.
 set -euo pipefail
@@ -114,4 +117,21 @@ hero_is_at() { [[ "$(hero_column "$2")" == "$1" ]]; }
 expect_hero_at() {
   local x=$1 y=$2
   eventually hero_is_at "$x" "$y" || fail "hero expected at column $x of row $y, found $(hero_column "$y")"
+}
+
+# An installation under the folder $1 (its /usr or /usr/local): its desktop
+# entry and metainfo, named $2, pass the desktop's validators where they are
+# installed, and every link of its documentation resolves inside the doc
+# folder.
+check_installed_desktop_and_docs() {
+  local usr=$1 app=$2
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$usr/share/applications/$app.desktop" || fail "desktop entry invalid"
+  fi
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" >"$WORK/appstream.log" ||
+      fail "metainfo invalid: $(cat "$WORK/appstream.log")"
+  fi
+  python3 "$SOURCE/tests/support/check_links.py" "$usr/share/doc/kingsgate" ||
+    fail "the installed documentation has broken links"
 }

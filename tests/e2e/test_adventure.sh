@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The adventure mode played from the start to the ending on a small world: a
 # Pawn that comes to the hero, the Queen whose fall opens the gate, and the
 # King behind it. Every foe falls to one blow of this hero. The shell's

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A save planted to take over the terminal, with window-title (OSC), colour
 # and screen (CSI, also as C1 bytes) sequences in every field and in the
 # state folder's own name: the adventure refuses it with its one line on

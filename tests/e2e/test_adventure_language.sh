@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The adventure speaks the locale's language: English under C.UTF-8, Japanese
 # under a ja_JP locale (made here where the system has none), the locale
 # variables in the order programs read them, and --lang over all of them. The

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A save that fails tells why: with a state folder where no folder can be
 # made, stopping with Q and Y shows the short line on the screen, and after
 # the game standard error holds one line with the save's file and the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Saves on the shipped world: a battle won and the game stopped with Q leave
 # a save in the user's state folder and the world folder as it was; the next
 # start offers to continue, which puts the hero back where he stood, and a

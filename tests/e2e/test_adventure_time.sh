@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Time in the adventure waits for the player: no enemy moves before the
 # first key; the pause holds the screen still; ? shows the help; while the
 # terminal is too small its note stops time (no battle after 5 seconds of

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A FIFO or a folder at an area file's path is a file that cannot be opened:
 # the data error at once, never a start-up that hangs or an area of free cells.
 source "$(dirname "$0")/lib.sh"

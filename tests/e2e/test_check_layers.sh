@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # tools/check-layers on copies of the sources: it passes on them as they are,
 # and refuses each fault below with a line that names it.
 source "$(dirname "$0")/lib.sh"

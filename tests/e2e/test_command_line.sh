@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The command line: --help, --version and an unknown option answer on their
 # streams with their statuses and leave the terminal's modes alone; WORLD
 # names the folder to play, and a folder that is not there is one line.

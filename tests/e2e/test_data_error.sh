@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A missing area file: the four lines on the game's screen, then status -1
 # after about 30 seconds, with the lines still readable after the game has
 # gone and, below them on standard error, the file, the folder and the reason. The whole wait runs on the normal build only; the

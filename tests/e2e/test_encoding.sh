@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A terminal whose encoding cannot show Japanese: one line on stderr that
 # names the encoding and suggests a UTF-8 locale, status 1, and the terminal
 # left alone.

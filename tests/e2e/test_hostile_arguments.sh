@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Arguments and folder names that hold terminal sequences (a window title,
 # colours, a C1 control, a byte that is no UTF-8): what the game and the
 # world tool say of them on standard error shows those bytes as \xNN, so
@@ -27,7 +30,7 @@ expect_shown "a world folder that is not there" "cannot enter the world folder $
   "$GAME" "$WORK/$ATTACK"
 if [[ -n "$TOOL" ]]; then
   expect_shown "the tool's unknown command" "unknown command $SHOWN" "$TOOL" "$ATTACK"
-  expect_shown "the tool's unknown option" "unknown option --$SHOWN" "$TOOL" check "--$ATTACK"
+  expect_shown "the tool's unknown option" "unrecognized option '--$SHOWN'" "$TOOL" check "--$ATTACK"
   expect_shown "a source folder that is not there" "no source folder $WORK/$SHOWN" \
     "$TOOL" build "$WORK/$ATTACK" "$WORK/built"
   expect_shown "a world folder that is not there" "cannot enter the folder $WORK/$SHOWN" \

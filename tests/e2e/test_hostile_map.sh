@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Control bytes in a map file show as placeholders: they neither move the
 # cursor nor reach the terminal as commands.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The exploration and adventure key scripts (tests/e2e/screens/): the whole
 # screen after every step is the one each script expects.
 source "$(dirname "$0")/lib.sh"

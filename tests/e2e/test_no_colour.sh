@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # NO_COLOR: the game sets no colour; text keeps the terminal's own, and the
 # Queen's bright marker shows in bold.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Ctrl-L repaints the whole screen after another program has written over it,
 # and never reaches the game as a key.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The README's pictures: tools/screenshots draws them again into a scratch
 # folder, and they must be the ones checked in, byte for byte (a change that
 # changes a screen brings its new picture along). Each screen picture places

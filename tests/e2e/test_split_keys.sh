@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Key sequences whose bytes arrive apart, as over a slow link: the tail of a
 # begun sequence never reaches the game as keys of its own. Each tail below
 # was once a key that moved the hero.

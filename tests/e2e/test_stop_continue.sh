@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A stop from outside gives the terminal back as an exit does; continuing
 # takes it again, repaints the whole screen and reads the keys typed meanwhile.
 source "$(dirname "$0")/lib.sh"

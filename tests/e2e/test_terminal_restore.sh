@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Every way out leaves the terminal as it was: modes, main screen, cursor.
 source "$(dirname "$0")/lib.sh"
 use_fixture

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A terminal too small for the game shows a note; keys typed meanwhile wait,
 # and the game comes back once it fits. Output that is no terminal is refused.
 source "$(dirname "$0")/lib.sh"

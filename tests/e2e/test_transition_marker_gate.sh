@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Crossing into the next area, the Queen's marker in bright white, and the
 # gate that her appearance opens.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A step, a wall and a half step, typed as real arrow keys.
 source "$(dirname "$0")/lib.sh"
 use_fixture

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The world's picture in a real browser: headless Chromium opens the SVG of
 # the shipped world, drawn for the adventure with the hero's reach (the
 # longest legend), and takes a screenshot, which must have the picture's size,

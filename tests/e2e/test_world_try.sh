@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # kingsgate-world try: the sources built, checked and played in a folder of
 # their own, which goes once the game has ended, however it ended and
 # whatever it saved; the sources and the user's folders are never written.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # kingsgate-world try stopped while it builds: an interrupt, a hangup or a
 # request to terminate waits until its private folder is gone and then ends
 # the tool as the signal would have. A folder that SIGKILL left behind is

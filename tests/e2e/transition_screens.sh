@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Shared by the transition screen tests: after a transition in each
 # direction, drawn by scrolling and shifting what the terminal showed, the
 # screen is exactly what a repaint from nothing draws, characters and colours.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the ability loader: the input is the file. Properties: nothing is
 // read outside the file's buffer, nothing is written outside the record, and
 // the name ends within its field.

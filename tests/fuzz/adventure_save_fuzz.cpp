@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the adventure's save reader: the input is the save's text.
 // Properties: the line a refused save leaves on standard error holds no
 // byte a terminal acts on, whatever the file held, and names the file; a

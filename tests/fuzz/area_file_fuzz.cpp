@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the area file loader. Properties: nothing is read or written outside
 // the grid, only the named area's cells change, and they hold what the text
 // rules make of the file.

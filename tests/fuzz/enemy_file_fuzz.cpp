@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the enemy status loader: the input is the file. Properties: nothing
 // is read outside the file's buffer, nothing is written outside the record,
 // its texts end within their fields, and x and y are never read from the file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the adventure's enemy placement loader: the input is the placement
 // file. Properties: nothing is read outside the file's buffer, and every
 // enemy placed is a lesser kind, one of at most seven of its kind each with

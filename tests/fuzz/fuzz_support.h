@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What the fuzz targets share: reading the input front to back, failing so
 // that libFuzzer keeps the input, and a scratch folder for the data files.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the hero status loader: the input is the file. Properties: nothing is
 // read outside the file's buffer, the name stays within its field, the fields
 // the file does not carry keep their values, and what is loaded saves and

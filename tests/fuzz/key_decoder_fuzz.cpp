@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the key decoder with bytes and the time between them. Properties: the
 // state stays within its bounds, every code is 0..255, a complete sequence the
 // decoder does not know gives no key, and a known one exactly its codes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the map info loader: the input is the file. Properties: nothing is
 // read outside the file's buffer, and only the three placements change.
 #include <cstring>

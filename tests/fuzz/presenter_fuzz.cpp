@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the presenter with screens, terminal kinds and sizes, and updates.
 // Properties: its output holds only its own escape sequences (no other byte
 // below 0x20, no DEL, no C1 or bidirectional controls, valid UTF-8 in UTF-8),
@@ -92,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto newModel = [&] {
     model = std::make_unique<ModelTerminal>(columns, rows, ambiguousWide, encoding);
     model->colourErase = kind.colourErase;
+    model->monochrome = !p.abilities.colours;
   };
   newModel();
 

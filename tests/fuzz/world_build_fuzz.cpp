@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the world tool's reading of world sources: the input's first byte
 // picks one of the shipped world's UTF-8 sources, in the order of their
 // paths (one past the last is a text file of a mode's own, new), the rest is

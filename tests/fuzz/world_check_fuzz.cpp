@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Fuzzes the world tool's reading of a world: the input's first byte picks
 // one of the shipped world's files, in the order of their paths, the rest
 // is that file, in any bytes. The check's readers load the world with the

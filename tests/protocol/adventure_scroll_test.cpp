@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's scrolls between areas as a terminal shows them: the game is
 // played on a world whose rows cut two-byte glyphs at every shift (runs of
 // wide walls, walls and trees, a row one column out of step, half-width kana,

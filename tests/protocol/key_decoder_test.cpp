@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Tests of the key decoder: terminal byte sequences in, console key codes out.
 #include "protocol/key_decoder.h"
 

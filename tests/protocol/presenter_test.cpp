@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Presenter tests: the bytes sent to the terminal are replayed on a small model
 // terminal (one that draws ambiguous-width glyphs one column wide, and one that
 // draws them two wide) and checked against the emulated buffer, frame by frame:
@@ -117,6 +120,7 @@ TEST_P(PresenterLayoutTest, RepaintAndChangesShowTheBufferOnEveryKindOfTerminal)
     DrawMixed();
     ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
     terminal.colourErase = kind.colourErase;
+    terminal.monochrome = !presenter->abilities.colours;
     terminal.Feed(Render());
     ExpectShows(terminal);
     // The hero steps right and a wall is cleared; the glyph at the edge changes.
@@ -240,6 +244,7 @@ TEST_F(PresenterTest, DataBytesNeverReachTheTerminalAsControls) {
     std::string out = Render();
     ModelTerminal terminal(kScreenColumns, kScreenRows, false);
     terminal.colourErase = kind.colourErase;
+    terminal.monochrome = !presenter->abilities.colours;
     terminal.Feed(out);
     const int placeholders[] = {0x00, 0x07, 0x08, 0x0A, 0x0D, 0x1B, 0x7F, 0x80,
                                 0x9B, 0xA0, 0xFD, 0xFE, 0xFF, 0x81, 0xE0};
@@ -453,6 +458,10 @@ TEST_F(PresenterTest, MovesAreTheShortestTheTerminalUnderstands) {
       {"dumb", "start of the next row", 30, 5, 0, 6, "\n\r"},
       {"dumb", "forward on the row", 10, 5, 20, 5, "\x1b[6;21H"},
       {"unknown", "start of the next row", 30, 5, 0, 6, "\x1b[7H"},
+      // With autowrap off the cursor stays at the last column once written
+      // there; a move back from it is not made (kitty counts from beyond it).
+      {"xterm-256color", "below the last column", 79, 5, 79, 6, "\n"},
+      {"xterm-256color", "back from the last column", 79, 5, 77, 5, "\x1b[78G"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.term) + " " + c.name);
@@ -464,6 +473,128 @@ TEST_F(PresenterTest, MovesAreTheShortestTheTerminalUnderstands) {
     Write(c.toX, c.toY, "b");
     EXPECT_EQ(Render(), std::string(c.move) + "b");
   }
+}
+
+// REP repeats the glyph just written where that is shorter than writing the
+// copies that changed: one-byte characters where the entry grants REP, any
+// character only on the terminals that repeat any correctly.
+TEST_F(PresenterTest, RunsOfOneGlyphAreRepeatedWhereTheTerminalRepeatsThem) {
+  const auto times = [](const char* glyph, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += glyph;
+    return text;
+  };
+  struct Case {
+    const char* name;
+    const char* term;
+    std::string before;  // shown at column 0 of row 3 first
+    std::string after;
+    uint16_t attribute;
+    std::string sent;  // after the move there
+  };
+  const Case cases[] = {
+      {"a long ASCII run", "xterm-256color", "", times("#", 10), 7, "#\x1b[9b"},
+      {"six, one byte shorter", "xterm-256color", "", times("#", 6), 7, "#\x1b[5b"},
+      {"five, no shorter", "xterm-256color", "", times("#", 5), 7, "#####"},
+      {"up to the last copy that changed", "xterm-256color", "# # # # # ", times("#", 9), 7,
+       "#\x1b[6b"},
+      {"wide glyphs on xterm", "xterm-256color", "", times(kWall.sjis, 5), 7, times(kWall.utf8, 5)},
+      {"wide glyphs on kitty", "xterm-kitty", "", times(kWall.sjis, 5), 7,
+       std::string(kWall.utf8) + "\x1b[4b"},
+      {"half-width kana on alacritty", "alacritty", "", times(kHalfKana.sjis, 6), 7,
+       std::string(kHalfKana.utf8) + "\x1b[5b"},
+      {"no REP in the entry", "tmux-256color", "", times("#", 10), 7, times("#", 10)},
+      {"in colour", "xterm-256color", "", times("#", 10), 0x1F, "\x1b[97;44m#\x1b[9b"},
+  };
+  const auto endsWith = [](const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    UseTerminal(c.term);
+    ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+    terminal.colourErase = presenter->abilities.backgroundErase;
+    Write(0, 3, c.before.c_str());
+    terminal.Feed(Render());
+    Write(0, 3, c.after.c_str(), c.attribute);
+    const std::string out = Render();
+    EXPECT_TRUE(endsWith(out, c.sent)) << testing::PrintToString(out);
+    EXPECT_LT(out.size() - c.sent.size(), 8u) << "no more than a move before";
+    terminal.Feed(out);
+    ExpectShows(terminal);
+  }
+  // A run of two colours is two runs.
+  Restart();
+  UseTerminal("xterm-256color");
+  Render();
+  Write(0, 3, times("#", 8).c_str());
+  Write(8, 3, times("#", 8).c_str(), 15);
+  EXPECT_TRUE(endsWith(Render(), "#\x1b[7b\x1b[97;40m#\x1b[7b"));
+}
+
+// An entry without colours (the VT100's, and NO_COLOR anywhere) is drawn in
+// the terminal's own colours, bright in bold, and then the terminal's erase
+// leaves the game's blanks whatever the entry says of colour erase.
+TEST_F(PresenterTest, WithoutColoursTheTerminalsOwnAreUsedAndEraseIsSafe) {
+  const std::regex colour("\x1b\\[[0-9;]*(3[0-9]|4[0-9]|9[0-7]|10[0-7])[;m]");
+  struct Case {
+    const char* term;
+    bool noColourAsked;
+    bool colours;  // drawn in colour
+  };
+  const Case cases[] = {
+      {"vt100", false, false},        {"vt220", false, false}, {"dumb", false, false},
+      {"tmux-256color", true, false}, {"linux", false, true},  {"xterm-256color", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    Restart();
+    UseTerminal(c.term);
+    presenter->monochrome = c.noColourAsked;
+    ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+    terminal.colourErase = presenter->abilities.backgroundErase;
+    terminal.monochrome = !c.colours;
+    Write(0, 2, "a line of text that the next frame clears", 7);
+    Write(0, 4, "bright", 15);
+    std::string out = Render();
+    terminal.Feed(out);
+    ExpectShows(terminal);
+    EXPECT_EQ(std::regex_search(out, colour), c.colours) << out;
+    Write(10, 2, std::string(40, ' ').c_str());
+    out = Render();
+    terminal.Feed(out);
+    ExpectShows(terminal);
+    const bool erases = presenter->abilities.eraseLine.Has() &&
+                        (!c.colours || presenter->abilities.backgroundErase);
+    EXPECT_EQ(out.find("\x1b[K") != std::string::npos, erases) << out;
+  }
+}
+
+// Rows that change at both ends, as a sideways scroll leaves them (a shift
+// at the start and the seam of two areas far to the right), are written in
+// two sweeps: the shifts row after row, then the right ends down the screen.
+TEST_F(PresenterTest, RowsChangedAtBothEndsAreWrittenInTwoSweeps) {
+  UseTerminal("xterm-256color");
+  ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+  const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+  for (int y = 0; y < 10; ++y) {
+    Write(0, y, text.c_str());
+    Write(58, y, "x");
+  }
+  terminal.Feed(Render());
+  for (int y = 0; y < 10; ++y) {
+    Write(0, y, (text.substr(1) + " ").c_str());
+    Write(58, y, "y");
+  }
+  const std::string out = Render();
+  terminal.Feed(out);
+  ExpectShows(terminal);
+  // The shift pulled each x to column 57: a blank there, then the y.
+  EXPECT_NE(out.find("\x1b[P\n\x1b[P\n"), std::string::npos) << "the shifts in one sweep";
+  EXPECT_NE(out.find(" y\n\b\b y\n\b\b y"), std::string::npos) << "the ends in another";
+  EXPECT_LT(out.size(), 10u * 10) << "a row in one sweep costs 12 bytes";
 }
 
 TEST_F(PresenterTest, ShortUnchangedGapsAreRewrittenAndBlankRunsErased) {
@@ -521,6 +652,7 @@ TEST_F(PresenterTest, RowsMovedByOneLineScrollInARegion) {
     Restart();
     UseTerminal(c.term);
     ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+    terminal.monochrome = !presenter->abilities.colours;
     DrawBand(*screen, 0, 0);
     Write(0, 22, "status line");
     terminal.Feed(Render());
@@ -546,6 +678,36 @@ TEST_F(PresenterTest, RowsMovedByOneLineScrollInARegion) {
     EXPECT_EQ(terminal.top, 0);
     EXPECT_EQ(terminal.bottom, kScreenRows - 1);
     ExpectShows(terminal);
+  }
+}
+
+// A band is scrolled only where that comes out shorter than not: rows moved
+// sideways on a terminal without shifts look, cell by cell, no worse moved
+// up a row, but a scroll gains nothing there.
+TEST_F(PresenterTest, RowsMovedSidewaysAreNotScrolled) {
+  const std::regex region("\x1b\\[[0-9]+;[0-9]+r");
+  for (const char* term : {"vt100", "xterm-256color"}) {
+    SCOPED_TRACE(term);
+    Restart();
+    UseTerminal(term);
+    ModelTerminal terminal(kScreenColumns, kScreenRows, false);
+    terminal.monochrome = !presenter->abilities.colours;
+    std::mt19937 random(7);
+    std::string rows[20];
+    for (std::string& row : rows) {
+      for (int x = 0; x < 60; ++x) row += random() % 3 == 0 ? '#' : ' ';
+    }
+    for (int shift = 0; shift < 6; ++shift) {
+      for (int y = 0; y < 20; ++y) {
+        Write(0, y, (std::string(static_cast<size_t>(shift), ' ') + rows[y]).c_str());
+      }
+      const std::string out = Render();
+      terminal.Feed(out);
+      ExpectShows(terminal);
+      if (shift > 0) {
+        EXPECT_FALSE(std::regex_search(out, region)) << "frame " << shift;
+      }
+    }
   }
 }
 
@@ -577,26 +739,33 @@ TEST_F(PresenterTest, RowsMovedByOneColumnShift) {
 }
 
 TEST_P(PresenterLayoutTest, ShiftingAtAWideGlyphNeverSplitsIt) {
-  // Rows of wide glyphs moved by one column, on both kinds of ambiguous width.
-  const char* rows[] = {"\x81\x94\x81\x94\x81\x94 ab", "\x81\x9C\x96\xD8\x81\x94 cd"};
+  // Rows of wide glyphs moved by one column, on both kinds of ambiguous
+  // width, to the row's start and back; on the long one a shift is the
+  // cheapest way, and it brings a wide glyph to the cursor.
+  std::string walls;
+  for (int i = 0; i < 20; ++i) walls += kWall.sjis;
+  const std::string rows[] = {"\x81\x94\x81\x94\x81\x94 ab", "\x81\x9C\x96\xD8\x81\x94 cd",
+                              walls + " ef"};
+  const std::string blanks(60, ' ');
   for (const TerminalKind& kind : kTerminalKinds) {
     SCOPED_TRACE(kind.name);
     Restart();
     UseTerminal(kind.term);
     ModelTerminal terminal(kScreenColumns, kScreenRows, GetParam());
     terminal.colourErase = kind.colourErase;
-    for (int y = 0; y < 2; ++y) Write(4, y, rows[y]);
+    terminal.monochrome = !presenter->abilities.colours;
+    for (int y = 0; y < 3; ++y) Write(1, y, rows[y].c_str());
     terminal.Feed(Render());
     for (int shift : {-1, 1, 1, -1}) {
-      for (int y = 0; y < 2; ++y) {
-        Write(0, y, "          ");
-        Write(4 + shift, y, rows[y]);
+      for (int y = 0; y < 3; ++y) {
+        Write(0, y, blanks.c_str());
+        Write(1 + shift, y, rows[y].c_str());
       }
       terminal.Feed(Render());
       ExpectShows(terminal);
-      for (int y = 0; y < 2; ++y) {
-        Write(0, y, "          ");
-        Write(4, y, rows[y]);
+      for (int y = 0; y < 3; ++y) {
+        Write(0, y, blanks.c_str());
+        Write(1, y, rows[y].c_str());
       }
       terminal.Feed(Render());
       ExpectShows(terminal);
@@ -676,6 +845,7 @@ TEST_P(PresenterFuzzTest, RandomPicturePairsShowTheBuffer) {
       ResizePresenter(*presenter, size.columns, size.rows);
       ModelTerminal terminal(size.columns, size.rows, ambiguousWide);
       terminal.colourErase = GetParam().colourErase;
+      terminal.monochrome = !presenter->abilities.colours;
       for (int y = 0; y < kScreenRows; ++y) RandomRow(random, y);
       terminal.Feed(Render());
       ExpectShows(terminal);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Drawing the emulated screen as SVG, with the world tool's SVG writer.
 #include "screenshots/screen_picture.h"
 

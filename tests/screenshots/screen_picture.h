@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The emulated console screen as an SVG picture: the cells on a character
 // grid in the console's colours, kept as text a reader can select and search.
 #pragma once

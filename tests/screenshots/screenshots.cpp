@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // kingsgate_screenshots WORLD OUTDIR: plays fixed key scripts on the emulated
 // console and writes the screens the README shows as SVG pictures. Nothing
 // here depends on the clock, the locale or where the world lies, so the same

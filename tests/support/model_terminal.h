@@ -1,9 +1,15 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A model terminal for checking what the presenter sends, shared by the
 // presenter's unit tests and its fuzz target: it replays the output on a grid
 // of cells, draws glyphs with the widths a real terminal gives them
 // (ambiguous-width ones one column wide, or two on a terminal set up for East
 // Asian text), reports the first byte or sequence a presenter must never
-// send, and tells where its picture differs from the emulated buffer's.
+// send, and tells where its picture differs from the emulated buffer's. Where
+// real terminals disagree on what a sequence leaves in a cell (half of a
+// two-column glyph cut by a write, an erase or a shift), the model marks the
+// cell as unsettled, and a picture with such a cell differs from any.
 #pragma once
 
 #include <iconv.h>
@@ -24,11 +30,14 @@
 
 namespace test {
 
-constexpr int kDefaultForeground = 37;
-constexpr int kDefaultBackground = 40;
-// What a terminal without background colour erase erases in: never what the
-// game asks for.
-constexpr int kUnsetBackground = 49;
+// The terminal's own colours (SGR 39 and 49), which the game never asks for
+// while it draws in colour, and which a terminal without background colour
+// erase erases in.
+constexpr int kDefaultForeground = 39;
+constexpr int kDefaultBackground = 49;
+// The name the model gives REP of a character of more than one byte, which a
+// terminal's entry cannot grant.
+constexpr const char* kWideRepeat = "REP(multi-byte)";
 
 // The terminal's encoding: UTF-8, or a legacy multibyte one (EUC-JP, say)
 // whose bytes from 0x80 up the model takes without decoding, checking only
@@ -52,17 +61,22 @@ inline bool IsBidiControl(uint32_t cp) {
 }
 
 // A terminal with autowrap off that understands what a presenter may send:
-// cursor moves (CUP, CHA, VPA, CUF, CUB, CUD, CR, LF, BS), colours, erase
-// (ED, ECH, EL), a scroll region with SU, SD, LF or IND at its bottom and RI
-// at its top, ICH and DCH, synchronized-output brackets and text. Wide glyphs
-// behave as in tmux: deleting at the left half deletes both columns, and
-// writing or erasing over one half blanks the other.
+// cursor moves (CUP, CHA, VPA, CUF, CUB, CUD, CR, LF, BS), colours and bold,
+// erase (ED, ECH, EL), a scroll region with SU, SD, LF or IND at its bottom
+// and RI at its top, ICH, DCH, REP right after a character, synchronized-
+// output brackets and text. Writing or erasing over one half of a wide glyph
+// leaves the other unsettled (tmux blanks it in the default colours, xterm in
+// the current ones); so does a shift that cuts one (tmux deletes both columns
+// of a glyph deleted at its left half, xterm one), and a deletion that brings
+// one to the cursor (kitty drops it).
 struct ModelTerminal {
   struct Cell {
     std::string glyph = " ";
     bool continuation = false;  // right half of a two-column glyph
     bool wide = false;          // left half of a two-column glyph
     bool written = false;
+    bool unsettled = false;  // terminals differ on what the cell shows
+    bool bold = false;
     int fg = kDefaultForeground;
     int bg = kDefaultBackground;
   };
@@ -75,10 +89,23 @@ struct ModelTerminal {
   int y = 0;
   int fg = kDefaultForeground;
   int bg = kDefaultBackground;
+  bool bold = false;
   int top = 0;
   int bottom;
-  bool colourErase = true;     // erased cells take the current background
+  bool colourErase = true;  // erased cells take the current background
+  // The picture is meant without colours: the terminal's own, bright text in
+  // bold.
+  bool monochrome = false;
   std::set<std::string> used;  // the name of every control received (CUP, LF, RI, ...)
+  // The character just written, which REP repeats; empty after anything else.
+  std::string lastGlyph;
+  uint32_t lastCodePoint = 0;
+  // The character a control that starts now may repeat.
+  std::string repeatable;
+  uint32_t repeatableCodePoint = 0;
+  // The last column was just written: terminals differ on where a move back
+  // goes from here (kitty counts from beyond the edge).
+  bool pastEdge = false;
 
   ModelTerminal(int c, int r, bool wide, ModelEncoding e = ModelEncoding::kUtf8)
       : columns(c), rows(r), ambiguousWide(wide), encoding(e), bottom(r - 1) {
@@ -91,19 +118,28 @@ struct ModelTerminal {
     return text;
   }
   Cell BlankCell() const {
-    return Cell{" ", false, false, true, fg, colourErase ? bg : kUnsetBackground};
+    return colourErase
+               ? Cell{" ", false, false, true, false, false, fg, bg}
+               : Cell{
+                     " ", false, false, true, false, false, kDefaultForeground, kDefaultBackground};
+  }
+  Cell UnsettledCell() const {
+    Cell c = BlankCell();
+    c.unsettled = true;
+    return c;
   }
   bool IsWideLead(int cx, int cy) { return At(cx, cy).wide; }
 
-  // Blanks the whole glyph that covers column cx.
+  // The whole glyph that covers column cx is cut: both its halves become
+  // unsettled (the one written over is then drawn anew).
   void BreakGlyphAt(int cx, int cy) {
     if (cx < 0 || cx >= columns) return;
     if (At(cx, cy).continuation && cx > 0) {
-      At(cx - 1, cy) = BlankCell();
-      At(cx, cy) = BlankCell();
+      At(cx - 1, cy) = UnsettledCell();
+      At(cx, cy) = UnsettledCell();
     } else if (IsWideLead(cx, cy) && cx + 1 < columns) {
-      At(cx, cy) = BlankCell();
-      At(cx + 1, cy) = BlankCell();
+      At(cx, cy) = UnsettledCell();
+      At(cx + 1, cy) = UnsettledCell();
     }
   }
 
@@ -113,13 +149,20 @@ struct ModelTerminal {
         encoding == ModelEncoding::kUtf8 && (TerminalWidth(cp) == 2 || (ambiguousWide && ambiguous))
             ? 2
             : 1;
-    if (width > columns) return;                   // a wide glyph on a one-column terminal
-    if (x + width > columns) x = columns - width;  // no autowrap: overwrite at the edge
+    if (width > columns) return;  // a wide glyph on a one-column terminal
+    // No autowrap: terminals differ on a wide glyph at the last column.
+    const bool atEdge = x + width > columns;
+    if (atEdge) x = columns - width;
     for (int i = 0; i < width; ++i) BreakGlyphAt(x + i, y);
-    At(x, y) = Cell{glyph, false, width == 2, true, fg, bg};
-    if (width == 2) At(x + 1, y) = Cell{"", true, false, true, fg, bg};
+    At(x, y) = Cell{glyph, false, width == 2, true, atEdge, bold, fg, bg};
+    if (width == 2) At(x + 1, y) = Cell{"", true, false, true, atEdge, bold, fg, bg};
     x += width;
+    // A legacy encoding's characters take a column a byte here, not as
+    // wide as the terminal draws them: where its edge is, is not known.
+    pastEdge = x >= columns && encoding == ModelEncoding::kUtf8;
     if (x >= columns) x = columns - 1;
+    lastGlyph = glyph;
+    lastCodePoint = cp;
   }
 
   void ScrollRegion(int lines) {  // > 0: up
@@ -161,6 +204,13 @@ struct ModelTerminal {
     while (i < out.size()) {
       auto b = static_cast<uint8_t>(out[i]);
       const std::string at = " at " + std::to_string(i);
+      if (b < 0x20 || b == 0x7F) {
+        // Only the character just written can be repeated; a control
+        // sequence (even REP itself) lets it go once it is done.
+        repeatable = lastGlyph;
+        repeatableCodePoint = lastCodePoint;
+        lastGlyph.clear();
+      }
       if (b == 0x1B) {
         if (i + 1 >= out.size()) return "ESC at the end" + at;
         if (out[i + 1] == 'M') {
@@ -194,7 +244,8 @@ struct ModelTerminal {
       }
       if (b == '\r' || b == '\n' || b == '\b') {
         used.insert(b == '\r' ? "CR" : b == '\n' ? "LF" : "BS");
-        if (b == '\r') x = 0;
+        if (b == '\b' && pastEdge) return "BS right after the last column was written" + at;
+        if (b == '\r') x = 0, pastEdge = false;
         if (b == '\b' && x > 0) --x;
         if (b == '\n') {
           std::string fault = Index();
@@ -235,7 +286,7 @@ struct ModelTerminal {
     static const std::pair<char, const char*> kNames[] = {
         {'H', "CUP"}, {'G', "CHA"}, {'d', "VPA"}, {'C', "CUF"}, {'D', "CUB"},     {'B', "CUD"},
         {'m', "SGR"}, {'J', "ED"},  {'K', "EL"},  {'X', "ECH"}, {'r', "DECSTBM"}, {'S', "SU"},
-        {'T', "SD"},  {'P', "DCH"}, {'@', "ICH"}, {'h', "SM"},  {'l', "RM"}};
+        {'T', "SD"},  {'P', "DCH"}, {'@', "ICH"}, {'h', "SM"},  {'l', "RM"},      {'b', "REP"}};
     for (const auto& [f, name] : kNames) {
       if (f == final) return name;
     }
@@ -244,6 +295,12 @@ struct ModelTerminal {
 
   std::string Control(const std::string& params, char final) {
     used.insert(ControlName(final));
+    // Right after the last column was written, only a write, a vertical move
+    // or an absolute one are sure to act where they are meant to.
+    if (pastEdge && std::strchr("DPX@Kb", final) != nullptr) {
+      return ControlName(final) + " right after the last column was written";
+    }
+    if (std::strchr("HGr", final) != nullptr) pastEdge = false;
     std::vector<int> n;
     int value = 0;
     bool any = false;
@@ -288,10 +345,13 @@ struct ModelTerminal {
         y = std::min(y + count, y <= bottom ? bottom : rows - 1);
         return "";
       case 'm':
+        if (n.empty()) n.push_back(0);
         for (int v : n) {
-          if (v == 0) fg = kDefaultForeground, bg = kDefaultBackground;
-          if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg = v;
-          if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg = v;
+          if (v == 0) fg = kDefaultForeground, bg = kDefaultBackground, bold = false;
+          if (v == 1) bold = true;
+          if (v == 22) bold = false;
+          if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) fg = v;
+          if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) bg = v;
         }
         return "";
       case 'J':
@@ -325,21 +385,42 @@ struct ModelTerminal {
         ScrollRegion(-count);
         return "";
       case 'P': {
-        // tmux: deleting at the left half of a wide glyph deletes both columns.
-        if (At(x, y).continuation) BreakGlyphAt(x, y);
-        int deleted = IsWideLead(x, y) ? 2 : count;
+        // A glyph the deletion cuts at either end leaves a half that some
+        // terminals keep, and writing over that half later clears its other
+        // neighbour too (st): the cells on both sides of the cut are
+        // unsettled. So is a wide glyph the deletion brings to the cursor.
+        const int last = std::min(x + count, columns) - 1;
+        const bool cut = At(x, y).continuation || (last + 1 < columns && IsWideLead(last, y));
+        BreakGlyphAt(x, y);
+        if (last + 1 < columns) BreakGlyphAt(last, y);
         for (int c = x; c < columns; ++c) {
-          At(c, y) = c + deleted < columns ? At(c + deleted, y) : BlankCell();
+          At(c, y) = c + count < columns ? At(c + count, y) : BlankCell();
         }
+        if (cut && x > 0) At(x - 1, y) = UnsettledCell();
+        if (cut) At(x, y) = UnsettledCell();
+        if (IsWideLead(x, y)) BreakGlyphAt(x, y);
         return "";
       }
       case '@': {
-        if (At(x, y).continuation) BreakGlyphAt(x, y);
+        // Inserting at a right half splits the glyph across the new cells.
+        const bool cut = At(x, y).continuation;
         for (int c = columns - 1; c >= x; --c) {
           At(c, y) = c - count >= x ? At(c - count, y) : BlankCell();
         }
+        if (cut) {
+          for (int c = std::max(x - 1, 0); c <= std::min(x + count, columns - 1); ++c) {
+            At(c, y) = UnsettledCell();
+          }
+        }
         // A wide glyph pushed half off the edge is cut.
-        if (At(columns - 1, y).wide) At(columns - 1, y) = BlankCell();
+        if (At(columns - 1, y).wide) At(columns - 1, y) = UnsettledCell();
+        return "";
+      }
+      case 'b': {
+        if (repeatable.empty()) return "REP without a character just before it";
+        if (repeatable.size() > 1) used.insert(kWideRepeat);
+        for (int k = 0; k < count; ++k) Put(repeatable, repeatableCodePoint);
+        lastGlyph.clear();
         return "";
       }
       case 'h':
@@ -354,9 +435,9 @@ struct ModelTerminal {
 
 // The names of the controls a presenter may send to a terminal with
 // `abilities`: those every terminal has, and those the record grants, where
-// they can be of use (an erase only with background colour erase, a scroll
-// only in a region); each of the terminal's own spellings is named as the
-// model reads it.
+// they can be of use (an erase only with background colour erase or without
+// colours, a scroll only in a region); each of the terminal's own spellings
+// is named as the model reads it.
 inline std::set<std::string> AllowedControls(const TerminalAbilities& a) {
   std::set<std::string> allowed = {"CUP", "SGR", "ED", "SM", "RM"};
   const auto add = [&allowed](const ControlString& control) {
@@ -379,10 +460,12 @@ inline std::set<std::string> AllowedControls(const TerminalAbilities& a) {
   }
   add(a.insertCharacter);
   add(a.deleteCharacter);
-  if (a.backgroundErase) {
+  if (a.backgroundErase || !a.colours) {
     if (a.eraseCharacters) allowed.insert("ECH");
     add(a.eraseLine);
   }
+  if (a.repeat) allowed.insert("REP");
+  if (a.repeat && a.repeatAnyCharacter) allowed.insert(kWideRepeat);
   return allowed;
 }
 
@@ -476,14 +559,23 @@ inline std::vector<std::string> PictureMismatches(ModelTerminal& t, const Screen
       int attribute = row[rightHalf ? x - 1 : x].attribute;
       int bg = ((attribute & 0x80) ? 100 : 40) + AnsiFromWindows((attribute >> 4) & 7);
       int fg = ((attribute & 8) ? 90 : 30) + AnsiFromWindows(attribute & 7);
-      bool colourOk = m.bg == bg && (m.glyph == " " || m.continuation || m.fg == fg);
-      if (glyphOk && colourOk) continue;
+      const bool blank = m.glyph == " " || m.continuation;
+      bool bold = false;
+      if (t.monochrome) {
+        // The terminal's own colours, and the bright ones in bold.
+        bg = kDefaultBackground;
+        fg = kDefaultForeground;
+        bold = (attribute & 8) != 0;
+      }
+      bool colourOk = m.bg == bg && (blank || (m.fg == fg && m.bold == bold));
+      if (glyphOk && colourOk && !m.unsettled) continue;
       if (static_cast<int>(mismatches.size()) == limit) return mismatches;
-      mismatches.push_back("cell " + std::to_string(x) + "," + std::to_string(y) +
-                           ": terminal shows '" + m.glyph + "'" +
-                           (m.written ? "" : " (never drawn)") + " fg " + std::to_string(m.fg) +
-                           " bg " + std::to_string(m.bg) + ", buffer wants '" + want + "' fg " +
-                           std::to_string(fg) + " bg " + std::to_string(bg));
+      mismatches.push_back(
+          "cell " + std::to_string(x) + "," + std::to_string(y) + ": terminal shows '" + m.glyph +
+          "'" + (m.written ? "" : " (never drawn)") +
+          (m.unsettled ? " (terminals differ here)" : "") + " fg " + std::to_string(m.fg) + " bg " +
+          std::to_string(m.bg) + (m.bold ? " bold" : "") + ", buffer wants '" + want + "' fg " +
+          std::to_string(fg) + " bg " + std::to_string(bg) + (bold ? " bold" : ""));
     }
   }
   return mismatches;

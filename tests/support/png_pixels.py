@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 """Reads the screenshots the browser tests take: 8-bit RGB or RGBA PNG files."""
 import collections
 import struct

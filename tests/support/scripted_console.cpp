@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Scripted console device used by the unit tests.
 #include "support/scripted_console.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A console device for tests: a scripted keyboard, a fake clock that only
 // moves when the game sleeps, and counters of the frames the game ended.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Shared helpers for the unit tests: a fresh game with a scripted console, a
 // scratch working directory for data files, and screen readers.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The area crossings the transition benchmarks and the presenter's tests play:
 // the worlds they run on and where the hero stands before each of the four
 // directions.

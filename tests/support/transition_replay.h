@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Every area transition of the game replayed through a presenter onto a model
 // terminal, each frame checked against the buffer: shared by the presenter's
 // tests on the terminals of the name table and the POSIX backend's tests on
@@ -68,6 +71,7 @@ inline TransitionControls ReplayEveryTransition(Presenter& presenter, bool colou
                      crossing.name + (ambiguousWide ? " wide" : " narrow"));
         ModelTerminal terminal(kScreenColumns, kScreenRows, ambiguousWide);
         terminal.colourErase = colourErase;
+        terminal.monochrome = presenter.monochrome || !presenter.abilities.colours;
         ModelDevice device(presenter, terminal);
         InstallConsoleDevice(&device);
         SetUpCrossing(world, direction);

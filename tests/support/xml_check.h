@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Whether a document is well-formed XML, as a real parser reads it: Python's
 // expat-based parser, the one the browser tests read pictures with too.
 #pragma once

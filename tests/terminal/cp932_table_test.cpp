@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The protocol's code page 932 tables against the C library's own CP932
 // converter, for every code in both directions: the tables were read off it
 // and must say the same as the conversion the POSIX build had before them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A full disk for tests on POSIX: the file size limit, with its signal ignored
 // so a write past it fails with EFBIG instead of ending the process.
 #include <sys/resource.h>

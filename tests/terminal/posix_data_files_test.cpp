@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Data files and saves where POSIX files differ from others: FIFOs, devices
 // and links at a data file's path, permission bits, and a disk that fills.
 #include <sys/stat.h>

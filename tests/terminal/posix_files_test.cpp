@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The POSIX folder queries of the platform contract: the user's data and
 // state folders by the base directory rules, the running program's own
 // folder and the working folder; and the file operations saves need: making

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The POSIX backend's text conversions between UTF-8 and Shift_JIS.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The process id for the shared tests, on POSIX.
 #include <unistd.h>
 

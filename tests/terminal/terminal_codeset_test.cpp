@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The POSIX backend's last step of the presenter's conversion: a terminal
 // whose encoding is not UTF-8 gets its own bytes through iconv, and the
 // placeholder where its encoding has no form.

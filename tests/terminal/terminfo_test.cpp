@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The terminal's abilities from terminfo: what the reader makes of an entry
 // that spells things its own way, the name table held to the entries of the
 // names it knows, and the presenter, given what terminfo says of each terminal
@@ -48,6 +51,9 @@ std::string Describe(const TerminalAbilities& a) {
   flag("ech", a.eraseCharacters);
   text("el", a.eraseLine);
   flag("bce", a.backgroundErase);
+  flag("colors", a.colours);
+  flag("rep", a.repeat);
+  flag("rep of any character", a.repeatAnyCharacter);
   return out.str();
 }
 
@@ -109,15 +115,34 @@ TEST_F(TerminfoTest, AnEntrysOwnSpellingsAreKeptAndOthersMustMatchThePresenters)
   want.eraseCharacters = false;                        // a final of its own
   want.eraseLine = MakeControlString("\x1b[K");
   want.backgroundErase = true;
-  TerminalAbilities got = TerminalAbilitiesFor("xterm");
+  want.colours = false;  // it lists none
+  TerminalAbilities got = TerminalAbilitiesFor("xterm-kitty");
   ASSERT_TRUE(ReadTerminfoAbilities("kgtest", got));
-  EXPECT_EQ(Describe(got), Describe(want));
+  EXPECT_EQ(Describe(got), Describe(want)) << "kitty's REP of any character goes without REP";
 
-  // Where the entry has ICH, or ich1 without an insert mode, a cell can be inserted.
-  Compile("kgtest2|ich without an insert mode,\n\tich1=\\E[@,\n");
-  ASSERT_TRUE(ReadTerminfoAbilities("kgtest2", got));
-  EXPECT_STREQ(got.insertCharacter.text, "\x1b[@");
-  EXPECT_FALSE(got.carriageReturn.Has()) << "nothing the entry lacks";
+  // Where the entry has ICH, or ich1 without an insert mode, a cell can be
+  // inserted; its colours and REP count as the entry states them.
+  struct Case {
+    const char* entry;
+    bool colours;
+    bool repeat;
+  };
+  const Case cases[] = {
+      {"ich1=\\E[@, colors#256, rep=%p1%c\\E[%p2%{1}%-%db,", true, true},
+      {"ich1=\\E[@, colors#8, rep=%p1%c\\E[%p2%db,", true, false},  // a count of its own
+      {"ich1=\\E[@, colors#2,", false, false},                      // too few to draw in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Compile(std::string("kgtest2|ich without an insert mode,\n\t") + c.entry + "\n");
+    got = TerminalAbilitiesFor("xterm-kitty");
+    ASSERT_TRUE(ReadTerminfoAbilities("kgtest2", got));
+    EXPECT_STREQ(got.insertCharacter.text, "\x1b[@");
+    EXPECT_FALSE(got.carriageReturn.Has()) << "nothing the entry lacks";
+    EXPECT_EQ(got.colours, c.colours);
+    EXPECT_EQ(got.repeat, c.repeat);
+    EXPECT_EQ(got.repeatAnyCharacter, c.repeat) << "kept from the table where REP is granted";
+  }
 }
 
 TEST_F(TerminfoTest, WithoutAnEntryTheNameTableDecides) {
@@ -135,6 +160,7 @@ TEST_F(TerminfoTest, WithoutAnEntryTheNameTableDecides) {
   Compile("foot|a foot of the user's own,\n\tcr=\\r,\n");
   TerminalAbilities own{};
   own.carriageReturn = MakeControlString("\r");
+  own.colours = false;
   EXPECT_EQ(Describe(TerminalAbilitiesOf("foot")), Describe(own));
 }
 
@@ -142,7 +168,9 @@ TEST(TerminalTableTest, TheNameTableAndTerminfoAgreeOnEveryNameTheTableKnows) {
   for (size_t i = 0; KnownTerminalName(i) != nullptr; ++i) {
     const char* name = KnownTerminalName(i);
     SCOPED_TRACE(name);
-    TerminalAbilities read;
+    // Whether it repeats any character is the table's alone: no entry says.
+    TerminalAbilities read{};
+    read.repeatAnyCharacter = TerminalAbilitiesFor(name).repeatAnyCharacter;
     ASSERT_TRUE(ReadTerminfoAbilities(name, read))
         << "no terminfo entry (ncurses-term, foot-terminfo and kitty-terminfo hold them)";
     EXPECT_EQ(Describe(read), Describe(TerminalAbilitiesFor(name)));
@@ -166,22 +194,28 @@ struct TableTerminal {
   const char* term;
   bool colourErase;  // how the model terminal erases, as the real one does
   const Uses* uses;
+  const char* repeats;  // the repeats some transition must use
 };
 
+// REP of ASCII runs where the entry grants it; of wide glyphs too where the
+// terminal repeats any character.
+constexpr const char* kAsciiRepeats = "REP";
+constexpr const char* kAllRepeats = "REP REP(multi-byte)";
+
 const TableTerminal kTable[] = {
-    {"xterm-256color", true, &kScrollsAndShifts},
-    {"alacritty", true, &kScrollsAndShifts},
-    {"st-256color", true, &kScrollsAndShifts},
-    {"rxvt-unicode-256color", true, &kScrollsAndShifts},
-    {"foot", true, &kScrollsAndShifts},
-    {"xterm-kitty", false, &kScrollsAndShifts},
-    {"tmux-256color", false, &kScrollsAndShifts},
-    {"screen-256color", false, &kScrollsAndShifts},
-    {"linux", true, &kLineScrollsAndShifts},
-    {"vt100", false, &kLineScrolls},
-    {"vt220", false, &kIndexScrollsAndShifts},  // its own IND
-    {"ansi", false, &kShifts},                  // no scroll region
-    {"dumb", false, &kNothingMore},
+    {"xterm-256color", true, &kScrollsAndShifts, kAsciiRepeats},
+    {"alacritty", true, &kScrollsAndShifts, kAllRepeats},
+    {"st-256color", true, &kScrollsAndShifts, ""},
+    {"rxvt-unicode-256color", true, &kScrollsAndShifts, ""},
+    {"foot", true, &kScrollsAndShifts, kAsciiRepeats},
+    {"xterm-kitty", false, &kScrollsAndShifts, kAllRepeats},
+    {"tmux-256color", false, &kScrollsAndShifts, ""},
+    {"screen-256color", false, &kScrollsAndShifts, ""},
+    {"linux", true, &kLineScrollsAndShifts, ""},
+    {"vt100", false, &kLineScrolls, ""},
+    {"vt220", false, &kIndexScrollsAndShifts, ""},  // its own IND
+    {"ansi", false, &kShifts, kAsciiRepeats},       // no scroll region
+    {"dumb", false, &kNothingMore, ""},
 };
 
 void PrintTo(const TableTerminal& terminal, std::ostream* out) { *out << terminal.term; }
@@ -190,7 +224,7 @@ class TerminalTableTransitionTest : public test::GameTest,
                                     public ::testing::WithParamInterface<TableTerminal> {};
 
 TEST_P(TerminalTableTransitionTest, EveryTransitionShowsTheBufferWithTheTerminalsOwnSequences) {
-  TerminalAbilities abilities;
+  TerminalAbilities abilities = TerminalAbilitiesFor(GetParam().term);
   ASSERT_TRUE(ReadTerminfoAbilities(GetParam().term, abilities)) << "no terminfo entry";
   auto presenter = std::make_unique<Presenter>();
   OpenPresenter(*presenter);
@@ -206,6 +240,12 @@ TEST_P(TerminalTableTransitionTest, EveryTransitionShowsTheBufferWithTheTerminal
     for (std::string name; wanted >> name;) {
       EXPECT_EQ(used.count(name), 1u) << name << " not used";
     }
+  }
+  std::istringstream repeats(GetParam().repeats);
+  for (std::string name; repeats >> name;) {
+    size_t directions = 0;
+    for (const std::set<std::string>& used : controls.used) directions += used.count(name);
+    EXPECT_GT(directions, 0u) << name << " not used";
   }
 }
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Tests of the ability records and the loading of their files.
 #include "characters/abilities.h"
 

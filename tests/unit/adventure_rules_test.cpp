@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's walking rules on a run set up by hand, read from the run's
 // record and the hero, never from the screen, which they leave as it was:
 // the foe the hero meets, what a walk command leads to, an area's enemies

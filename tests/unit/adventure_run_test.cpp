@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure played from the title to the ending on the shipped world by
 // a player of the test's own, on the emulated console: on each difficulty,
 // with the chase in time and by turns. The player reads the screen's help row

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's save as text: a run written and read back whole, and every
 // way a text is refused, by the problem and the line named; and the save's
 // place, one file per world folder, in the save folder.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure mode played on the emulated console with a scripted keyboard,
 // on small worlds written by each test: a battle from its first frame to the
 // award, fleeing, losing, the Queen and the gate, the King and the ending,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's text tables: every text there in every language, English
 // in ASCII, every pattern's pieces in place, and every text within the
 // columns its place on the screen gives it, with the shipped world's names.

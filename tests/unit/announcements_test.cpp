@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // What the walking game tells a screen reader beside its screen: the area
 // at start-up and after a crossing, the boss's mark there, the gate opening,
 // and with L the way in each direction; all without changing the screen.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Area transitions: the scroll frames, the entry position, the boss markers
 // and the gate, and keys typed meanwhile.
 #include "exploration/area_transitions.h"

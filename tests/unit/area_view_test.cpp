@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Drawing the current area and the scroll frames from the world grid.
 #include "world/area_view.h"
 

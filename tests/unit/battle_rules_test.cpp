@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The adventure's battle rules without a screen: what each command changes,
 // the events they signal and in which order, refused commands, the effects'
 // countdown, and the award after a win.

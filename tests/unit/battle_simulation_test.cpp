@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The battle simulation on the shipped world: the foes it fights, its records,
 // a repeatable run, the game's state given back, and what each strategy does.
 #include "adventure/battle_simulation.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Boss markers drawn in bright white, and the gate block they open.
 #include "world/boss_markers.h"
 

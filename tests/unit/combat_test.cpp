@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Tests of the damage formulas and the opposed checks.
 #include "battle/combat.h"
 

@@ -1,11 +1,17 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The command line: options in the manner of getopt_long, the WORLD operand,
 // the one-line errors, and a help that lists every option.
 #include "frame/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
+
+#include "frame/program_version.h"
 
 namespace {
 
@@ -18,6 +24,7 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     std::string error;  // empty: the line is read
     bool adventure = false;
     const char* lang = nullptr;
+    bool resetWorld = false;
   } cases[] = {
       {"nothing", {}, false, false, nullptr, ""},
       {"a world", {"w"}, false, false, "w", ""},
@@ -29,6 +36,8 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
       {"short options together", {"-Vh"}, true, true, nullptr, ""},
       {"an option after the world", {"w", "--help"}, true, false, "w", ""},
       {"options end at --", {"--", "--help"}, false, false, "--help", ""},
+      {"-- after the world", {"w", "--", "-V"}, false, false, nullptr, "extra operand '-V'"},
+
       {"a lone dash is a world", {"-"}, false, false, "-", ""},
       {"unknown long option", {"--foo"}, false, false, nullptr, "unrecognized option '--foo'"},
       {"an empty long name", {"--=x"}, false, false, nullptr, "unrecognized option '--=x'"},
@@ -39,6 +48,15 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
        false,
        nullptr,
        "option '--help' doesn't allow an argument"},
+      {"the copy made anew, abbreviated",
+       {"--res", "w"},
+       false,
+       false,
+       "w",
+       "",
+       false,
+       nullptr,
+       true},
       {"two worlds", {"a", "b"}, false, false, nullptr, "extra operand 'b'"},
       {"a language after =", {"--lang=ja"}, false, false, nullptr, "", false, "ja"},
       {"a language as the next word", {"--lang", "en", "w"}, false, false, "w", "", false, "en"},
@@ -77,17 +95,30 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     EXPECT_EQ(line.adventure, c.adventure);
     EXPECT_STREQ(line.world, c.world);
     EXPECT_STREQ(line.lang, c.lang);
+    EXPECT_EQ(line.resetWorld, c.resetWorld);
   }
 }
 
 TEST(CommandLineTest, HelpNamesEveryOptionTheKeysAndTheWorldFolder) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: kingsgate [OPTION]... [WORLD]\n", 0), 0u);
-  for (const char* part : {"      --adventure ", "      --lang=LANG ", "  -h, --help ",
-                           "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
+  for (const char* part :
+       {"      --adventure ", "      --lang=LANG ", "      --reset-world ", "  -h, --help ",
+        "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
-  EXPECT_EQ(VersionText().rfind("kingsgate ", 0), 0u);
+}
+
+// The GNU form: name and version, the copyright line, the licence line.
+TEST(CommandLineTest, VersionNamesTheProgramTheAuthorsAndTheLicence) {
+  const std::string text = VersionText("kingsgate-world");
+  EXPECT_TRUE(std::regex_match(text, std::regex("kingsgate-world [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                "Copyright \\(C\\) 20[0-9][0-9] The Kingsgate "
+                                                "authors\n"
+                                                "License MIT: .*\n"
+                                                "This is free software: .*\n"
+                                                "There is NO WARRANTY, .*\n")))
+      << text;
 }
 
 }  // namespace

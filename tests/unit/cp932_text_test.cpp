@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Text tables written as text: UTF-8 literals made Shift_JIS while compiling,
 // each row's bytes as code page 932 has them.
 #include "console/cp932_text.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Curtain wipes on the emulated console: every frame's two bands, the cursor
 // left after each frame, the pauses, and what close-then-open leaves behind.
 #include "effects/curtains.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Data files read by the game's own text-mode rules and scanf-like tokens.
 #include "files/data_file.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Enemy templates, their files and the HP pools.
 #include "characters/enemies.h"
 

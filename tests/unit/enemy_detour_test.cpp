@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The way around a wall: the first step of a shortest path to the hero, its
 // length beside the straight way's, and no step where no way leads.
 #include "adventure/enemy_detour.h"

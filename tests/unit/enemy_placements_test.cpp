@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Where the adventure's enemies stand: the placement file's entries and
 // comments, the entries it leaves out, the default placement of a world
 // without the file, and the shipped world's file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Enemy steps and pursuit on the emulated console: which steps the grid and
 // the window allow, what a step draws, and the waits of the chase with the
 // keyboard served during them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The fatal data error: its four lines, the wait by the whole-second clock,
 // the exit status, and what it leaves for the user's own screen.
 #include "files/fatal_error.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Tests of healing, the enemy award, the next-level threshold and level-up
 // growth.
 #include "battle/growth.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The hero's collision rules, the step rule and the key handler's drawing.
 #include "exploration/hero_movement.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The hero status file: reading, and the 27-line layout written back. Saves
 // that fail or meet links are tested beside the POSIX backend.
 #include "characters/hero.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Choosing the adventure's language: --lang, then the locale variables in the
 // order programs read them, then the platform's own setting, then English.
 #include "frame/language.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Loading map 1: area files into the grid, the map info file into placements,
 // and the fatal error for a missing file.
 #include "world/map_files.h"

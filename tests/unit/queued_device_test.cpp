@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The device part every backend shares, on a device whose input is a script
 // of codes and size changes at given times and whose clock moves only when
 // it waits: Ctrl-L, keys held while the screen is too small, a full queue,

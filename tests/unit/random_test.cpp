@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Tests of the random source: its fixed sequence, its reset and its range.
 #include "battle/random.h"
 

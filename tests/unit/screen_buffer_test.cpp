@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The emulated console buffer decodes writes as the code page 932 console does.
 #include "console/screen_buffer.h"
 

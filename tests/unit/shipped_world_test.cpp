@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world shipped in data/: its files line up with the grid and load whole,
 // and walking it with the real key handler shows that the gate alone keeps the
 // hero from the King until the Queen has been found.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Outside text for a terminal: whole characters as they are, everything a
 // terminal would act on, and every byte that is no character, as \xNN.
 #include "console/shown_text.h"

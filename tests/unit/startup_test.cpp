@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Start-up in its fixed order and the key loop.
 #include "frame/startup.h"
 

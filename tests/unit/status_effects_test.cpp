@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Tests of the attack-up and defense-up effects and their labels on screen.
 #include "battle/status_effects.h"
 

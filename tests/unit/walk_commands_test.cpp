@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The walk's key decoder: a code, after a prefix or none, to its command.
 #include "adventure/walk_commands.h"
 

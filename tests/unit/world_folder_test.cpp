@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Choosing the world's folder: a folder named, a world in the working
 // directory (broken or not), and the user's copy of the installed world.
 #include "frame/world_folder.h"
@@ -43,6 +46,32 @@ class WorldFolderTest : public test::GameTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  // A start as a player makes one: no world named, none in the folder.
+  // Answers what it said on stderr.
+  std::string Start() {
+    fs::current_path(here_);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(EnterWorldFolder(nullptr, installed_, own_));
+    EXPECT_EQ(Where(), fs::path(own_));
+    return testing::internal::GetCapturedStderr();
+  }
+
+  // --reset-world, then what it said.
+  std::string Reset() {
+    fs::current_path(here_);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(ResetUserWorld(installed_, own_));
+    return testing::internal::GetCapturedStderr();
+  }
+
+  // A path as the game shows it, in the system's one separator style.
+  static std::string Shown(const std::string& path) {
+    return fs::path(path).make_preferred().string();
+  }
+
+  std::string InstalledArea() const { return installed_ + "/map_form/map1/1.txt"; }
+  std::string CopiedArea() const { return own_ + "/map_form/map1/1.txt"; }
 
   std::string installed_;
   std::string own_;
@@ -145,6 +174,89 @@ TEST_F(WorldFolderTest, FailuresSayWhyAndStayPut) {
     EXPECT_EQ(said.find(foreign), std::string::npos) << said;
     EXPECT_EQ(Where(), here_);
   }
+}
+
+// Version after version of the installed world: an untouched copy follows
+// each without a word; a copy the player changed stays, and each newer
+// world beside it is told of once.
+TEST_F(WorldFolderTest, ACopyFollowsTheInstalledWorldUntilThePlayerChangesIt) {
+  struct Step {
+    const char* name;
+    const char* install;  // the installed area's new text, or null
+    const char* edit;     // the player's own text for the copy's area, or null
+    const char* plays;    // what the copy's area then holds
+    bool told;            // whether the start says a newer world is installed
+  } steps[] = {
+      {"the first start copies", nullptr, nullptr, "installed area\r\n", false},
+      {"a newer world replaces an untouched copy", "v2\r\n", nullptr, "v2\r\n", false},
+      {"the same world again changes nothing", nullptr, nullptr, "v2\r\n", false},
+      {"the player's change is played", nullptr, "mine\r\n", "mine\r\n", false},
+      {"a newer world beside a changed copy is told of", "v3\r\n", nullptr, "mine\r\n", true},
+      {"once", nullptr, nullptr, "mine\r\n", false},
+      {"and a still newer one again", "v4\r\n", nullptr, "mine\r\n", true},
+      {"a copy changed back to what was copied follows again", nullptr, "v2\r\n", "v4\r\n", false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.install) WriteFile(InstalledArea(), step.install);
+    if (step.edit) WriteFile(CopiedArea(), step.edit);
+    const std::string said = Start();
+    EXPECT_EQ(ReadFile("map_form/map1/1.txt"), step.plays);
+    EXPECT_EQ(ReadFile("Hero_Info/Hero_Status_Info.txt"), "hero\r\n");
+    if (step.told) {
+      EXPECT_EQ(said, "kingsgate: a newer world is installed in " + Shown(installed_) +
+                          "; your changed copy " + Shown(own_) +
+                          " is kept (kingsgate --reset-world takes the new one)\n");
+    } else {
+      EXPECT_EQ(said, "");
+    }
+    EXPECT_FALSE(fs::exists(own_ + ".new"));
+    EXPECT_FALSE(fs::exists(own_ + ".replaced"));
+  }
+}
+
+// A copy made before copies kept a record of their origin: taken as
+// untouched when it is what is installed, as the player's otherwise.
+TEST_F(WorldFolderTest, ACopyWithoutARecordIsThePlayersUnlessItIsWhatIsInstalled) {
+  fs::create_directories(own_);
+  fs::copy(installed_ + "/map_form", own_ + "/map_form", fs::copy_options::recursive);
+  fs::copy(installed_ + "/Hero_Info", own_ + "/Hero_Info", fs::copy_options::recursive);
+  EXPECT_EQ(Start(), "");
+  WriteFile(InstalledArea(), "v2\r\n");
+  EXPECT_EQ(Start(), "");
+  EXPECT_EQ(ReadFile(CopiedArea()), "v2\r\n");
+
+  fs::remove(own_ + ".origin");
+  WriteFile(InstalledArea(), "v3\r\n");
+  EXPECT_NE(Start().find("a newer world is installed"), std::string::npos);
+  EXPECT_EQ(ReadFile(CopiedArea()), "v2\r\n");
+}
+
+TEST_F(WorldFolderTest, ResetMakesTheCopyAnewAndKeepsThePlayersChangesAside) {
+  EXPECT_EQ(Reset(), "") << "a world never copied is copied, asking nothing";
+  EXPECT_EQ(ReadFile(CopiedArea()), "installed area\r\n");
+
+  WriteFile(CopiedArea(), "mine\r\n");
+  WriteFile(own_ + "/map_form/map1/2.txt", "my own area\r\n");
+  WriteFile(InstalledArea(), "v2\r\n");
+  EXPECT_EQ(Reset(),
+            "kingsgate: your changed copy of the world is kept as " + Shown(own_) + ".kept-1\n");
+  EXPECT_EQ(ReadFile(CopiedArea()), "v2\r\n");
+  EXPECT_FALSE(fs::exists(own_ + "/map_form/map1/2.txt"));
+  EXPECT_EQ(ReadFile(own_ + ".kept-1/map_form/map1/1.txt"), "mine\r\n");
+  EXPECT_EQ(ReadFile(own_ + ".kept-1/map_form/map1/2.txt"), "my own area\r\n");
+  EXPECT_EQ(Start(), "") << "the fresh copy is untouched";
+
+  WriteFile(CopiedArea(), "mine again\r\n");
+  EXPECT_NE(Reset().find(Shown(own_) + ".kept-2"), std::string::npos)
+      << "an earlier one is kept too";
+  EXPECT_EQ(ReadFile(own_ + ".kept-1/map_form/map1/1.txt"), "mine\r\n");
+
+  // A copy holding nothing of the player's is made anew with nothing kept.
+  WriteFile(InstalledArea(), "v3\r\n");
+  EXPECT_EQ(Reset(), "");
+  EXPECT_EQ(ReadFile(CopiedArea()), "v3\r\n");
+  EXPECT_FALSE(fs::exists(own_ + ".kept-3"));
 }
 
 TEST_F(WorldFolderTest, ANamedFolderIsEnteredWhateverItHolds) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world grid's geometry: where each area lies, what stands outside the
 // grid, and the free-cell test of the hero's current area.
 #include "world/world_grid.h"

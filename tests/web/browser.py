@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 """What the browser tests and tools/measure-web share: a static server of a
 site on a free local port, the three engines Debian has with nothing
 reaching outside this machine (headless Chromium; WebKitGTK's MiniBrowser

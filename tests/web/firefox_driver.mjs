@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Drives Debian's Firefox ESR for the browser tests (tests/web/browser.py),
 // over WebDriver BiDi with puppeteer-core, which downloads no browser of its
 // own. One JSON command a line on standard input, one JSON answer a line on

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
 """The browser tests: the site of tools/build-web in headless Chromium, in
 WebKitGTK and in Firefox ESR.
 
@@ -34,6 +36,7 @@ import tempfile
 import time
 import unicodedata
 import unittest
+import urllib.request
 
 sys.dont_write_bytecode = True  # no cache files left in the source tree
 
@@ -60,7 +63,9 @@ def make_site(work, world, remove=()):
     without the files in `remove`."""
     site = work / "site"
     shutil.copytree(OPTIONS.site, site)
-    folder = FIXTURES / world
+    # An empty page of the site's own, for tests that import its modules.
+    (site / "test.html").write_text("<!DOCTYPE html><title>test</title>\n")
+    folder = ROOT / "data" if world == "shipped" else FIXTURES / world
     with tarfile.open(site / "world.tar", "w", format=tarfile.USTAR_FORMAT) as archive:
         for path in sorted(folder.rglob("*")):
             name = path.relative_to(folder).as_posix()
@@ -562,6 +567,30 @@ class PhoneTest(BrowserTest):
         self.assertIn("Paused.", self.page.text())
 
 
+class LicenceTest(BrowserTest):
+    def test_the_footer_links_the_licence_of_everything_the_site_ships(self):
+        # The links of the footer's sentence in the page's language.
+        links = self.page.driver.execute_script(
+            "return [...document.querySelectorAll('footer a')]"
+            ".filter(a => a.offsetParent !== null).map(a => a.href)")
+        self.assertEqual(sorted(url.rsplit("/", 1)[1] for url in links),
+                         ["LICENSE.txt", "emscripten-LICENSES.txt", "xterm-LICENSE.txt"])
+        texts = {}
+        for url in links:
+            with urllib.request.urlopen(url) as reply:
+                texts[url.rsplit("/", 1)[1]] = reply.read().decode("utf-8")
+        for name, text in texts.items():
+            self.assertIn("Permission is hereby granted", text, name)
+        self.assertIn("The Kingsgate authors", texts["LICENSE.txt"])
+        for part in ("musl", "libc++", "Apache License", "LLVM Exceptions"):
+            self.assertIn(part, texts["emscripten-LICENSES.txt"])
+        # The world editor's page ships the same, and links the same.
+        self.page.driver.get(self.server.url + "editor.html")
+        editor_links = eventually(lambda: self.page.driver.execute_script(
+            "return [...document.querySelectorAll('footer a')].map(a => a.href)"), "the editor's footer")
+        self.assertEqual(sorted(editor_links), sorted(links))
+
+
 class DataErrorTest(BrowserTest):
     removed = ("map_form/map1/5.txt",)
     LINES = ["ファイルが存在しないため情報の初期化に失敗しました。",
@@ -782,6 +811,11 @@ def run_in_parallel(jobs, argv):
             passed += total - bad - skip
     print(f"{passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed else 0
+
+
+# The world editor's tests and those of worlds from links.
+from world_tests import (EditorHandsTest, EditorTest, GamePageTest, WorldCodecTest,  # noqa: E402,F401
+                         WorldLinkTest)
 
 
 def main():

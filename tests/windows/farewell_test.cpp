@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The text left on the user's console when the game ends: where its lines are
 // cut, and when the game waits for a key before its window closes.
 #include "windows/farewell.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Windows has no limit a process can set on the size of the files it writes,
 // so tests that need a full disk are skipped there.
 #include "support/test_support.h"

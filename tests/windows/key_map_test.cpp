@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The Windows backend's key map: console key events to the key codes the
 // game reads, as _getch gives them.
 #include "windows/key_map.h"

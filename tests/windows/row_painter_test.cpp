@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The Windows backend's row painter: which rows reach the console, and each
 // character in the form that keeps every column where the buffer has it.
 #include "windows/row_painter.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The Windows file operations of the platform contract: opening only regular
 // files, saving through a new file and removing what a killed save left,
 // making folders, renaming without replacing, the running program's own

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A world or sources from a stranger, with links, FIFOs and devices where
 // files belong, and targets with links in them: build, check and try change
 // nothing outside the target (the whole scratch home compared byte for byte

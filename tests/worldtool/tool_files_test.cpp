@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world tool's own file operations on POSIX: a path below a folder read
 // as the system would read it while every link stays inside, refused with
 // the link named once one leaves; writes through no link; the try command's

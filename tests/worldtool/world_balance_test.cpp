@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The balance command on the example world: the same world gives the same
 // tables: the way to the bosses on each difficulty, then the level table,
 // which runs from the hero's level to the level the bosses need, and whose

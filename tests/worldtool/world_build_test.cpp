@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Building a world from UTF-8 sources: the shipped sources give the shipped
 // world byte for byte, and a source fault is named where it stands.
 #include "worldtool/world_build.h"
@@ -87,6 +90,24 @@ TEST_F(WorldBuildTest, SourcesWithCrLfAndAByteOrderMarkBuildTheSame) {
   ExpectSameFiles("built", KINGSGATE_SHIPPED_WORLD_DIR);
 }
 
+// Editors often end a file with a blank line: after an area's twentieth line
+// that is left out with a warning, and the area is built as without it.
+TEST_F(WorldBuildTest, BlankLinesAfterTheTwentiethAreAWarning) {
+  fs::copy(kSources, "src", fs::copy_options::recursive);
+  const std::string area = "src/map_form/map1/2.txt";
+  WriteFile(area, ReadFile(area) + "\n   \n");
+  const Result result = Build("src", "built");
+  EXPECT_EQ(result.status, kExitClean);
+  EXPECT_NE(result.out.find("src/map_form/map1/2.txt:21:1: warning: 2 blank lines after line 20 "
+                            "left out: an area has 20\nbuilt: 0 errors, 1 warning\n"),
+            std::string::npos)
+      << result.out;
+  ExpectSameFiles("built", KINGSGATE_SHIPPED_WORLD_DIR);
+  std::string out;
+  std::string err;
+  EXPECT_EQ(RunBuild("src", "built", true, out, err), kExitErrors) << "--strict counts it";
+}
+
 TEST_F(WorldBuildTest, SourceFaultIsNamedAndNothingIsWritten) {
   const std::string area = "src/map_form/map1/7.txt";
   struct Case {
@@ -100,9 +121,19 @@ TEST_F(WorldBuildTest, SourceFaultIsNamedAndNothingIsWritten) {
        [] { WriteFile("src/Abilities/SwordCut.txt", "SwordCut\xc2\x85\n0\n2\n4\n"); },
        "src/Abilities/SwordCut.txt:1:9: error: (U+0085) has no Shift_JIS form"},
       {"bytes that are not UTF-8",
-       [] { WriteFile("src/Enemy_Info/Pawn_Status_Info.txt", "\xff\xfe 1 P 0 0 1 1 1 1 1 1 0\n"); },
-       "src/Enemy_Info/Pawn_Status_Info.txt:1:1: error: byte 0xFF is not UTF-8, which world "
-       "sources are written in"},
+       [] {
+         WriteFile("src/Enemy_Info/Pawn_Status_Info.txt", "P 1\n\xff\xfe 0 0 1 1 1 1 1 1 0\n");
+       },
+       "src/Enemy_Info/Pawn_Status_Info.txt:2:1: error: the file is not UTF-8, which world "
+       "sources are written in: byte 0xFF here is the first that is not"},
+      // A whole file in the wrong encoding is one error, not one a line.
+      {"source in Shift_JIS",
+       [&] { WriteFile(area, ReadFile(KINGSGATE_SHIPPED_WORLD_DIR "/map_form/map1/7.txt")); },
+       "src/map_form/map1/7.txt:1:1: error: the file is Shift_JIS, the game's own encoding, but "
+       "world sources are UTF-8: save it as UTF-8 (a world folder is checked as it is with "
+       "kingsgate-world check)"},
+      {"folder that holds no world sources", [] { fs::remove_all("src/map_form"); },
+       "src: error: no world sources here (no map_form/)"},
       {"double-byte character on an even column", [&] { SetLine(area, 3, " 木"); },
        "src/map_form/map1/7.txt:3:2: error: double-byte character at column 2: they stand on odd "
        "columns (1, 3, 5, ...) so the two-column hero lines up with them"},

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world check: each kind of broken world gives its diagnostic line and
 // exit status; the shipped, the end-to-end and the documented worlds are clean.
 #include "worldtool/world_check.h"
@@ -161,9 +164,22 @@ TEST_F(WorldCheckTest, EachFaultGivesItsDiagnosticLine) {
        "of 12), so it keeps 0",
        kExitErrors},
       {"ability field not a number", [] { Set("Abilities/Flame.txt", "Flame\n3\nx\n10\n"); },
-       "world/Abilities/Flame.txt:3:1: error: `power` is not a number, so it and the 1 field "
-       "after it keep 0",
+       "world/Abilities/Flame.txt:3:1: error: `power` is not a number: it reads `x`, so it and "
+       "the 1 field after it keep 0",
        kExitErrors},
+      // Slips an input method or a missing blank makes, named.
+      {"full-width digits", [] { SetLine(kHero, kHeroXLine, "\x82\x50\x82\x51"); },
+       "world/Hero_Info/Hero_Status_Info.txt:26:1: error: `x` is not a number: `１２` is written "
+       "in full-width digits, which the game does not read as a number (write `12`), so it and "
+       "the 1 field after it keep 0",
+       kExitErrors},
+      {"letter glued to a number", [] { SetLine(kHero, 3, "3x0"); },
+       "world/Hero_Info/Hero_Status_Info.txt:3:2: error: `stats[1]` is not a number: the game "
+       "reads `3x0` as 3 for `stats[0]`, then stops at `x0`, so it and the 19 fields after it "
+       "keep 0",
+       kExitErrors},
+      {"folder that is no world", [] { fs::remove_all(Path("map_form")); },
+       "world: error: no world here (no map_form/)", kExitErrors},
       {"map info short", [] { SetLine(kMapInfo, 3, "7 21"); },
        "world/map_info/map1.txt:4:1: error: the file ends before `gate y` (field 9 of 9), so it "
        "keeps 0",
@@ -414,6 +430,71 @@ TEST_F(WorldCheckTest, AdventureThatCannotBeWonIsAnError) {
             "world/map_info/map1.txt:2:1: error: the adventure cannot be finished: the hero cannot "
             "reach the King, even once the Queen has fallen and the gate is open\n"
             "world: 1 error, 0 warnings\n");
+}
+
+// A cause is shown once and first; what follows from it is folded under it
+// as notes and counted as neither errors nor warnings.
+TEST_F(WorldCheckTest, ConsequencesAreNotesUnderTheirCause) {
+  struct Case {
+    const char* name;
+    std::function<void()> breakWorld;
+    const char* report;
+  } cases[] = {
+      {"hero's fields lost to a typo",
+       [] {
+         SetLine(kHero, 3, "3x0");
+         Set(kPlacements, "Pawn 7 31 5\n");
+       },
+       "world/Hero_Info/Hero_Status_Info.txt:3:2: error: `stats[1]` is not a number: the game "
+       "reads `3x0` as 3 for `stats[0]`, then stops at `x0`, so it and the 19 fields after it "
+       "keep 0\n"
+       "world/Hero_Info/Hero_Status_Info.txt:1:1: note: the hero starts on a wall: '#' at line 1, "
+       "column 1 of area 7\n"
+       "world/map_info/map1.txt:1:1: note: the hero cannot reach the Queen from the start with "
+       "the gate shut\n"
+       "world/map_info/map1.txt:2:1: note: the adventure cannot be finished: the hero cannot "
+       "reach the King, and the gate never opens, since the Queen cannot be reached\n"
+       "world/map_form/map1/4.txt:1:1: note: the hero can never enter areas 4 and 8, even once "
+       "the gate is open\n"
+       "world/map_info/enemies1.txt:1:8: note: the hero can never reach the place of the Pawn, "
+       "even once the gate is open\n"
+       "world: 1 error, 0 warnings\n"},
+      {"hero walled in at the start",
+       [] {
+         // A block of wall over the start (columns 11 and 12 of line 11) and
+         // every place one step from it.
+         for (int line = 10; line <= 12; ++line) {
+           for (int column = 9; column <= 14; ++column) SetCell(kArea7, line, column, '#');
+         }
+         SetLine(kHero, kHeroXLine, "10");
+       },
+       "world/Hero_Info/Hero_Status_Info.txt:26:1: error: the hero starts on a wall: '#' at line "
+       "11, column 11 of area 7\n"
+       "world/map_info/map1.txt:1:1: note: the hero cannot reach the Queen from the start with "
+       "the gate shut\n"
+       "world/map_info/map1.txt:2:1: note: the hero cannot reach the King: the gate never opens\n"
+       "world/map_form/map1/4.txt:1:1: note: the hero can never enter areas 4 and 8, even once "
+       "the gate is open\n"
+       "world: 1 error, 0 warnings\n"},
+      {"area file in UTF-8",
+       [] {
+         std::string area = ReadFile(Path(kArea7));
+         area.replace(0, 2, "\xe6\x9c\xa8");  // 木 over the corner
+         Set(kArea7, area);
+       },
+       "world/map_form/map1/7.txt:1:1: error: the file is UTF-8, but the game reads Shift_JIS: "
+       "convert it (kingsgate-world build converts UTF-8 sources)\n"
+       "world: 1 error, 0 warnings\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("world");
+    fs::copy(KINGSGATE_SOURCE_DIR "/docs/example-world", "world", fs::copy_options::recursive);
+    c.breakWorld();
+    const Result result = Check("world");
+    EXPECT_EQ(result.status, kExitErrors);
+    EXPECT_EQ(result.out, c.report);
+  }
 }
 
 TEST_F(WorldCheckTest, FinishedWorldsCheckClean) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world's picture: areas, marks and shading where the world puts them,
 // the adventure's enemies and gate rule, the world's text kept as text, and
 // always well-formed XML, whatever bytes the world and its folder's name hold.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The world tool's command line: its commands, its options, and its usage
 // errors in one line with status 2.
 #include "worldtool/world_tool.h"
@@ -43,20 +46,32 @@ TEST_F(WorldToolTest, BadUsageExitsWithTwoAndTheUsage) {
   } cases[] = {
       {{}, "no command given"},
       {{"frobnicate"}, "unknown command frobnicate"},
+      {{"--strict", "check"}, "unrecognized option '--strict'"},
       {{"check", "a", "b"}, "check takes at most one folder"},
-      {{"check", "--reach"}, "unknown option --reach"},
+      {{"check", "--reach"}, "unrecognized option '--reach'"},
+      {{"check", "--strict=yes"}, "option '--strict' doesn't allow an argument"},
       {{"build", "src"}, "build takes a source folder and a world folder"},
-      {{"build", "src", "world", "--adventure"}, "unknown option --adventure"},
+      {{"build", "src", "world", "--adventure"}, "unrecognized option '--adventure'"},
       {{"try"}, "try takes a source folder"},
-      {{"try", "src", "--reach"}, "unknown option --reach"},
-      {{"map", "--strict"}, "unknown option --strict"},
+      {{"try", "src", "--reach"}, "unrecognized option '--reach'"},
+      {{"map", "--strict"}, "unrecognized option '--strict'"},
       {{"balance", "a", "b"}, "balance takes at most one folder"},
-      {{"balance", "--format=xml"}, "unknown option --format=xml"},
-      {{"balance", "--battles=0"}, "--battles takes a number from 1 to 1000000"},
-      {{"balance", "--battles=12x"}, "--battles takes a number from 1 to 1000000"},
-      {{"map", "-o"}, "-o needs a file"},
-      {{"map", "--zoom"}, "unknown option --zoom"},
+      {{"balance", "--format=xml"}, "invalid argument 'xml' for '--format' (csv or table)"},
+      {{"balance", "--format"}, "option '--format' requires an argument"},
+      {{"balance", "--battles=0"},
+       "invalid argument '0' for '--battles' (a number from 1 to 1000000)"},
+      {{"balance", "--bat", "12x"},
+       "invalid argument '12x' for '--battles' (a number from 1 to 1000000)"},
+      {{"map", "-o"}, "option requires an argument -- 'o'"},
+      {{"map", "-x"}, "invalid option -- 'x'"},
+      {{"map", "--zoom"}, "unrecognized option '--zoom'"},
       {{"map", "a", "b"}, "map takes at most one folder"},
+      {{"check", "--", "a", "--strict"}, "check takes at most one folder"},
+      {{"link", "a", "b"}, "link takes at most one folder"},
+      {{"link", "--page="}, "invalid argument '' for '--page' (the address of the game's page)"},
+      {{"link", "--strict"}, "unrecognized option '--strict'"},
+      {{"open", "#world=AAAA"}, "open takes a link and a new folder"},
+      {{"open", "--adventure", "#world=AAAA", "dir"}, "unrecognized option '--adventure'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -73,11 +88,14 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, kExitClean);
   EXPECT_EQ(help.out.rfind("usage: kingsgate-world check [DIR] [--strict]\n", 0), 0u);
-  const Result version = Run({"--version"});
-  EXPECT_EQ(version.status, kExitClean);
-  EXPECT_TRUE(
-      std::regex_match(version.out, std::regex("kingsgate-world [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.out;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"-V"}, {"--vers"}, {"check", "-V"}}) {
+    const Result version = Run(args);
+    EXPECT_EQ(version.status, kExitClean) << args[0];
+    EXPECT_TRUE(
+        std::regex_search(version.out, std::regex("^kingsgate-world [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
+  }
 
   const Result check = Run({"check", "world"});
   EXPECT_EQ(check.status, kExitClean);
@@ -89,15 +107,21 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   EXPECT_EQ(here.out, ".: 0 errors, 0 warnings\n");
   fs::current_path(scratch_);
 
-  const Result strict = Run({"check", "--strict", KINGSGATE_SHIPPED_WORLD_DIR});
+  const Result strict = Run({"check", KINGSGATE_SHIPPED_WORLD_DIR, "--str"});
   EXPECT_EQ(strict.status, kExitClean) << strict.out;
 
-  const Result map = Run({"map", "--reach", "world", "--adventure", "-o", "world.svg"});
+  // "--" ends the options: a folder may then begin with a dash.
+  fs::copy("world", "--strict", fs::copy_options::recursive);
+  const Result dashed = Run({"check", "--", "--strict"});
+  EXPECT_EQ(dashed.status, kExitClean) << dashed.err;
+  EXPECT_EQ(dashed.out, "--strict: 0 errors, 0 warnings\n");
+
+  const Result map = Run({"map", "--reach", "world", "--adv", "--output=world.svg"});
   EXPECT_EQ(map.status, kExitClean);
   EXPECT_TRUE(test::IsWellFormedXml(ReadFile("world.svg")));
   EXPECT_NE(ReadFile("world.svg").find("class=\"enemy\""), std::string::npos);
 
-  const Result balance = Run({"balance", "--format=csv", "world", "--battles=10"});
+  const Result balance = Run({"balance", "--format", "csv", "world", "--battles=10"});
   EXPECT_EQ(balance.status, kExitClean);
   EXPECT_EQ(balance.out.rfind("table,difficulty,foe,level,strategy,", 0), 0u);
   EXPECT_NE(balance.out.find("\nlevels,normal,Pawn,1,strongest,30,10,"), std::string::npos)
@@ -107,6 +131,13 @@ TEST_F(WorldToolTest, CommandsRunOnTheirFolders) {
   const Result build = Run({"build", KINGSGATE_SOURCE_DIR "/tools/world-source", "built"});
   EXPECT_EQ(build.status, kExitClean);
   EXPECT_TRUE(fs::exists("built/map_info/map1.txt"));
+
+  const Result link = Run({"link", "--page=https://example.org/", "world"});
+  EXPECT_EQ(link.status, kExitClean);
+  EXPECT_EQ(link.out.rfind("https://example.org/#world=", 0), 0u) << link.out;
+  const Result open = Run({"open", link.out.substr(0, link.out.size() - 1), "opened"});
+  EXPECT_EQ(open.status, kExitClean) << open.err;
+  EXPECT_EQ(ReadFile("opened/map_info/map1.txt"), ReadFile("world/map_info/map1.txt"));
 }
 
 // A map file that goes missing after the tool's own checks reaches the game's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 /* Records every call into and return from the game's own functions, with the
  * time, for tools/trace-key-press: linked into a build of the game compiled
  * with -finstrument-functions, and itself not instrumented. The record is

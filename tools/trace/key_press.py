@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
 """The calls one key press makes in the adventure, file by file, for
 tools/trace-key-press.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The page's own sentences in each language it speaks, and the settings it
 // remembers for the player (the language, the screen-reader mode). The texts
 // shown before the game starts are in index.html, both languages side by
@@ -17,6 +20,10 @@ export const TEXTS = {
     storageBlocked: 'This browser does not keep saves here: its storage (IndexedDB) is not ' +
       'available. You can play, but the run is gone when the page closes.',
     ended: (status) => `The game has ended${status ? ` (status ${status})` : ''}. `,
+    worldShipped: 'Playing the world shipped with the game',
+    worldLinked: (name, id) => `Playing ${name ? `«${name}»` : 'a world'} from its link (world ${id})`,
+    worldRefused: 'No world: its link cannot be played',
+    playShipped: 'Play the shipped world',
     playAgain: 'Play again',
     newVersion: 'A new version of the game is ready: it starts when you reload the page.',
     gameModes: 'Game',
@@ -42,6 +49,10 @@ export const TEXTS = {
     storageBlocked: 'このブラウザーはここにセーブを残しません。ストレージ (IndexedDB) が' +
       '使えません。遊ぶことはできますが、ページを閉じると進み具合は消えます。',
     ended: (status) => `ゲームが終わりました${status ? `（終了コード ${status}）` : ''}。`,
+    worldShipped: 'ゲームに付いてくる世界で遊んでいます',
+    worldLinked: (name, id) => `${name ? `«${name}»` : '世界'}をリンクから遊んでいます（世界 ${id}）`,
+    worldRefused: '世界なし: このリンクでは遊べません',
+    playShipped: 'ゲームに付いてくる世界で遊ぶ',
     playAgain: 'もう一度遊ぶ',
     newVersion: 'ゲームの新しい版が届きました。ページを読み込み直すと始まります。',
     gameModes: 'ゲーム',

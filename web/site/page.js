@@ -1,15 +1,22 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // The page's side of the browser backend (web/web_device.cpp and
 // web/web_files.cpp): the terminal the game is shown on, what it sends kept
-// until the game asks, the world fetched into the game's file system and the
-// user's folder kept in IndexedDB. The game calls the methods of `page`.
-// The page's own texts and remembered settings are in page-texts.js.
+// until the game asks, the world fetched (or read from a link, by
+// world_choice.js) into the game's file system and the user's folder kept in
+// IndexedDB. The game calls the methods of `page`. The page's own texts and
+// remembered settings are in page-texts.js.
 import { Terminal } from './xterm.mjs';
 import createKingsgate from './kingsgate.js';
 import {
   TEXTS, pageLanguage, rememberLanguage, rememberScreenReader, screenReaderRemembered,
 } from './page-texts.js';
+import { WorldRefused, asSentence, readTar } from './world_archive.js';
+import { offerWorldChoice, worldFromAddress } from './world_choice.js';
 
 // Folders of the game's file system; web_files.cpp names the user's alike.
+// A world from a link lives in a folder of its own (world_choice.js).
 const WORLD_FOLDER = '/world';
 const USER_FOLDER = '/user';
 // The world the page plays: its files in one tar archive (ustar), written by
@@ -68,6 +75,26 @@ const notes = document.getElementById('notes');
 
 document.getElementById(adventure ? 'mode-adventure' : 'mode-plain')
   .setAttribute('aria-current', 'page');
+
+// The world a link in the address carries (null for the shipped one); the
+// title line names the world playing, as text, and the modes keep it.
+const linked = await worldFromAddress(location.hash);
+const worldTitle = document.getElementById('world-title');
+if (!linked) worldTitle.textContent = texts.worldShipped;
+else if (linked.refusal) worldTitle.textContent = texts.worldRefused;
+else worldTitle.textContent = texts.worldLinked(linked.name, linked.id.slice(0, 8));
+if (linked && !linked.refusal) document.title = `Kingsgate: ${worldTitle.textContent}`;
+const worldHash = location.hash.replace(/&mode=adventure/g, '');
+document.getElementById('mode-plain').href = `?${worldHash}`;
+document.getElementById('mode-adventure').href = `?mode=adventure${worldHash}`;
+// Shown inside the world editor's play-test: the game and its keys only.
+if (new URLSearchParams(location.search).has('embed')) document.body.classList.add('embedded');
+offerWorldChoice({
+  chooser: document.getElementById('open-world'),
+  dropTarget: document.body,
+  say: (text) => notes.append(`${text}\n`),
+  adventure,
+});
 document.getElementById('modes').setAttribute('aria-label', texts.gameModes);
 screenElement.setAttribute('aria-label', texts.screen);
 
@@ -359,6 +386,8 @@ const page = {
   ended(status) {
     ended = true;
     pending.length = 0;
+    // A page that shows this one (the world editor's play-test) hears of it.
+    window.dispatchEvent(new CustomEvent('kingsgate-ended', { detail: status }));
     const again = document.createElement('a');
     again.href = location.href;
     again.className = 'again';
@@ -371,46 +400,6 @@ const page = {
 // Files
 // -------------------------------------------------------------------------
 
-// The regular files of a tar archive: [path, bytes] each. A tar is a series
-// of 512-byte headers, each followed by its file's bytes padded to 512.
-// Throws a WorldDamaged for an archive that is not whole: a header whose
-// checksum or size does not read, a file cut short, or no file at all.
-class WorldDamaged extends Error {}
-
-function untar(archive) {
-  const text = (start, length) => {
-    const bytes = archive.subarray(start, start + length);
-    const end = bytes.indexOf(0);
-    return new TextDecoder().decode(end < 0 ? bytes : bytes.subarray(0, end));
-  };
-  const octal = (start, length) => {
-    const digits = text(start, length).trim();
-    if (!/^[0-7]+$/.test(digits)) throw new WorldDamaged(`a field reads '${digits}'`);
-    return parseInt(digits, 8);
-  };
-  // The checksum counts the header's bytes with its own field as blanks.
-  const checksum = (at) => {
-    let sum = 0;
-    for (let i = 0; i < 512; ++i) sum += i >= 148 && i < 156 ? 0x20 : archive[at + i];
-    return sum;
-  };
-  const files = [];
-  for (let at = 0; at + 512 <= archive.length;) {
-    const name = text(at, 100);
-    if (name === '') break;  // the blocks of zeros that end the archive
-    if (octal(at + 148, 8) !== checksum(at)) throw new WorldDamaged(`the header of ${name}`);
-    const size = octal(at + 124, 12);
-    if (at + 512 + size > archive.length) throw new WorldDamaged(`${name} is cut short`);
-    const type = text(at + 156, 1);
-    const prefix = text(at + 345, 155);
-    const path = (prefix ? `${prefix}/${name}` : name).replace(/^(\.\/)+/, '');
-    if (type === '0' || type === '') files.push([path, archive.slice(at + 512, at + 512 + size)]);
-    at += 512 + Math.ceil(size / 512) * 512;
-  }
-  if (files.length === 0) throw new WorldDamaged('it holds no file');
-  return files;
-}
-
 // The world's files, from the answer index.html asked for. Rejects with
 // the page's sentence when the archive cannot be had or is damaged: the
 // game is not started then.
@@ -420,9 +409,11 @@ async function fetchWorld(answer) {
   const bytes = await response.arrayBuffer().catch(() => null);
   if (!bytes) throw new Error(texts.worldMissing);
   try {
-    return untar(new Uint8Array(bytes));
+    const files = readTar(new Uint8Array(bytes));
+    if (files.length === 0) throw new WorldRefused('it holds no file');
+    return files;
   } catch (error) {
-    if (error instanceof WorldDamaged) {
+    if (error instanceof WorldRefused) {
       console.error(`${WORLD_ARCHIVE}: ${error.message}`);
       throw new Error(texts.worldDamaged);
     }
@@ -477,11 +468,13 @@ async function loadUserFolder() {
   return new Promise((resolve) => FS.syncfs(true, (error) => resolve(!error)));
 }
 
-async function prepareFiles(world) {
-  FS.mkdir(WORLD_FOLDER);
+// The world's files were checked as they were read: each path stays below
+// the world's folder.
+async function prepareFiles(world, folder) {
+  makeFolders(`${folder}/`);
   const [files, kept] = await Promise.all([world, loadUserFolder()]);
-  for (const [path, bytes] of files) {
-    const name = `${WORLD_FOLDER}/${path}`;
+  for (const { path, bytes } of files) {
+    const name = `${folder}/${path}`;
     makeFolders(name);
     FS.writeFile(name, bytes);
   }
@@ -493,7 +486,26 @@ async function prepareFiles(world) {
 // Start
 // -------------------------------------------------------------------------
 
-window.kingsgate = { terminal };
+const worldFolder = linked && !linked.refusal ? linked.folder : WORLD_FOLDER;
+// What the browser tests read: the terminal, and the files the game's file
+// system holds (the world's, below its folder, and the user's).
+window.kingsgate = {
+  terminal,
+  world: worldFolder,
+  files() {
+    const found = [];
+    const walk = (folder) => {
+      for (const name of FS.readdir(folder)) {
+        const path = `${folder === '/' ? '' : folder}/${name}`;
+        if (name === '.' || name === '..' || path === '/dev' || path === '/proc') continue;
+        if (FS.isDir(FS.stat(path).mode)) walk(path);
+        else found.push(path);
+      }
+    };
+    if (FS) walk('/');
+    return found;
+  },
+};
 
 // The service worker that keeps the site for offline play, registered once
 // the first screen is drawn: its first copy of the site would otherwise share
@@ -544,13 +556,19 @@ function instantiateProgram(imports, receive) {
 const fetches = window.kingsgateFetches;
 if (typeof WebAssembly !== 'object' || !fetches) {
   cannotStart(texts.noWebAssembly);
+} else if (linked && linked.refusal) {
+  cannotStart(asSentence(linked.refusal));
+  const shipped = document.createElement('a');
+  shipped.href = location.pathname;
+  shipped.textContent = texts.playShipped;
+  notes.append(shipped, '\n');
 } else {
-  const world = fetchWorld(fetches.world);
+  const world = linked ? Promise.resolve(linked.files) : fetchWorld(fetches.world);
   world.catch((error) => cannotStart(error.message));
   keepForOffline();
   createKingsgate({
     page,
-    arguments: [...(adventure ? ['--adventure'] : []), '--lang', language, WORLD_FOLDER],
+    arguments: [...(adventure ? ['--adventure'] : []), '--lang', language, worldFolder],
     instantiateWasm: instantiateProgram,
     print: (text) => console.log(text),
     printErr: (text) => page.note(`${text}\n`),
@@ -558,7 +576,7 @@ if (typeof WebAssembly !== 'object' || !fetches) {
       FS = module.FS;
       module.addRunDependency('files');
       // Without its world the game never starts: the page says why instead.
-      prepareFiles(world).then(() => module.removeRunDependency('files'), () => {});
+      prepareFiles(world, worldFolder).then(() => module.removeRunDependency('files'), () => {});
     }],
   });
 }

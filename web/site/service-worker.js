@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // Keeps the whole site in the browser for play without a network: every file
 // of the site is fetched when this worker is installed, and answered from the
 // browser's cache from then on. tools/build-web writes the list of files and

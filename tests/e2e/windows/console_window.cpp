@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Kingsgate authors
+// SPDX-License-Identifier: MIT
+
 // A player's hand on the console window, for the smoke tests under Wine,
 // whose console neither follows the terminal it is drawn in nor shows the
 // attributes a program gives it: runs a command line on this console and

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Helpers for the smoke tests of the Windows build under Wine: those of the
 # terminal build's end-to-end tests, with the game started through the
 # project's Wine (tools/wine-run), whose server tools/build-windows has started.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Time in the adventure stops while the console is too small for the game, on
 # the Windows build under Wine as on a terminal: a Pawn on its way to the hero
 # starts no battle in 5 seconds of a window too small, and comes on once the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The colours the Windows build gives its console, under Wine, started in a
 # console whose own colours are white on blue (cmd's color 17): white on
 # black for every cell of the first screen and bright white for the Queen's

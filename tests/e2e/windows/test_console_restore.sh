@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Ctrl-C ends the Windows build under Wine with the console's interrupt
 # status and leaves the terminal as it was: modes, a visible cursor, and no
 # game left on the screen. Output that is no console is refused.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A console too small for the game shows the note instead, on the Windows
 # build under Wine (which takes its console's size from the pane at start);
 # the player can then enlarge the window, and the game shows as soon as it

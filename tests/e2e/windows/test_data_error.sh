@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # A missing area file on the Windows build under Wine, in a folder whose name
 # is not ASCII and a console 60 columns wide (too narrow for the game, which
 # shows its note meanwhile): status -1 after about 30 seconds, and the four

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # Crossing into the next area and the Queen's marker in bright white, on the
 # Windows build under Wine.
 source "$(dirname "$0")/lib.sh"

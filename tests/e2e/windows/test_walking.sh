@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Kingsgate authors
+# SPDX-License-Identifier: MIT
+
 # The first screen, a step and a wall, on the Windows build under Wine.
 source "$(dirname "$0")/lib.sh"
 use_fixture
