@@ -194,11 +194,13 @@ int WrapPath(const char* path, PathLine* lines, int maxLines) {
   size_t at = 0;
   const size_t length = std::strlen(path);
   while (at < length && count < maxLines) {
-    // The longest piece that fits, ended after a separator where one falls.
+    // The longest piece that fits, ended after a separator where one falls
+    // in the line's second half (an earlier one would leave the line all but
+    // empty, the name after it too long for the next).
     size_t take = length - at;
     if (take > static_cast<size_t>(kWindowLineColumns)) {
       take = kWindowLineColumns;
-      for (size_t n = kWindowLineColumns; n > 0; --n) {
+      for (size_t n = kWindowLineColumns; n > kWindowLineColumns / 2; --n) {
         if (path[at + n - 1] == '/' || path[at + n - 1] == '\\') {
           take = n;
           break;

@@ -40,7 +40,7 @@ bool ShowHelp(const char* saveFile);
 bool ShowMessageLog();
 
 // A path as lines of at most kWindowLineColumns, broken after a '/' or '\\'
-// where it can be (a part longer than a line is broken where the line ends),
+// in the line's second half where there is one (else where the line ends),
 // at most `maxLines` of them, the last cut short when the path is longer. It
 // is the file system's bytes, so any byte that is not printable ASCII shows
 // as '?' (standard error names it exactly). Answers the lines it filled.

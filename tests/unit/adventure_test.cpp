@@ -176,7 +176,35 @@ class AdventureTest : public test::GameTest {
   std::string areas_[kAreaCount + 1][kAreaHeight];
   std::string mapInfo_ = "9 5 5\r\n3 5 5\r\n4 11 1\r\n";
   std::map<std::string, std::string> enemies_;
+  // Keys typed step by step: at each wait for a key the screen is kept in
+  // waits_, then the next step's keys are typed (none left: input ends).
+  void TypeInSteps(std::vector<std::vector<int>> steps) {
+    steps_ = std::move(steps);
+    console_.hookContext = this;
+    console_.onSleep = nullptr;
+    console_.onKeyWait = [](void* context) {
+      auto* self = static_cast<AdventureTest*>(context);
+      self->waits_.emplace_back();
+      for (int y = 0; y < kAdventureRows; ++y) self->waits_.back().push_back(ScreenText(y));
+      self->waitAttributes_.emplace_back();
+      for (int y = 0; y < kAdventureRows; ++y) {
+        for (int x = 0; x < kViewWidth; ++x) {
+          self->waitAttributes_.back().push_back(test::ScreenAttribute(x, y));
+        }
+      }
+      if (self->nextStep_ >= self->steps_.size()) return;
+      for (int key : self->steps_[self->nextStep_++]) self->console_.PushKey(key);
+    };
+  }
+  uint16_t AttributeAtWait(size_t wait, int x, int y) const {
+    return waitAttributes_[wait][static_cast<size_t>(y) * kViewWidth + x];
+  }
+
   std::vector<Shot> shots_;
+  std::vector<std::vector<int>> steps_;
+  size_t nextStep_ = 0;
+  std::vector<std::vector<std::string>> waits_;
+  std::vector<std::vector<uint16_t>> waitAttributes_;
   bool newGameFirst_ = true;
   AdventureOptions options_ = [] {
     AdventureOptions options;
@@ -352,7 +380,7 @@ TEST_F(AdventureTest, AScreenReaderHearsTheBattleAsItGoes) {
 TEST_F(AdventureTest, LTellsTheWaysTheEnemiesAndTheMarks) {
   // The Queen stands in area 7 here, her mark drawn at (29, 4).
   mapInfo_ = "7 30 5\r\n3 5 5\r\n4 11 1\r\n";
-  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 13\r\n");
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 13\r\nHerb 7 5 11\r\n");
   console_.PushKeys({'L', 'l'});
   ASSERT_EQ(Run(), 0);
   const std::vector<std::string> look = {"Up: 10 steps, then area 4.",
@@ -360,9 +388,15 @@ TEST_F(AdventureTest, LTellsTheWaysTheEnemiesAndTheMarks) {
                                          "Left: 5 steps, then a wall.",
                                          "Right: 24 steps, then area 8.",
                                          "Mark of Queen " + kQueenSymbol + ": 6 up, 10 right.",
-                                         "Pawn " + kPawnSymbol + ": 2 down, 2 right."};
+                                         "Pawn " + kPawnSymbol + ": 2 down, 2 right.",
+                                         "Herb: 3 left."};
   const std::vector<std::string>& heard = console_.announcements;
   EXPECT_NE(std::search(heard.begin(), heard.end(), look.begin(), look.end()), heard.end());
+  const std::vector<std::string> area = {"Area 7.",
+                                         "Mark of Queen " + kQueenSymbol + ": 6 up, 10 right.",
+                                         "Enemies here: 1.", "Herbs here: 1."};
+  EXPECT_NE(std::search(heard.begin(), heard.end(), area.begin(), area.end()), heard.end())
+      << "the area's herbs told with its enemies";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), look[0]), 2) << "either case of L asks";
 }
 
@@ -1039,11 +1073,69 @@ class SaveTest : public AdventureTest {
   std::vector<int> answer_;
 };
 
-TEST_F(SaveTest, WithoutASaveTheGameStartsAtOnce) {
+// Without a save the title offers a new game with its settings, the seed it
+// plays and the world's best runs (none yet).
+TEST_F(SaveTest, WithoutASaveTheTitleOffersANewGame) {
+  newGameFirst_ = false;
+  options_.seed = 4821;
+  Answer({kKeyEnter});
   ASSERT_EQ(Run(), 0);
-  EXPECT_FALSE(TitleSays("K I N G S G A T E"));
+  for (const char* line :
+       {"K I N G S G A T E", "> New game", "  Difficulty  < Normal >", "  Chase       < in time >",
+        "A new game's seed: 4821", "Best runs     Fastest ending        Fewest defeats",
+        "Normal        -                     -"}) {
+    EXPECT_TRUE(TitleSays(line)) << line;
+  }
+  EXPECT_FALSE(TitleSays("Continue"));
   EXPECT_EQ(gHero.area, 7);
+  EXPECT_EQ(gAdventure.settings.seed, 4821u);
   EXPECT_FALSE(std::filesystem::exists("state")) << "nothing saved yet";
+}
+
+// The title's settings, changed with the arrows (Enter too) and wrapping
+// round, are the new run's, and its save keeps them.
+TEST_F(SaveTest, TheTitlesSettingsAreTheNewRunsAndItsSaveKeepsThem) {
+  newGameFirst_ = false;
+  const struct {
+    const char* name;
+    std::vector<int> keys;  // from the new game's line
+    Difficulty difficulty;
+    ChaseMode chase;
+  } cases[] = {
+      {"hard by turns",
+       {kPrefix, kKeyDown, kPrefix, kKeyRight, kPrefix, kKeyDown, kPrefix, kKeyRight, kPrefix,
+        kKeyUp, kPrefix, kKeyUp},
+       Difficulty::Hard,
+       ChaseMode::Turns},
+      {"easy, round from normal",
+       {kPrefix, kKeyDown, kPrefix, kKeyLeft, kPrefix, kKeyUp},
+       Difficulty::Easy,
+       ChaseMode::Time},
+      {"Enter changes a setting",
+       {kPrefix, kKeyDown, kPrefix, kKeyDown, kKeyEnter, kKeyEnter, kPrefix, kKeyUp, kPrefix,
+        kKeyUp},
+       Difficulty::Normal,
+       ChaseMode::Time},
+      {"hard wraps round to easy",
+       {kPrefix, kKeyDown, kPrefix, kKeyRight, kPrefix, kKeyRight, kPrefix, kKeyUp},
+       Difficulty::Easy,
+       ChaseMode::Time},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameState();
+    SetSaveFolder((scratch_ / "state").string().c_str());
+    std::filesystem::remove_all("state");
+    title_.clear();
+    answer_ = c.keys;
+    answer_.insert(answer_.end(), {kKeyEnter, 'q', 'y'});
+    ASSERT_EQ(Run(), 0);
+    RunRecord run;
+    ASSERT_TRUE(ReadSave(run));
+    EXPECT_EQ(run.settings.difficulty, c.difficulty);
+    EXPECT_EQ(run.settings.chase, c.chase);
+    EXPECT_FALSE(run.settings.foesComeBack);
+  }
 }
 
 TEST_F(SaveTest, ContinueRestoresTheWholeRun) {
@@ -1063,6 +1155,57 @@ TEST_F(SaveTest, ContinueRestoresTheWholeRun) {
   EXPECT_EQ(gQueenPlacement.area, 0) << "the fallen Queen is gone";
   EXPECT_FALSE(GateClosed());
   EXPECT_EQ(ScreenText(5, 30, 2), kHero);
+  EXPECT_TRUE(StartsWith(ScreenText(kMessageRow), "The gate stands open: go and face the King!"))
+      << "not the Queen's hint once she has fallen";
+}
+
+// Continued on the title with the chase changed, the run takes it; its
+// difficulty, seed and tally stay the save's, and the title says them.
+TEST_F(SaveTest, ContinueTakesTheTitlesChaseAndKeepsTheRestOfTheRun) {
+  RunRecord run = LaterRun();
+  run.settings = RunSettings{77, Difficulty::Hard, ChaseMode::Time, false};
+  run.tally = RunTally{3723, 12, 3, 2, 1};
+  PlantSave(run);
+  // Down to the chase, turns; the difficulty too, which only a new game
+  // takes; back up to Continue.
+  Answer({kPrefix, kKeyDown, kPrefix, kKeyDown, kPrefix, kKeyLeft, kPrefix, kKeyDown, kPrefix,
+          kKeyRight, kPrefix, kKeyUp, kPrefix, kKeyUp, kPrefix, kKeyUp, kKeyEnter, 'q', 'y'});
+  ASSERT_EQ(Run(), 0);
+  for (const char* line : {"Time played 1:02:03", "Battles won 12, fled 3",
+                           "Herbs used 2, defeats 1", "Hard, seed 77, chase in time"}) {
+    EXPECT_TRUE(TitleSays(line)) << line;
+  }
+  RunRecord saved;
+  ASSERT_TRUE(ReadSave(saved));
+  EXPECT_EQ(saved.settings.chase, ChaseMode::Turns);
+  EXPECT_EQ(saved.settings.difficulty, Difficulty::Hard);
+  EXPECT_EQ(saved.settings.seed, 77u);
+  EXPECT_EQ(saved.tally.won, 12);
+  EXPECT_EQ(saved.tally.defeats, 1);
+}
+
+// The best runs kept beside the save are on the title, a row for each
+// difficulty; a file that is not theirs is none.
+TEST_F(SaveTest, TheTitleShowsTheBestRuns) {
+  newGameFirst_ = false;
+  SavePlace place;
+  FindSavePlace(place);
+  std::filesystem::create_directories(place.folder);
+  WriteFile(place.best, std::string("kingsgate-adventure-best 1\nworld ") + place.world +
+                            "\nfastest normal 754 1 4821 14\nfewest-defeats normal 901 0 77 15\n"
+                            "fastest hard 3725 4 9 16\nfewest-defeats hard 3725 4 9 16\n");
+  Answer({kKeyEscape});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("Easy          -                     -"));
+  EXPECT_TRUE(TitleSays("Normal        12:34  #4821          0 in 15:01"));
+  EXPECT_TRUE(TitleSays("Hard          1:02:05  #9           4 in 1:02:05"));
+
+  WriteFile(place.best, "kingsgate-adventure-best 1\nworld /elsewhere\nfastest normal 1 0 1 1\n");
+  title_.clear();
+  ResetGameState();
+  SetSaveFolder((scratch_ / "state").string().c_str());
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(TitleSays("Normal        -                     -"));
 }
 
 TEST_F(SaveTest, NewGameStartsFromTheWorldsHeroAndKeepsTheSaveUntilItSaves) {
@@ -1266,5 +1409,217 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"King", "Enemy_Info/King_Status_Info.txt", "Enemy_Info"},
                       MissingCase{"HellFlame", "Abilities/HellFlame.txt", "Abilities"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- herbs -----------------------------------------------------------------
+
+const std::string kHerb = "\x91\x90";  // 草
+
+// Eight places in the hero's row: seed 0 lays a herb on the first half.
+const std::string kHerbPlaces =
+    "Herb 7 13 11\r\nHerb 7 15 11\r\nHerb 7 17 11\r\nHerb 7 19 11\r\n"
+    "Herb 7 41 5\r\nHerb 7 43 5\r\nHerb 7 45 5\r\nHerb 7 47 5\r\n";
+
+// Herbs lie in their colour where the seed laid them; each step onto one
+// picks it up, said on the message row, until the hero carries three; the
+// fourth stays where it lies, and the save keeps what he carries and took.
+TEST_F(AdventureTest, HerbsArePickedUpUntilTheHandsAreFull) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), kHerbPlaces);
+  TypeInSteps({{kPrefix, kKeyRight},
+               {kPrefix, kKeyRight},
+               {kPrefix, kKeyRight},
+               {kPrefix, kKeyRight},
+               {kPrefix, kKeyRight},
+               {'q', 'y'}});
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(waits_.size(), 6u);
+  EXPECT_EQ(waits_[0][10].substr(12, 2), kHerb) << "drawn where the seed laid it";
+  EXPECT_EQ(AttributeAtWait(0, 12, 10), kHerbAttribute);
+  EXPECT_EQ(waits_[0][4].substr(40, 2), "  ") << "a place seed 0 left empty";
+  EXPECT_TRUE(StartsWith(waits_[1][kMessageRow], "Picked up a herb: 1 of 3 carried."));
+  EXPECT_TRUE(StartsWith(waits_[3][kMessageRow], "Picked up a herb: 3 of 3 carried."));
+  EXPECT_TRUE(StartsWith(waits_[4][kMessageRow], "Hands full: a hero carries 3 herbs at most."));
+  EXPECT_EQ(waits_[5][10].substr(18, 2), kHerb) << "the fourth stays";
+  EXPECT_EQ(AttributeAtWait(5, 18, 10), kHerbAttribute);
+  EXPECT_EQ(waits_[5][10].substr(12, 2), "  ") << "a herb picked up is gone";
+  EXPECT_EQ(gAdventure.herbs, 3);
+  RunRecord run;
+  ASSERT_TRUE(ReadSave(run));
+  EXPECT_EQ(run.herbs, 3);
+  EXPECT_EQ(run.herbsTaken, 0b111u);
+}
+
+// A herb in battle: the fourth command, its count on the menu, the hit
+// points it heals, and the foe's blow after; the won battle counts it.
+TEST_F(AdventureTest, AHerbIsEatenInBattle) {
+  enemies_["Pawn"] = "Pawn 1 " + kPawnSymbol + " 0 0 60 30 3 2 2 2 0";
+  WriteWorld(Hero("100 30 5 5 4 5", 10, 10), "Herb 7 13 11\r\nPawn 7 17 11\r\n");
+  // Onto the herb, onto the Pawn; a strike, a herb, then strikes until it
+  // falls; then stop.
+  std::vector<std::vector<int>> steps = {
+      {kPrefix, kKeyRight}, {kPrefix, kKeyRight}, {kPrefix, kKeyRight}, {'1', kKeyEnter}, {'4'}};
+  for (int i = 0; i < 8; ++i) steps.push_back({'1', kKeyEnter});
+  TypeInSteps(steps);
+  ASSERT_EQ(Run(), 0);
+  ASSERT_GE(waits_.size(), 6u);
+  EXPECT_EQ(waits_[4][kMenuFirstY + 3].substr(kMenuX + 2, 8), "Herb (1)")
+      << "the menu counts the herb carried";
+  const std::vector<std::string>& heard = console_.announcements;
+  const auto eaten = std::find_if(heard.begin(), heard.end(), [](const std::string& line) {
+    return StartsWith(line, "Hero eats a herb: ") && line != "Hero eats a herb: 0 HP back!";
+  });
+  ASSERT_NE(eaten, heard.end());
+  EXPECT_TRUE(StartsWith(*(eaten + 1), "Hero  Lv 1  HP ")) << "the status row told";
+  EXPECT_TRUE(StartsWith(*(eaten + 2), "Pawn uses")) << "the foe's turn follows";
+  EXPECT_EQ(waits_[5][kMenuFirstY + 3].substr(kMenuX + 2, 8), "Herb (0)");
+  EXPECT_EQ(gAdventure.herbs, 0);
+  EXPECT_EQ(gAdventure.tally.herbsUsed, 1);
+  EXPECT_EQ(gAdventure.tally.won, 1);
+}
+
+// ---- beaten foes --------------------------------------------------------------
+
+// A beaten Pawn stays beaten when the hero leaves its area and comes back;
+// in a run from a save of the first format it is back, as it was then.
+TEST_F(AdventureTest, ABeatenFoeStaysBeatenUnlessTheRunIsOfTheFirstFormat) {
+  for (const bool old : {false, true}) {
+    SCOPED_TRACE(old ? "a first-format run" : "a new run");
+    ResetGameState();
+    SetSaveFolder((scratch_ / "state").string().c_str());
+    std::filesystem::remove_all("state");
+    shots_.clear();
+    WriteWorld(Hero("30 10 5 5 4 5", 54, 10), "Pawn 7 57 11\r\n");
+    if (old) {
+      WriteFile(SaveFile(), "kingsgate-adventure-save 1\nworld " +
+                                std::filesystem::current_path().string() +
+                                "\nname Hero\nstats 30 10 5 5 4 5\nnext-level 20\nexp 0\nlevel 1\n"
+                                "misc 0 0 0 0 0 0 0 0 0 0\narea 7\nplace 54 10\nqueen standing\n"
+                                "king standing\ngate shut\n");
+      std::filesystem::create_directories("state");
+      std::filesystem::rename(SaveFile(), SaveFile());
+      console_.PushKey(kKeyEnter);  // Continue
+    }
+    // Onto the Pawn and beat it; across into area 8 and back.
+    console_.PushKeys({kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter, kPrefix,
+                       kKeyRight, kPrefix, kKeyRight, kPrefix, kKeyLeft, kPrefix, kKeyLeft});
+    console_.PushKeys({'x', 'x', 'x'});
+    console_.onSleep = [](void* context, int ms) {
+      AdventureTest::Record(context, ms);
+      if (static_cast<AdventureTest*>(context)->console_.nowMs > 60'000) throw Runaway{};
+    };
+    int battles = 0;
+    try {
+      Run();
+    } catch (const Runaway&) {
+    }
+    for (const Shot& shot : Pauses()) battles += StartsWith(LogLine(shot, 3), "Pawn appears!");
+    EXPECT_EQ(battles, old ? 2 : 1);
+    EXPECT_EQ(gAdventure.enemies[0].defeated, !old);
+    EXPECT_EQ(gAdventure.settings.foesComeBack, old);
+  }
+}
+
+// ---- the chase by turns -------------------------------------------------------
+
+// By turns no enemy moves without the hero: a step of his, or a wait, is a
+// step of every enemy out in the area, with no pause; a key that moves no
+// one (a wall, the help) is none.
+TEST_F(AdventureTest, ByTurnsTheEnemiesStepWithTheHero) {
+  options_.chaseGiven = true;
+  options_.chase = ChaseMode::Turns;
+  areas_[7][9].replace(10, 2, "##");  // a wall above the hero
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 41 11\r\nPawn 7 41 3\r\n");
+  console_.PushKeys({'.', kPrefix, kKeyUp, '?', 'x', '.', '.'});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(CountSleeps(kPursuitPassMs), 0) << "no chase in time";
+  // Three turns: three steps left for the Pawn of the hero's row; the other
+  // walks his way too.
+  EXPECT_EQ(gAdventure.enemies[0].walker.x, 40 - 3 * 2);
+  EXPECT_EQ(gAdventure.enemies[0].walker.y, 10);
+  EXPECT_NE(gAdventure.enemies[1].walker.x, 40);
+  EXPECT_TRUE(StartsWith(ScreenText(kHelpRow), "Arrows: walk  .: wait  m: messages"));
+}
+
+// ---- what the screen shows -----------------------------------------------------
+
+// The figures in their colours over the terrain's plain white.
+TEST_F(AdventureTest, FiguresHaveTheirColours) {
+  enemies_["Knight"] = "Knight 2 \x8b\x52 0 0 30 8 5 4 3 4 0";
+  areas_[7][2].replace(0, 2, "##");
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 31 11\r\nKnight 7 41 11\r\nHerb 7 21 5\r\n");
+  TypeInSteps({});
+  ASSERT_EQ(Run(), 0);
+  ASSERT_FALSE(waits_.empty());
+  EXPECT_EQ(AttributeAtWait(0, 10, 10), kHeroAttribute);
+  EXPECT_EQ(AttributeAtWait(0, 30, 10), kFoeAttributes[kPawn]);
+  EXPECT_EQ(AttributeAtWait(0, 40, 10), kFoeAttributes[kKnight]);
+  EXPECT_EQ(AttributeAtWait(0, 20, 4), kHerbAttribute);
+  EXPECT_EQ(AttributeAtWait(0, 0, 2), kAttributeWhite) << "the terrain's own";
+  EXPECT_EQ(AttributeAtWait(0, 4, kStatusRow), kAttributeWhite);
+  EXPECT_NE(kFoeAttributes[kPawn], kFoeAttributes[kKnight]);
+}
+
+// The message log shows the run's messages, a battle's lines among them,
+// the newest at the bottom; Up shows older ones; any other key goes back.
+TEST_F(AdventureTest, TheMessageLogShowsTheBattleAfterIt) {
+  WriteWorld(Hero("30 10 5 5 4 5", 10, 10), "Pawn 7 15 11\r\n");
+  std::vector<std::vector<std::string>> screens;
+  console_.hookContext = &screens;
+  console_.onSleep = nullptr;
+  console_.onKeyWait = [](void* context) {
+    auto* all = static_cast<std::vector<std::vector<std::string>>*>(context);
+    all->emplace_back();
+    for (int y = 0; y < kAdventureRows; ++y) all->back().push_back(ScreenText(y));
+  };
+  console_.PushKeys(
+      {kPrefix, kKeyRight, kPrefix, kKeyRight, kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter, 'm'});
+  ASSERT_EQ(Run(), 0);
+  ASSERT_FALSE(screens.empty());
+  const std::vector<std::string>& log = screens.back();
+  EXPECT_NE(log[0].find("MESSAGES"), std::string::npos);
+  std::string all;
+  for (const std::string& row : log) all += row + "\n";
+  size_t at = 0;
+  for (const char* line : {"Defeat the Queen", "Pawn appears!", "Hero uses Sword Cut!",
+                           "Pawn is defeated!", "Gained 44 experience!", "Saved."}) {
+    at = all.find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << " in order\n" << all;
+  }
+  EXPECT_TRUE(StartsWith(log[kHelpRow], "Up, Down: scroll  any other key: back"));
+}
+
+TEST(MessageLogTest, KeepsTheLastFiftyAndScrolls) {
+  ResetAdventureView();
+  for (int i = 0; i < kRememberedMessages + 10; ++i) {
+    RememberMessage(("message " + std::to_string(i)).c_str());
+  }
+  RememberMessage("");  // nothing to keep
+  EXPECT_EQ(gAdventureView.rememberedCount, kRememberedMessages);
+  EXPECT_STREQ(RememberedMessage(0), "message 10");
+  EXPECT_STREQ(RememberedMessage(kRememberedMessages - 1), "message 59");
+  ForgetMessages();
+  EXPECT_EQ(gAdventureView.rememberedCount, 0);
+}
+
+// The number keys take the commands at once; the ability list opens on the
+// strongest known in the first battle, then on the one last used.
+TEST_F(AdventureTest, NumberKeysAndTheAbilityListsOpening) {
+  enemies_["Pawn"] = "Pawn 1 " + kPawnSymbol + " 0 0 900 1 50 2 2 2 0";
+  WriteWorld(Hero("300 10 50 5 4 5", 10, 10), "Pawn 7 15 11\r\n");
+  WriteFile("Abilities/Flame.txt", "Flame 1 3 10");  // known from the start, and stronger
+  // Onto the Pawn; 1 opens the list (on Flame), 1 takes Sword Cut; 1 opens
+  // it again (on Sword Cut), Enter takes it; 3 takes defense-up at once.
+  TypeInSteps({{kPrefix, kKeyRight, kPrefix, kKeyRight}, {'1'}, {'1'}, {'1'}, {kKeyEnter}, {'3'}});
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(waits_.size(), 7u);
+  const auto list = [this](size_t wait) {
+    return waits_[wait][kAbilityMenuFirstY].substr(kAbilityMenuX, 24) + "|" +
+           waits_[wait][kAbilityMenuFirstY + 1].substr(kAbilityMenuX, 24);
+  };
+  EXPECT_EQ(list(2), "  Sword Cut             |> Flame                 ");
+  EXPECT_EQ(list(4), "> Sword Cut             |  Flame                 ");
+  const std::vector<std::string>& heard = console_.announcements;
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Hero uses Sword Cut!"), 2);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Hero's defense rose!"), 1);
+}
 
 }  // namespace

@@ -25,6 +25,8 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     bool adventure = false;
     const char* lang = nullptr;
     bool resetWorld = false;
+    const char* seed = nullptr;
+    const char* chase = nullptr;
   } cases[] = {
       {"nothing", {}, false, false, nullptr, ""},
       {"a world", {"w"}, false, false, "w", ""},
@@ -80,6 +82,51 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
        false,
        nullptr,
        "option '--lang' requires an argument"},
+      {"a seed and a chase",
+       {"--seed=0", "--chase", "turns"},
+       false,
+       false,
+       nullptr,
+       "",
+       false,
+       nullptr,
+       false,
+       "0",
+       "turns"},
+      {"the largest seed",
+       {"--seed", "4294967295"},
+       false,
+       false,
+       nullptr,
+       "",
+       false,
+       nullptr,
+       false,
+       "4294967295"},
+      {"a seed past 32 bits",
+       {"--seed=4294967296"},
+       false,
+       false,
+       nullptr,
+       "invalid argument '4294967296' for '--seed' (a number 0 to 4294967295)"},
+      {"a seed with a sign",
+       {"--seed=-1"},
+       false,
+       false,
+       nullptr,
+       "invalid argument '-1' for '--seed' (a number 0 to 4294967295)"},
+      {"an empty seed",
+       {"--seed="},
+       false,
+       false,
+       nullptr,
+       "invalid argument '' for '--seed' (a number 0 to 4294967295)"},
+      {"no such chase",
+       {"--chase=run"},
+       false,
+       false,
+       nullptr,
+       "invalid argument 'run' for '--chase' (time or turns)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,15 +143,34 @@ TEST(CommandLineTest, ReadsOptionsAndTheWorldAsGetoptLongWould) {
     EXPECT_STREQ(line.world, c.world);
     EXPECT_STREQ(line.lang, c.lang);
     EXPECT_EQ(line.resetWorld, c.resetWorld);
+    EXPECT_STREQ(line.seed, c.seed);
+    EXPECT_STREQ(line.chase, c.chase);
   }
+}
+
+// What the adventure makes of --seed's and --chase's arguments.
+TEST(CommandLineTest, SeedsAndChasesAsTheAdventureTakesThem) {
+  uint32_t seed = 7;
+  EXPECT_TRUE(ReadSeed("0", seed));
+  EXPECT_EQ(seed, 0u);
+  EXPECT_TRUE(ReadSeed("4294967295", seed));
+  EXPECT_EQ(seed, 4294967295u);
+  EXPECT_FALSE(ReadSeed("12a", seed));
+  EXPECT_FALSE(ReadSeed("99999999999999999999", seed));
+  ChaseMode chase = ChaseMode::Time;
+  EXPECT_TRUE(ReadChase("turns", chase));
+  EXPECT_EQ(chase, ChaseMode::Turns);
+  EXPECT_TRUE(ReadChase("time", chase));
+  EXPECT_EQ(chase, ChaseMode::Time);
+  EXPECT_FALSE(ReadChase("Turns", chase));
 }
 
 TEST(CommandLineTest, HelpNamesEveryOptionTheKeysAndTheWorldFolder) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: kingsgate [OPTION]... [WORLD]\n", 0), 0u);
-  for (const char* part :
-       {"      --adventure ", "      --lang=LANG ", "      --reset-world ", "  -h, --help ",
-        "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
+  for (const char* part : {"      --adventure ", "      --lang=LANG ", "      --seed=N ",
+                           "      --chase=MODE ", "      --reset-world ", "  -h, --help ",
+                           "  -V, --version ", "Ctrl-L", "arrow keys", "map_form/"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

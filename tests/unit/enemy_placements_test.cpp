@@ -170,6 +170,95 @@ TEST_F(EnemyPlacementsTest, TheShippedWorldPlacesEveryEntry) {
   }
   EXPECT_GT(entries, 0);
   EXPECT_EQ(gAdventure.enemyCount, entries);
+  int herbs = 0;
+  for (size_t at = file.find("Herb "); at != std::string::npos; at = file.find("Herb ", at + 1)) {
+    if (at == 0 || file[at - 1] == '\n') ++herbs;
+  }
+  EXPECT_GT(herbs, 0);
+  EXPECT_EQ(gAdventure.herbPlaceCount, herbs);
+}
+
+// Herb entries name places beside the enemies, left out for the reasons an
+// enemy is (and past the last of the places a world may name), and no
+// enemy of a kind's pool.
+TEST_F(EnemyPlacementsTest, HerbEntriesNameHerbPlaces) {
+  for (int x = 0; x < 60; ++x) gWorldGrid[(AreaRowBase(7) + 3) * kWorldColumns + x] = '#';
+  std::string file = "Herb 7 11 5\nPawn 7 11 5\nHerb 12 11 5\nHerb 7 11 4\nHerb 7 60 5\n";
+  for (int i = 0; i < kMaxHerbPlaces; ++i) file += "Herb 8 " + std::to_string(1 + 2 * i) + " 9\n";
+  WriteFile(kEnemyPlacementPath, file);
+  PlaceEnemies();
+  EXPECT_EQ(gAdventure.enemyCount, 1) << "the Pawn under the herb";
+  ASSERT_EQ(gAdventure.herbPlaceCount, kMaxHerbPlaces);
+  EXPECT_EQ(gAdventure.herbPlaces[0].area, 7);
+  EXPECT_EQ(gAdventure.herbPlaces[0].x, 10);
+  EXPECT_EQ(gAdventure.herbPlaces[0].y, 4);
+  EXPECT_EQ(gAdventure.herbPlaces[1].area, 8) << "the area, the wall and the window left out";
+  EXPECT_EQ(gAdventure.herbPlaces[kMaxHerbPlaces - 1].x, 2 * (kMaxHerbPlaces - 2))
+      << "and the last";
+  for (int i = 0; i < gAdventure.herbPlaceCount; ++i) EXPECT_FALSE(gAdventure.herbPlaces[i].lies);
+}
+
+// What a seed makes of the placements: the kinds shuffled within each area
+// (each area keeps its kinds, each enemy its place and its own pool entry),
+// half of each area's herb places, rounded up, laid; seed 0 as the file has
+// them; the same seed alike every time.
+TEST_F(EnemyPlacementsTest, ASeedShufflesKindsWithinAreasAndLaysHalfTheHerbs) {
+  std::filesystem::current_path(KINGSGATE_SHIPPED_WORLD_DIR);
+  LoadMap(kFirstMap);
+  LoadEnemyTemplates();
+  const auto placed = [](uint32_t seed) {
+    PlaceEnemies();
+    VaryPlacements(seed);
+    std::vector<int> kinds;
+    std::vector<bool> herbs;
+    for (int i = 0; i < gAdventure.enemyCount; ++i) kinds.push_back(gAdventure.enemies[i].kind);
+    for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+      herbs.push_back(gAdventure.herbPlaces[i].lies);
+    }
+    return std::make_pair(kinds, herbs);
+  };
+  PlaceEnemies();
+  const std::vector<Spot> asFiled = Placed();
+  const auto zero = placed(0);
+  EXPECT_EQ(Placed(), asFiled) << "seed 0: the file's own kinds";
+  int differ = 0;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    const auto varied = placed(seed);
+    EXPECT_EQ(placed(seed), varied) << "the same seed, the same run";
+    differ += varied.first != zero.first ? 1 : 0;
+    const std::vector<Spot> spots = Placed();
+    for (int area = 1; area <= kAreaCount; ++area) {
+      std::vector<int> before;
+      std::vector<int> after;
+      int herbPlaces = 0;
+      int herbsLaid = 0;
+      for (size_t i = 0; i < spots.size(); ++i) {
+        if (asFiled[i].area != area) continue;
+        EXPECT_EQ(spots[i].area, asFiled[i].area);
+        EXPECT_EQ(spots[i].x, asFiled[i].x);
+        before.push_back(asFiled[i].kind);
+        after.push_back(spots[i].kind);
+      }
+      std::sort(before.begin(), before.end());
+      std::sort(after.begin(), after.end());
+      EXPECT_EQ(after, before) << "area " << area << " keeps its kinds";
+      for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+        if (gAdventure.herbPlaces[i].area != area) continue;
+        ++herbPlaces;
+        herbsLaid += varied.second[static_cast<size_t>(i)] ? 1 : 0;
+      }
+      EXPECT_EQ(herbsLaid, (herbPlaces + 1) / 2) << "area " << area;
+    }
+    int used[kPooledKindCount] = {};
+    for (int i = 0; i < gAdventure.enemyCount; ++i) {
+      const PlacedEnemy& e = gAdventure.enemies[i];
+      EXPECT_EQ(e.slot, used[e.kind]++) << "its own entry of its kind's pool";
+      EXPECT_STREQ(e.walker.symbol, gEnemyTemplates[e.kind].symbol);
+    }
+  }
+  EXPECT_GT(differ, 15) << "most seeds shuffle some area";
+  std::filesystem::current_path(scratch_);
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ const WalkKeyCase kWalkKeyCases[] = {
     {"HomeAfterAPrefix", kKeyPrefixExtended, kKeyHome, Nothing, 0},
     {"Enter", kNoPrefix, kKeyEnter, Nothing, 0},
     {"AnyLetter", kNoPrefix, 'x', Nothing, 0},
+    {"SmallMShowsTheMessages", kNoPrefix, 'm', Log, 0},
+    {"MAfterAPrefix", kKeyPrefixFunction, 'm', Nothing, 0},
+    {"AFullStopWaits", kNoPrefix, '.', Wait, 0},
 };
 
 class WalkKeyTest : public ::testing::TestWithParam<WalkKeyCase> {};
