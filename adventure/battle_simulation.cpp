@@ -182,6 +182,7 @@ struct Tally {
   int stalemates = 0;
   long long turns = 0;
   long long hpLeft = 0;
+  double hpShare = 0;
   long long herbs = 0;
 };
 
@@ -210,6 +211,7 @@ void Fight(int16_t kind, Strategy strategy, int16_t herbs, Arena& arena, Tally& 
     if (outcome == TurnOutcome::Won) {
       ++tally.wins;
       tally.hpLeft += gHero.hp;
+      tally.hpShare += static_cast<double>(gHero.hp) / gHero.stats[kStatMaxHp];
       break;
     }
     if (outcome == TurnOutcome::Escaped) {
@@ -242,7 +244,10 @@ SimulationRow RowOf(int16_t kind, int16_t level, uint16_t maxHp, Strategy strate
     row.meanTurns = static_cast<double>(tally.turns) / battles;
     row.meanHerbs = static_cast<double>(tally.herbs) / battles;
   }
-  if (tally.wins > 0) row.meanHpLeft = static_cast<double>(tally.hpLeft) / tally.wins;
+  if (tally.wins > 0) {
+    row.meanHpLeft = static_cast<double>(tally.hpLeft) / tally.wins;
+    row.hpShare = tally.hpShare / tally.wins;
+  }
   return row;
 }
 
@@ -467,9 +472,7 @@ Strategy BestStrategy(const SimulationRow (&strategies)[kStrategyCount]) {
   constexpr double kHerbsAlike = 0.05;
   constexpr double kHpAlike = 0.01;  // of the hero's most
   constexpr double kTurnsAlike = 0.1;
-  const auto hpShare = [](const SimulationRow& row) {
-    return row.heroMaxHp > 0 ? row.meanHpLeft / row.heroMaxHp : 0.0;
-  };
+  const auto hpShare = [](const SimulationRow& row) { return row.hpShare; };
   int best = 0;
   for (int s = 1; s < kStrategyCount; ++s) {
     const SimulationRow& a = strategies[s];

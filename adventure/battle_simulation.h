@@ -63,6 +63,7 @@ struct SimulationRow {
   double winRate;     // wins / battles
   double meanTurns;   // turns a battle took, over all of them
   double meanHpLeft;  // the hero's hit points when a battle ended, over the wins
+  double hpShare;     // those hit points as a share of his most (0 to 1), over the wins
   double meanHerbs;   // herbs eaten in a battle, over all of them
 };
 

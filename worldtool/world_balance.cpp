@@ -81,9 +81,8 @@ class Table {
 std::string Cell(const SimulationRow& row) {
   std::string cell =
       Percent(row.wins, row.battles) + " " + Format("%.1ft", row.meanTurns) + " " +
-      (row.wins > 0 && row.heroMaxHp > 0 ? Format("%.0f%%", 100.0 * row.meanHpLeft / row.heroMaxHp)
-                                         : "-");
-  if (row.meanHerbs > 0) cell += ", " + Format("%.1f", row.meanHerbs) + " herbs";
+      (row.wins > 0 ? Format("%.0f%%", 100.0 * row.hpShare) : "-");
+  if (row.meanHerbs >= 0.05) cell += ", " + Format("%.1f", row.meanHerbs) + " herbs";
   if (row.escapes > 0) cell += ", " + Percent(row.escapes, row.battles) + " fled";
   if (row.stalemates > 0) cell += ", " + Percent(row.stalemates, row.battles) + " undecided";
   return cell;

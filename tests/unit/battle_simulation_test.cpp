@@ -69,6 +69,8 @@ TEST_F(BattleSimulationTest, FightsEveryPlacedKindAtEveryLevelWithEveryStrategy)
         EXPECT_DOUBLE_EQ(row.winRate, row.wins / 40.0);
         EXPECT_GE(row.meanTurns, 1.0);
         EXPECT_LE(row.meanHpLeft, row.heroMaxHp);
+        EXPECT_LE(row.hpShare, 1.0);
+        EXPECT_NEAR(row.hpShare * row.heroMaxHp, row.meanHpLeft, 1e-6) << "one hero a row";
         if (kind >= kQueen) {
           EXPECT_EQ(row.escapes, 0) << "no one flees from a boss";
         }
@@ -154,6 +156,7 @@ TEST(BestStrategyTest, WinsThenHerbsThenHitPointsThenTurns) {
     r.winRate = winRate;
     r.meanHerbs = herbs;
     r.meanHpLeft = hpLeft;
+    r.hpShare = hpLeft / 100;
     r.meanTurns = turns;
     return r;
   };
