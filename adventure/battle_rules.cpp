@@ -256,7 +256,7 @@ void LevelUps(const BattleState& battle) {
 // Interface
 // ---------------------------------------------------------------------------
 
-// Pawns are plain; Knights hit hard and fall fast; Bishops are warded but
+// Pawns are plain; Knights hit hard but ward little; Bishops are warded but
 // Flame finds them out; Rooks are slow to kill and slow to hit; the Queen and
 // the King choose heavy blows.
 const FoeNature kFoeNatures[kEnemyKindCount] = {
