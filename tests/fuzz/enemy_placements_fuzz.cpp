@@ -4,9 +4,12 @@
 // Fuzzes the adventure's enemy placement loader: the input is the placement
 // file. Properties: nothing is read outside the file's buffer, and every
 // enemy placed is a lesser kind, one of at most seven of its kind each with
-// its own pool entry, standing on two free cells inside an area's window. A
-// watcher, as the world tool passes, changes nothing the game gets, and hears
-// of each enemy placed once, in order.
+// its own pool entry, and every herb place one of at most kMaxHerbPlaces,
+// each standing on two free cells inside an area's window; a seed's shuffle
+// keeps each area's kinds and every pool entry its own, and lays half of
+// each area's herb places. A watcher, as the world tool passes, changes
+// nothing the game gets, and hears of each enemy and herb place placed once,
+// in order.
 #include <cstring>
 
 #include "adventure/adventure_state.h"
@@ -19,14 +22,23 @@ constexpr int16_t kUntouched = 77;
 
 struct Heard {
   int placed;
+  int herbs;
   bool inOrder;
 };
 
 void Listen(const PlacementEntry& entry, void* context) {
   auto* heard = static_cast<Heard*>(context);
   if (entry.verdict != PlacementVerdict::kPlaced) return;
-  heard->inOrder = heard->inOrder && entry.placed == heard->placed;
-  ++heard->placed;
+  int& count = entry.herb ? heard->herbs : heard->placed;
+  heard->inOrder = heard->inOrder && entry.placed == count;
+  ++count;
+}
+
+bool OnFreeCells(int area, int x, int y) {
+  if (area < 1 || area > kAreaCount || x + 1 >= kAreaWidth || y >= kAreaHeight) return false;
+  const auto k = static_cast<int16_t>(area);
+  const int cell = (AreaRowBase(k) + y) * kWorldColumns + AreaColumnBase(k) + x;
+  return gWorldGrid[cell] == kFreeCell && gWorldGrid[cell + 1] == kFreeCell;
 }
 }  // namespace
 
@@ -64,9 +76,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(e.walker.x == e.homeX && e.walker.y == e.homeY, "starting at home");
   }
   for (int count : perKind) fuzz::Check(count <= kHpPoolSize, "at most seven of a kind");
+  fuzz::Check(gAdventure.herbPlaceCount >= 0 && gAdventure.herbPlaceCount <= kMaxHerbPlaces,
+              "the herb places within their array");
+  for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+    const HerbPlace& h = gAdventure.herbPlaces[i];
+    fuzz::Check(OnFreeCells(h.area, h.x, h.y), "a herb place on two free cells of an area");
+    fuzz::Check(!h.lies && !h.taken, "no herb laid before a seed lays them");
+  }
+
+  // A seed from the input: the kinds stay each area's, the pools each its own.
+  uint32_t seed = 0;
+  std::memcpy(&seed, data, size < sizeof seed ? size : sizeof seed);
+  const AdventureState placed = gAdventure;
+  VaryPlacements(seed);
+  int kindsIn[kAreaCount + 1][kPooledKindCount] = {};
+  int used[kPooledKindCount] = {};
+  for (int i = 0; i < gAdventure.enemyCount; ++i) {
+    const PlacedEnemy& before = placed.enemies[i];
+    const PlacedEnemy& after = gAdventure.enemies[i];
+    fuzz::Check(
+        after.area == before.area && after.homeX == before.homeX && after.homeY == before.homeY,
+        "a seed moves no one");
+    fuzz::Check(after.slot == used[after.kind]++, "each its own entry of its kind's pool");
+    ++kindsIn[before.area][before.kind];
+    --kindsIn[after.area][after.kind];
+  }
+  for (const auto& area : kindsIn) {
+    for (int count : area) fuzz::Check(count == 0, "each area keeps its kinds");
+  }
+  int places[kAreaCount + 1] = {};
+  int laid[kAreaCount + 1] = {};
+  for (int i = 0; i < gAdventure.herbPlaceCount; ++i) {
+    ++places[gAdventure.herbPlaces[i].area];
+    laid[gAdventure.herbPlaces[i].area] += gAdventure.herbPlaces[i].lies ? 1 : 0;
+  }
+  for (int area = 1; area <= kAreaCount; ++area) {
+    fuzz::Check(laid[area] == (places[area] + 1) / 2, "half of an area's places, rounded up");
+  }
+  PlaceEnemies();
 
   const AdventureState unwatched = gAdventure;
-  Heard heard = {0, true};
+  Heard heard = {0, 0, true};
   PlaceEnemies(Listen, &heard);
   bool same = unwatched.enemyCount == gAdventure.enemyCount;
   for (int i = 0; same && i < gAdventure.enemyCount; ++i) {
@@ -76,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            a.homeY == b.homeY;
   }
   fuzz::Check(same, "a watcher changes nothing placed");
-  fuzz::Check(heard.inOrder && heard.placed == gAdventure.enemyCount,
-              "the watcher hears of each enemy placed, in order");
+  fuzz::Check(heard.inOrder && heard.placed == gAdventure.enemyCount &&
+                  heard.herbs == gAdventure.herbPlaceCount,
+              "the watcher hears of each enemy and herb place placed, in order");
   return 0;
 }
