@@ -83,6 +83,27 @@ new_game() {
   keys Enter
 }
 
+# On the adventure fixture's world, from the fallen Pawn in area 8 (the hero
+# at its left edge): on to the Queen, whose fall opens the gate, back through
+# area 7 and up through the gate to the King, and his fall: the ending shows.
+adventure_fixture_to_the_ending() {
+  press Right 15
+  wait_for 'クイーン blocks the way!' || fail "no battle with the Queen"
+  keys Enter
+  keys Enter
+  wait_for 'The gate has opened' || fail "the gate did not open"
+  press Left 16
+  wait_for 'AREA7' || fail "no way back to area 7"
+  press Left 22
+  press Up 10
+  wait_for 'AREA4' || fail "the open gate did not let the hero through"
+  press Up 14
+  wait_for 'キング blocks the way!' || fail "no battle with the King"
+  keys Enter
+  keys Enter
+  wait_for 'THE END' || fail "no ending"
+}
+
 # The game started from this test's shell: the pane's shell runs it as its
 # only child. Signals go to this process alone, never to a game found by name.
 game_pid() { ps -o pid= --ppid "$(pane '#{pane_pid}')" | tr -d ' '; }

@@ -28,24 +28,8 @@ wait_for 'カイト  Lv 2' || fail "no level-up"
 wait_for 'AREA8' || fail "the curtain did not open again"
 expect_hero_at 0 9
 
-# On to the Queen; her fall opens the gate.
-press Right 15
-wait_for 'クイーン blocks the way!' || fail "no battle with the Queen"
-keys Enter
-keys Enter
-wait_for 'The gate has opened' || fail "the gate did not open"
-
-# Back through area 7, up through the gate and on to the King.
-press Left 16
-wait_for 'AREA7' || fail "no way back to area 7"
-press Left 22
-press Up 10
-wait_for 'AREA4' || fail "the open gate did not let the hero through"
-press Up 14
-wait_for 'キング blocks the way!' || fail "no battle with the King"
-keys Enter
-keys Enter
-wait_for 'THE END' || fail "no ending"
+# On to the Queen, through the gate she opens, to the King and the ending.
+adventure_fixture_to_the_ending
 wait_for 'Peace has returned' || fail "no ending text"
 keys Space
 wait_for 'EXIT=0' || fail "the game did not end cleanly after the ending"

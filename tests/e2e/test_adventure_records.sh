@@ -41,27 +41,14 @@ wall=$(attributes_of '#')
 [[ -n $pawn && $pawn != "$wall" ]] ||
   fail "the Pawn's colour ($pawn) is not its own beside the terrain's ($wall)"
 
-# The Pawn comes; the Queen; through the gate to the King.
+# The Pawn comes; then the Queen, the gate and the King.
 keys x
 wait_for 'ポーン appears!' || fail "the Pawn never came"
 keys Enter
 keys Enter
 wait_for 'Saved\.' || fail "no save after the first battle"
-press Right 15
-wait_for 'クイーン blocks the way!' || fail "no battle with the Queen"
-keys Enter
-keys Enter
-wait_for 'The gate has opened' || fail "the gate did not open"
-press Left 16
-wait_for 'AREA7' || fail "no way back to area 7"
-press Left 22
-press Up 10
-wait_for 'AREA4' || fail "the open gate did not let the hero through"
-press Up 14
-wait_for 'キング blocks the way!' || fail "no battle with the King"
-keys Enter
-keys Enter
-wait_for 'THE END' || fail "no ending"
+wait_for 'AREA8' || fail "the curtain did not open again"
+adventure_fixture_to_the_ending
 for line in 'Time played [0-9]+:[0-9][0-9]' 'Battles won 3, fled 0' 'Herbs used 0, defeats 0' \
   'Normal, seed 5, chase in time' 'A new best: fastest, fewest defeats!'; do
   wait_for "$line" || fail "the ending's summary lacks '$line'"
