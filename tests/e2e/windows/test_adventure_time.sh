@@ -12,6 +12,7 @@ use_fixture adventure_world
 echo "Pawn 7 41 10" >"$WORK/map_info/enemies1.txt"
 start_shell 80 25
 start_with_console_helper "$(windows_path "$GAME") --adventure"
+new_game
 wait_for 'Lv 1  HP 200/200' || fail "the adventure did not start"
 wait_for '兵' || fail "no Pawn in the area"
 
