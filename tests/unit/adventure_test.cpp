@@ -250,6 +250,9 @@ TEST_F(AdventureTest, BattleFromFirstFrameToAward) {
     SCOPED_TRACE("the Pawn appears on the battle screen");
     const Shot& s = pauses[0];
     EXPECT_EQ(s.rows[0], Repeat(kSquare, kAreaWidth / 2)) << "the frame is drawn whole";
+    for (int y = kMenuFirstY; y < kMenuFirstY + kCommandCount; ++y) {
+      EXPECT_EQ(s.rows[y].substr(0, 4), kSquare + kSquare) << "the lower box's left border";
+    }
     EXPECT_EQ(s.rows[kFoeSymbolY].substr(kFoeSymbolX, 2), kPawnSymbol);
     EXPECT_TRUE(StartsWith(s.rows[kFoeLineY].substr(kLogX), "Pawn  HP 12/12"));
     EXPECT_TRUE(StartsWith(LogLine(s, 3), "Pawn appears!"));

@@ -165,6 +165,12 @@ class Page:
     def wait_for_text(self, text):
         eventually(lambda: text in self.text(), f"'{text}' on the page's terminal")
 
+    def new_game(self):
+        """The adventure's title, with no save to continue: a new game."""
+        self.wait_for_text("> New game")
+        self.script("kingsgate.terminal.focus()")
+        self.press(Keys.ENTER)
+
     def screenshot(self, name):
         folder = pathlib.Path(OPTIONS.artifacts)
         folder.mkdir(parents=True, exist_ok=True)
@@ -252,6 +258,7 @@ class BrowserTest(unittest.TestCase):
     language = "en-US"
     engine = "chromium"
     block_storage = False
+    new_game_first = True  # the adventure's title answered with a new game
 
     def setUp(self):
         if self.engine not in OPTIONS.engines:
@@ -265,6 +272,9 @@ class BrowserTest(unittest.TestCase):
         self.page = Page(self.work, self.server.url + self.query, self.window, self.language,
                          self.engine, self.block_storage)
         self.addCleanup(self.page.close)
+        # The adventure opens on its title.
+        if "mode=adventure" in self.query and self.new_game_first:
+            self.page.new_game()
 
     def change_site(self, site):
         """What a test changes in its copy of the site before it is served."""
@@ -441,6 +451,7 @@ class OfflineTest(BrowserTest):
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         self.server.close()
         self.page.driver.get(self.server.url + "?mode=adventure")
+        self.page.new_game()
         self.page.wait_for_text("AREA7")
         self.page.wait_for_text("Lv 1")
 
@@ -529,6 +540,10 @@ class PhoneTest(BrowserTest):
         for query in ("", "?mode=adventure"):
             with self.subTest(query or "the walking game"):
                 self.on_a_touch_screen(query, late.url)
+                if query:
+                    self.page.wait_for_text("> New game")
+                    self.page.driver.find_element("css selector",
+                                                  '#touch-keys [data-key="enter"]').click()
                 self.page.wait_for_text("AREA7")
                 time.sleep(1)  # whatever the first screen moves, it has moved
                 self.assertLess(self.page.script("return window.__shifts"), 0.1)
@@ -540,6 +555,8 @@ class PhoneTest(BrowserTest):
         self.site = make_site(self.work, "adventure_world")
         self.server = Server(self.site)
         self.on_a_touch_screen("?mode=adventure")
+        self.page.wait_for_text("> New game")
+        self.page.driver.find_element("css selector", '#touch-keys [data-key="enter"]').click()
         self.page.wait_for_text("Next level")
         keys = self.page.script("""
             return [...document.querySelectorAll('#touch-keys button')]
@@ -547,7 +564,7 @@ class PhoneTest(BrowserTest):
               .map((b) => [b.textContent, b.getBoundingClientRect().width,
                            b.getBoundingClientRect().height]);""")
         names = [name for name, _, _ in keys]
-        for wanted in ("Space", "?", "Q", "Ctrl-L", "Enter", "Esc", "Y", "N"):
+        for wanted in ("Space", "?", "m", ".", "Q", "Ctrl-L", "Enter", "Esc", "Y", "N"):
             self.assertIn(wanted, names)
         for name, width, height in keys:
             self.assertGreaterEqual(min(width, height), 44, f"the {name} key is too small to hit")
@@ -555,6 +572,10 @@ class PhoneTest(BrowserTest):
             "css selector", f'#touch-keys [data-key="{key}"]').click()
         touch("help")
         self.page.wait_for_text("HOW TO PLAY")
+        touch("escape")
+        self.page.wait_for_text("Next level")
+        touch("messages")
+        self.page.wait_for_text("MESSAGES")
         touch("escape")
         self.page.wait_for_text("Next level")
         touch("q")

@@ -308,6 +308,7 @@ class EditorTest(EditorPage):
 
         # The adventure on the link: a battle won is saved, and continued after a reload.
         self.page.driver.get(link + "&mode=adventure")
+        self.page.new_game()
         self.page.wait_for_text("カイト  Lv 1")
         hero_row = lambda: next(row.rstrip() for row in self.page.rows() if "カイト" in row)  # noqa: E731
         fresh = hero_row()
@@ -335,8 +336,10 @@ class EditorTest(EditorPage):
                    f"the hero back at {place} as he was: {won}")
         # The shipped world's adventure keeps its saves apart from this world's.
         self.page.driver.get(self.server.url + "index.html?mode=adventure")
-        self.page.wait_for_text("カイト  Lv 1")
+        self.page.wait_for_text("> New game")
         self.assertNotIn("Continue", self.page.text())
+        self.page.new_game()
+        self.page.wait_for_text("カイト  Lv 1")
 
 
 class EditorHandsTest(EditorPage):

@@ -81,6 +81,13 @@ def play(game, work):
         os.chdir(world)
         os.execve(game, [game, "--adventure"], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    # The title first: a new game.
+    title = read_until(fd, lambda out: b"New game" in out, 20)
+    if b"New game" not in title:
+        os.kill(pid, signal.SIGKILL)
+        sys.exit("key_press.py: the adventure's title did not come")
+    quiet(fd, 0.3)
+    os.write(fd, b"\r")
     first = read_until(fd, lambda out: "Lv 1".encode() in out, 20)
     if b"Lv 1" not in first:
         os.kill(pid, signal.SIGKILL)

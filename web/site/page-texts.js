@@ -34,6 +34,7 @@ export const TEXTS = {
     keyNames: {
       left: 'Left', up: 'Up', down: 'Down', right: 'Right', enter: 'Enter', escape: 'Escape',
       y: 'Y, yes', n: 'N, no', space: 'Space, pause', help: 'Question mark, help',
+      messages: 'M, the messages', wait: 'Full stop, wait a turn',
       q: 'Q, stop and save', look: 'L, what lies around', redraw: 'Control L, redraw',
     },
   },
@@ -63,6 +64,7 @@ export const TEXTS = {
     keyNames: {
       left: '左', up: '上', down: '下', right: '右', enter: 'Enter', escape: 'Esc',
       y: 'Y、はい', n: 'N、いいえ', space: 'スペース、一時停止', help: 'はてな、ヘルプ',
+      messages: 'M、きろく', wait: 'ピリオド、ターンを待つ',
       q: 'Q、セーブしてやめる', look: 'L、まわりを知らせる', redraw: 'Ctrl L、描き直し',
     },
   },

@@ -253,7 +253,8 @@ terminal.onBinary((text) => send(Uint8Array.from(text, (c) => c.charCodeAt(0) & 
 // keys; page.css shows only those of the mode played.
 const TOUCH_KEYS = {
   left: '\x1b[D', up: '\x1b[A', down: '\x1b[B', right: '\x1b[C', enter: '\r', escape: '\x1b',
-  y: 'y', n: 'n', space: ' ', help: '?', q: 'q', look: 'l', redraw: '\x0c',
+  y: 'y', n: 'n', space: ' ', help: '?', messages: 'm', wait: '.', q: 'q', look: 'l',
+  redraw: '\x0c',
 };
 const touchKeys = document.getElementById('touch-keys');
 touchKeys.setAttribute('role', 'group');
