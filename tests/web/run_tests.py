@@ -166,8 +166,10 @@ class Page:
         eventually(lambda: text in self.text(), f"'{text}' on the page's terminal")
 
     def new_game(self):
-        """The adventure's title, with no save to continue: a new game."""
-        self.wait_for_text("> New game")
+        """The adventure's title, in either language, with no save to
+        continue: a new game."""
+        eventually(lambda: "> New game" in self.text() or "＞はじめから" in self.text(),
+                   "the adventure's title")
         self.script("kingsgate.terminal.focus()")
         self.press(Keys.ENTER)
 
@@ -394,6 +396,8 @@ class ScreenReaderTest(BrowserTest):
         self.page.driver.find_element("id", "screen-reader").click()
         self.assertEqual(self.echo(), ["off", ""], "xterm.js reads out what the game draws")
         self.page.refresh()  # remembered
+        if "mode=adventure" in self.query:
+            self.page.new_game()
         self.page.wait_for_text("AREA7")
 
     def test_the_tree_holds_the_screen_and_a_crossing_is_announced(self):
@@ -783,10 +787,12 @@ class LanguageTest(BrowserTest):
         self.page.driver.execute_script(
             "const c = document.getElementById('language'); c.value = 'ja';"
             "c.dispatchEvent(new Event('change'));")
+        self.page.new_game()
         self.page.wait_for_text("つぎのレベルまで")
         self.assertIn("矢印キーで歩き", self.page.script(
             "return document.getElementById('keys').innerText"))
         self.page.refresh()
+        self.page.new_game()
         self.page.wait_for_text("つぎのレベルまで")
         self.assertEqual(self.page.script("return document.getElementById('language').value"), "ja")
 
