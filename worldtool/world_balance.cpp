@@ -79,9 +79,8 @@ class Table {
 // took, and the hit points left after a win as a share of the hero's most;
 // then the battles fled and those no one won, where there were any.
 std::string Cell(const SimulationRow& row) {
-  std::string cell =
-      Percent(row.wins, row.battles) + " " + Format("%.1ft", row.meanTurns) + " " +
-      (row.wins > 0 ? Format("%.0f%%", 100.0 * row.hpShare) : "-");
+  std::string cell = Percent(row.wins, row.battles) + " " + Format("%.1ft", row.meanTurns) + " " +
+                     (row.wins > 0 ? Format("%.0f%%", 100.0 * row.hpShare) : "-");
   if (row.meanHerbs >= 0.05) cell += ", " + Format("%.1f", row.meanHerbs) + " herbs";
   if (row.escapes > 0) cell += ", " + Percent(row.escapes, row.battles) + " fled";
   if (row.stalemates > 0) cell += ", " + Percent(row.stalemates, row.battles) + " undecided";

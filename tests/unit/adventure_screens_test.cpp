@@ -36,7 +36,11 @@ TEST(WrapPathTest, BreaksAfterASeparator) {
        "/" + folder + "/" + folder + "/" + name,
        2,
        {"/" + folder + "/", folder + "/"}},
-      {"bytes a screen cannot show", "/caf\xc3\xa9/\x1b[31m", 3, {"/caf?" "?/?[31m"}},
+      {"bytes a screen cannot show",
+       "/caf\xc3\xa9/\x1b[31m",
+       3,
+       {"/caf?"
+        "?/?[31m"}},
       {"nothing", "", 3, {}},
   };
   for (const auto& c : cases) {
