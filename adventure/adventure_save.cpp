@@ -549,19 +549,24 @@ size_t FormSaveFailureNote(const char* file, const char* reason, char* out, size
   return static_cast<size_t>(written) < size ? static_cast<size_t>(written) : size - 1;
 }
 
-bool SaveRun(const SavePlace& place, const RunRecord& run, char (&reason)[kFileErrorSize]) {
+bool WriteStateFile(const SavePlace& place, const char* file, const char* text, size_t length,
+                    char (&reason)[kFileErrorSize]) {
   if (!place.known) {
     std::snprintf(reason, sizeof reason, "no folder for saves is known");
     return false;
   }
   if (!MakeFolders(place.folder, reason)) return false;
+  return WriteFileAtomically(file, text, length, reason);
+}
+
+bool SaveRun(const SavePlace& place, const RunRecord& run, char (&reason)[kFileErrorSize]) {
   char text[kSaveTextSize];
   const size_t length = WriteRunText(run, place.world, text, sizeof text);
   if (length == 0) {
     std::snprintf(reason, sizeof reason, "the run does not fit in a save");
     return false;
   }
-  return WriteFileAtomically(place.file, text, length, reason);
+  return WriteStateFile(place, place.file, text, length, reason);
 }
 
 bool SetSaveAside(const SavePlace& place, char (&aside)[kSavePathSize]) {

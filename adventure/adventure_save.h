@@ -118,9 +118,13 @@ SaveLoad ReadSmallFile(const char* path, char* text, size_t size, size_t& length
 // Reads the save at its place: None when there is none, Refused with the
 // reason when it cannot be played.
 SaveLoad LoadRun(const SavePlace& place, RunRecord& run, SaveRefusal& refusal);
-// Writes the save whole or not at all (WriteFileAtomically), making its
-// folder first; false leaves the earlier save as it was, with the reason in
-// `reason`: the system's, or that no place for saves is known.
+// Writes `file`, one of the place's files, whole or not at all
+// (WriteFileAtomically), making the state folder first; false leaves the
+// earlier file as it was, with the reason in `reason`: the system's, or that
+// no place for saves is known.
+bool WriteStateFile(const SavePlace& place, const char* file, const char* text, size_t length,
+                    char (&reason)[kFileErrorSize]);
+// Writes the save as WriteStateFile does.
 bool SaveRun(const SavePlace& place, const RunRecord& run, char (&reason)[kFileErrorSize]);
 // Renames a save that cannot be played beside itself, as file.refused-N with
 // the first N free, so it is never played nor saved over; `aside` gets the

@@ -166,16 +166,11 @@ BestRuns LoadBestRuns(const SavePlace& place) {
 }
 
 bool SaveBestRuns(const SavePlace& place, const BestRuns& best, char (&reason)[kFileErrorSize]) {
-  if (!place.known) {
-    std::snprintf(reason, sizeof reason, "no folder for saves is known");
-    return false;
-  }
-  if (!MakeFolders(place.folder, reason)) return false;
   char text[kBestTextSize];
   const size_t length = WriteBestRunsText(best, place.world, text, sizeof text);
   if (length == 0) {
     std::snprintf(reason, sizeof reason, "the records do not fit in their file");
     return false;
   }
-  return WriteFileAtomically(place.best, text, length, reason);
+  return WriteStateFile(place, place.best, text, length, reason);
 }
