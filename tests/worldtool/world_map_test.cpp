@@ -95,13 +95,15 @@ TEST_F(WorldMapTest, ReachShadesByWhetherTheGateMustOpenFirst) {
 }
 
 // The adventure's picture: its enemies at their homes (a Pawn at x 31, y 5 of
-// area 7), its legend, and its own gate rule. With the Queen walled in, the
+// area 7) and the places herbs may lie, its legend, and its own gate rule. With the Queen walled in, the
 // plain game still opens the gate when the hero walks into her area; the
 // adventure, where only her fall opens it, never does.
 TEST_F(WorldMapTest, AdventurePictureHasItsEnemiesAndItsGateRule) {
-  WriteFile("world/map_info/enemies1.txt", "Pawn 7 31 5\n");
+  WriteFile("world/map_info/enemies1.txt", "Pawn 7 31 5\nHerb 7 41 5\n");
   std::string svg = Map(Options(false, true));
   EXPECT_NE(svg.find("<rect x=\"254\" y=\"750\" width=\"20\" height=\"20\" class=\"enemy\"/>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"334\" y=\"750\" width=\"20\" height=\"20\" class=\"herb\"/>"),
             std::string::npos);
   EXPECT_NE(svg.find(">Pw</text>"), std::string::npos);
   EXPECT_NE(svg.find(">gate (opens when the Queen falls)</text>"), std::string::npos);
