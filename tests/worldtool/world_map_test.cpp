@@ -95,9 +95,10 @@ TEST_F(WorldMapTest, ReachShadesByWhetherTheGateMustOpenFirst) {
 }
 
 // The adventure's picture: its enemies at their homes (a Pawn at x 31, y 5 of
-// area 7) and the places herbs may lie, its legend, and its own gate rule. With the Queen walled in, the
-// plain game still opens the gate when the hero walks into her area; the
-// adventure, where only her fall opens it, never does.
+// area 7) and the places herbs may lie, its legend, and its own gate rule.
+// With the Queen walled in, the plain game still opens the gate when the hero
+// walks into her area; the adventure, where only her fall opens it, never
+// does.
 TEST_F(WorldMapTest, AdventurePictureHasItsEnemiesAndItsGateRule) {
   WriteFile("world/map_info/enemies1.txt", "Pawn 7 31 5\nHerb 7 41 5\n");
   std::string svg = Map(Options(false, true));
