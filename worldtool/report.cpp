@@ -101,19 +101,19 @@ std::vector<int> SortedWhere(const std::vector<Diagnostic>& items, int cause) {
   return chosen;
 }
 
-const char* SeverityWord(Severity severity) {
+}  // namespace
+
+const char* SeverityName(Severity severity) {
   switch (severity) {
     case Severity::kError:
-      return "error: ";
+      return "error";
     case Severity::kWarning:
-      return "warning: ";
+      return "warning";
     case Severity::kNote:
       break;
   }
-  return "note: ";
+  return "note";
 }
-
-}  // namespace
 
 std::vector<int> Report::Causes() const { return SortedWhere(items_, kNoCause); }
 
@@ -124,7 +124,7 @@ std::vector<int> Report::NotesOf(int cause) const { return Where(items_, cause);
 std::string Report::Line(const Diagnostic& d) {
   const std::string place =
       d.line > 0 ? ":" + std::to_string(d.line) + ":" + std::to_string(d.column) : "";
-  return d.path + place + ": " + SeverityWord(d.severity) + d.message;
+  return d.path + place + ": " + SeverityName(d.severity) + ": " + d.message;
 }
 
 std::string Report::Lines() const {

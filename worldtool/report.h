@@ -10,6 +10,8 @@
 #include <vector>
 
 enum class Severity { kError, kWarning, kNote };
+// The word a report line and the editor's list give a severity.
+const char* SeverityName(Severity severity);
 
 // A cell of the world a problem concerns, for a view that marks it on the
 // map: an area 1..9 and its window cell counted from 0; area 0 for none.

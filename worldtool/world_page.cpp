@@ -94,18 +94,6 @@ const char* Answer(const std::string& json) {
   return kept.c_str();
 }
 
-const char* SeverityName(Severity severity) {
-  switch (severity) {
-    case Severity::kError:
-      return "error";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kNote:
-      break;
-  }
-  return "note";
-}
-
 // ---------------------------------------------------------------------------
 // The check
 // ---------------------------------------------------------------------------
