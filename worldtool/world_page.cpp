@@ -21,9 +21,11 @@
 #include "frame/game_state.h"
 #include "world/boss_markers.h"
 #include "world/map_files.h"
+#include "worldtool/folder_files.h"
 #include "worldtool/reach.h"
 #include "worldtool/report.h"
 #include "worldtool/tool_device.h"
+#include "worldtool/tool_files.h"
 #include "worldtool/tool_text.h"
 #include "worldtool/world_balance.h"
 #include "worldtool/world_build.h"
@@ -294,16 +296,18 @@ std::string FieldsJson() {
   return fields.Json();
 }
 
-// Writes `files` below `target`, making its folders; answers how many.
+// Writes `files` below `target`, making it and its folders, as the build
+// writes a world (no link on the way followed); answers how many.
 int WriteFiles(const std::string& target, const std::vector<BuiltFile>& files) {
+  BelowRefusal refusal;
+  const HeldFolder folder(OpenFolderForWriting(target.c_str(), true, refusal));
+  if (!folder.IsOpen()) return 0;
   int written = 0;
   for (const BuiltFile& file : files) {
-    const fs::path path = fs::path(target) / file.relative;
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << file.bytes;
-    if (out) ++written;
+    if (WriteFileBelow(folder.Get(), file.relative.c_str(), file.bytes.data(), file.bytes.size(),
+                       refusal)) {
+      ++written;
+    }
   }
   return written;
 }

@@ -149,6 +149,23 @@ TEST_F(WorldPageTest, SourcesGoOutAndComeBackByteForByte) {
             std::string::npos);
 }
 
+// A link in the folder the page writes to is replaced or refused, never
+// written through: the file it points at stays as it was.
+TEST_F(WorldPageTest, WritesNoFileThroughALinkInTheTarget) {
+  WriteFile("outside/Flame.txt", "kept\n");
+  fs::create_directories("built/Abilities");
+  fs::create_symlink("../../outside/Flame.txt", "built/Abilities/Flame.txt");
+  fs::create_directory_symlink("../outside", "built/Hero_Info");
+  ASSERT_EQ(std::string(WorldPageExport("world", "sources")), "{\"written\":23,\"report\":\"\"}");
+  const std::string built = WorldPageBuild("sources", "built");
+  EXPECT_EQ(ReadFile("outside/Flame.txt"), "kept\n");
+  EXPECT_EQ(fs::directory_iterator("outside")->path().filename(), "Flame.txt");
+  EXPECT_EQ(ReadFile("built/Abilities/Flame.txt"), ReadFile("world/Abilities/Flame.txt"));
+  EXPECT_FALSE(fs::is_symlink("built/Abilities/Flame.txt"));
+  // The hero's files stand below a link to a folder: not written.
+  EXPECT_EQ(built.rfind("{\"built\":22,", 0), 0u) << built.substr(0, 100);
+}
+
 TEST_F(WorldPageTest, GlyphsAndTheEncoderAgree) {
   const uint16_t* glyphs = WorldPageGlyphs();
   EXPECT_EQ(glyphs['A'], 'A');
